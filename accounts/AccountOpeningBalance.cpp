@@ -48,7 +48,7 @@ base::Status AccountOpeningBalance::markEarlierOpeningBalances() const
         return base::Status::ok();
     auto context = StoreContext::get();
     if (!context)
-        return base::Status::error("There is no store to mark the opening balances in");
+        return base::Status::other("There is no store to mark the opening balances in");
     const auto unmarked
         = data::Predicate::format("category == %@ AND isOpeningBalance != 1", { std::string(kCategory) });
     // Unread rows would stay unmarked for good: the flag below says the marking was done.
@@ -103,7 +103,7 @@ base::Status AccountOpeningBalance::saveInitialBal(
 {
     auto context = account ? account->context() : nullptr;
     if (!context)
-        return base::Status::error("No account for the opening balance");
+        return base::Status::other("No account for the opening balance");
     context->performAndWait([&] { insert(account, isPositive, amount); });
     return IncomeControl().saveContext(context);
 }
@@ -113,7 +113,7 @@ base::Status AccountOpeningBalance::updateBalance(
 {
     auto context = account ? account->context() : nullptr;
     if (!context)
-        return base::Status::error("No account for the opening balance");
+        return base::Status::other("No account for the opening balance");
     // Unread, the balance would be taken for none: a second one added, the other kind's left.
     base::Status error;
     context->performAndWait([&] {

@@ -51,7 +51,7 @@ RowList orderedRows(const std::shared_ptr<data::Context>& context)
 
 base::Status unreadableOrder()
 {
-    return base::Status::error("The account order could not be read");
+    return base::Status::other("The account order could not be read");
 }
 
 AccountOrderData recordOf(const data::Object& row)
@@ -87,7 +87,7 @@ template <typename Change> base::Status changeAndSave(Change&& change)
 {
     auto context = StoreContext::get();
     if (!context)
-        return base::Status::error("The store has no context");
+        return base::Status::other("The store has no context");
     base::Status status;
     context->performAndWait([&] {
         status = change(context);
@@ -254,7 +254,7 @@ base::Status AccountReordering::moveAccountIndex(int from, int to) const
         auto& rows = *read;
         auto count = static_cast<int>(rows.size());
         if (from < 1 || to < 1 || from > count || to > count)
-            return base::Status::error(
+            return base::Status::other(
                 "No account at position " + std::to_string(from < 1 || from > count ? from : to));
         auto moved = rows[static_cast<std::size_t>(from - 1)];
         rows.erase(rows.begin() + (from - 1));
@@ -333,7 +333,7 @@ base::Date AccountReordering::convertTimeStampToDateString(double secondsSince19
 base::Status AccountReordering::saveContext(const std::shared_ptr<data::Context>& context) const
 {
     if (!context)
-        return base::Status::error("The store has no context");
+        return base::Status::other("The store has no context");
     base::Status status;
     context->performAndWait([&] { status = saveOrRollBack(context); });
     return status;

@@ -63,7 +63,13 @@ base::Status TransferDraft::validate() const
     auto checked = check();
     if (checked.kind == Check::Kind::Ok)
         return base::Status::ok();
-    return base::Status::error(std::move(checked.message));
+    return base::Status::refused(std::move(checked.message));
+}
+
+std::string TransferDraft::refusal() const
+{
+    auto checked = check();
+    return checked.kind == Check::Kind::Ok ? std::string() : std::move(checked.message);
 }
 
 bool TransferDraft::isMissingInput() const

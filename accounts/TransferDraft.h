@@ -21,7 +21,7 @@
 //
 //     TransferDraft draft;
 //     draft.fromAccount_ = from; draft.toAccount_ = to; draft.amount_ = amount; ...
-//     if (auto checked = draft.validate(); !checked) { show(checked.message()); return; }
+//     if (auto refusal = draft.refusal(); !refusal.empty()) { show(refusal); return; }
 //     if (auto saved = draft.save(); !saved) { showFailure(saved); return; }
 struct TransferDraft {
     static constexpr const char* kTransferCategory = "Account Transfer";
@@ -50,6 +50,8 @@ struct TransferDraft {
     // of the repetition before its start (RepetitionEnd), and a balance the source account cannot
     // give.
     [[nodiscard]] base::Status validate() const;
+    // The words validate() refuses with; empty when the transfer can be booked.
+    std::string refusal() const;
     // Does validate() refuse because input is missing (an account, the amount or the amount
     // received), which a screen may offer to discard, rather than because the input contradicts?
     bool isMissingInput() const;

@@ -326,7 +326,7 @@ std::optional<std::string> CsvExportWriter::csvTextForAccount(
             return std::nullopt;
         std::optional<base::Decimal> incomeTotal = incomes.sum(), expenseTotal = expenses.sum();
         if (!incomeTotal || !expenseTotal) {
-            error = base::Status::error(
+            error = base::Status::other(
                 "the totals of the account \"" + account->text("name") + "\" pass the largest amount");
             return std::nullopt;
         }
@@ -381,7 +381,7 @@ std::optional<std::string> CsvExportWriter::csvTextForAccount(
         auto net = *incomeTotal < *expenseTotal ? expenseTotal->subtracting(*incomeTotal)
                                                 : incomeTotal->subtracting(*expenseTotal);
         if (!net) {
-            error = base::Status::error(
+            error = base::Status::other(
                 "the net balance of the account \"" + account->text("name") + "\" passes the largest amount");
             return std::nullopt;
         }

@@ -145,7 +145,7 @@ base::Status buildArchive(const std::filesystem::path& folder, const std::filesy
 {
     auto context = StoreContext::get();
     if (!context)
-        return base::Status::error("the store is not open");
+        return base::Status::other("the store is not open");
     if (auto status = giveIdentities(*context); !status)
         return status;
     if (auto status = takeCheckedSnapshot(*context, folder); !status)
@@ -201,7 +201,7 @@ std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipD
         return fail(status);
     auto bytes = readFile(built);
     if (!bytes)
-        return fail(base::Status::error("cannot read " + built.filename().string() + " back"));
+        return fail(base::Status::other("cannot read " + built.filename().string() + " back"));
     std::filesystem::rename(built, archive, code);
     if (code)
         return fail(base::Status::systemError("cannot rename " + built.filename().string(), code));
@@ -236,7 +236,7 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
         }
     }
     if (store.empty())
-        return fail(base::Status::error("cannot unpack " + archive.filename().string() + ": it holds no store"));
+        return fail(base::Status::other("cannot unpack " + archive.filename().string() + ": it holds no store"));
     // The shared-memory files are a cache that SQLite rebuilds; one from outside is not trusted.
     std::error_code ignored;
     for (const char* name : { "BPurseApp.sqlite-shm", "PurseApp.sqlite-shm" })
@@ -253,7 +253,7 @@ base::Status mergeUnpacked(const UnpackedBackup& backup, std::vector<RestoreBack
 {
     auto live = StoreContext::get();
     if (!live)
-        return base::Status::error("the store is not open");
+        return base::Status::other("the store is not open");
     const auto model = live->store()->model();
     // 1. A sound file of our schema, checked as it came, with no value larger than a text may be.
     if (auto status = backup::detail::checkBackupFile(backup.storeFile(), *model); !status)
@@ -275,7 +275,7 @@ base::Status mergeUnpacked(const UnpackedBackup& backup, std::vector<RestoreBack
     // The checks above read the store with its log; a log the open would not replay leaves
     // another store than the one checked.
     if (store->setAsideLog())
-        return base::Status::error(
+        return base::Status::other(
             "the backup is damaged: its log is not its store's (" + store->setAsideLog()->reason + ")");
     auto context = data::Context::make(store);
     // 3. Merged in one transaction of the live store, each table checked as it is read.

@@ -92,23 +92,37 @@ TransactionDraft::Problem TransactionDraft::problem() const
     return Problem::None;
 }
 
-base::Status TransactionDraft::validate() const
+std::string TransactionDraft::Outcome::refusal() const
+{
+    if (problem == Problem::None || problem == Problem::NotSaved)
+        return {};
+    return status.message();
+}
+
+std::string TransactionDraft::refusal() const
 {
     switch (problem()) {
     case Problem::None:
-        return base::Status::ok();
+        return {};
     case Problem::Amount:
-        return base::Status::error(amountRefusedMessage());
+        return amountRefusedMessage();
     case Problem::Category:
-        return base::Status::error(categoryMissingMessage());
+        return categoryMissingMessage();
     case Problem::EndDate:
-        return base::Status::error(RepetitionEnd::beforeStartMessage());
+        return RepetitionEnd::beforeStartMessage();
     case Problem::FarDate:
-        return base::Status::error(farDateQuestion(date_));
+        return farDateQuestion(date_);
     case Problem::TransferSide:
     case Problem::NotSaved:
         break; // found by save() alone
     }
+    return {};
+}
+
+base::Status TransactionDraft::validate() const
+{
+    if (auto words = refusal(); !words.empty())
+        return base::Status::refused(std::move(words));
     return base::Status::ok();
 }
 
@@ -171,7 +185,7 @@ TransactionDraft::Outcome TransactionDraft::saveEdit() const
             return { Problem::NotSaved, blocked.readError };
         auto other = blocked.twin->object("account");
         return { Problem::TransferSide,
-            base::Status::error(transferSideRefusedMessage(other ? other->text("name") : std::string())) };
+            base::Status::refused(transferSideRefusedMessage(other ? other->text("name") : std::string())) };
     }
     TransactionEdit edit;
     edit.account = account_;

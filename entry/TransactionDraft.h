@@ -48,13 +48,16 @@ struct TransactionDraft {
     // What save() came to: saved (Problem::None), or why not.
     struct Outcome {
         Problem problem = Problem::None;
-        // Ok when saved; for a refusal the message the form shows; for NotSaved the store's
-        // reason, for the log (the form tells the user the save failed).
+        // Ok when saved; for a refusal the words the form shows, of kind Refused; for NotSaved the
+        // store's failure, whose message is for the log and whose kind words the alert
+        // (FailureText).
         base::Status status;
 
         bool isOk() const { return problem == Problem::None; }
         explicit operator bool() const { return isOk(); }
         const std::string& message() const { return status.message(); }
+        // The words the form shows for a refusal; empty when saved or not saved by the store.
+        std::string refusal() const;
     };
 
     // The texts the forms show for a refusal (an end before the start: RepetitionEnd).
@@ -101,8 +104,10 @@ struct TransactionDraft {
     // be told without the store; None when it can. An edit checks the amount and the end only:
     // the category and the date are the row's own.
     Problem problem() const;
-    // Ok when the draft can be saved; else an error whose message is the one the form shows for
-    // problem(). The account is not checked here: save() answers the store's reason without one.
+    // The words the form shows for problem(); empty when there is none.
+    std::string refusal() const;
+    // Ok when the draft can be saved; else a refusal (kind Refused) whose message is refusal().
+    // The account is not checked here: save() answers the store's reason without one.
     [[nodiscard]] base::Status validate() const;
 
     // Saves the draft when validate() allows it. A new transaction: remembers its category as the

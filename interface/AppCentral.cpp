@@ -42,7 +42,7 @@ base::Status AppCentral::setDefaultAccount(const std::shared_ptr<AccountRecord>&
     account->setValue("isDefault", std::int64_t(1));
     auto context = account->context() ? account->context() : ctx_;
     if (!context)
-        return base::Status::error("There is no store to save the default account in");
+        return base::Status::other("There is no store to save the default account in");
     auto status = context->save();
     if (!status) {
         base::log("The default account could not be saved: " + status.message());

@@ -56,6 +56,9 @@ void CustomThemes::setCustomThemes()
     alert.tintColor = readableTextColor(bg.popup_bg_color_, fg.theme_font_color_);
     alert.destructiveColor = readableTextColor(
         bg.popup_bg_color_, relativeLuminance(bg.popup_bg_color_) > 0.5 ? kDarkDestructive : kLightDestructive);
+    // An alert's text field (a transfer's comment) is the theme's field, not the platform's white one.
+    alert.fieldBackgroundColor = bg.text_bg_color_;
+    alert.fieldTextColor = fg.text_font_color_;
 
     // Picker wheels and the on-screen keypad in the theme's shade, light rows and keys on dark themes.
     const auto style = config.isDarkThemeSelected() ? ui::UserInterfaceStyle::Dark : ui::UserInterfaceStyle::Light;

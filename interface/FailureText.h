@@ -7,8 +7,8 @@
 
 // The one place where a failure becomes words for the user. Each operation the user asked for
 // has its sentence; where the user can do something about a kind of failure (a full disk: free
-// some space), a sentence that names it. The failure's message is for the log and is never
-// shown. Localised. Any thread.
+// some space), or where trying again cannot help (a row deleted meanwhile is gone), a sentence
+// that names it. The failure's message is for the log and is never shown. Localised. Any thread.
 class FailureText {
 public:
     // What the user asked for that failed.
@@ -17,6 +17,15 @@ public:
         BackupToSend, // making the backup that goes out by e-mail or to the Files app
         CloudBackup, // backing up to the Drive
         CloudDownload, // downloading a backup from the Drive to restore it
+        OpenStore, // opening the user's data at start
+        SaveChanges, // saving what is left unsaved when the app goes to the background or quits
+        SaveTransaction, // saving a new income or expense
+        EditTransaction, // saving the edit of a stored income or expense
+        DeleteTransaction, // deleting an income or expense (with a transfer's other side)
+        SaveTransfer, // booking a transfer between two accounts
+        SaveCategory, // adding, renaming or deleting a category
+        SaveTemplate, // changing or deleting a recurring item
+        AddReminder, // adding a saved transaction's reminder to the calendar
     };
 
     // The alert text of `operation` that failed with `failure`.

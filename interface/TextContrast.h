@@ -42,6 +42,8 @@ ui::Color readableTextColor(
 
 // The contrast a focus ring (a line that is no text) needs against what is around it.
 inline constexpr double kMinimumRingContrast = 3;
+// The contrast an icon (a template image drawn in one colour) needs against what is behind it.
+inline constexpr double kMinimumIconContrast = 3;
 
 // The first of `candidates` (opaque theme colours) that reads at kMinimumRingContrast against each
 // of `backgrounds`; else black or white, whichever reads better against the worst of them.

@@ -233,7 +233,7 @@ base::Status AccountTransferControl::saveRecurringTrans(const std::shared_ptr<da
 {
     auto context = object ? object->context() : nullptr;
     if (!context)
-        return base::Status::error("The object has no context");
+        return base::Status::other("The object has no context");
     base::Status status;
     context->performAndWait([&] { status = recurring::detail::saveOrRollBack(context, "the recurring transfer"); });
     return status;

@@ -37,7 +37,7 @@ base::Status AutoTransactionController::deleteRecurrTransaction(
 {
     auto context = recurring ? recurring->context() : nullptr;
     if (!context)
-        return base::Status::error("The template has no context");
+        return base::Status::other("The template has no context");
     base::Status status;
     // Under the context's lock a running pass cannot book between the two deletions; it sees
     // the template deleted at its next save.

@@ -303,18 +303,18 @@ base::Status TransactionEditControl::applyEdit(
 {
     auto context = row ? row->context() : nullptr;
     if (!context || row->isDeleted())
-        return base::Status::error("The transaction is gone");
+        return base::Status::notFound("The transaction is gone");
     if (!(edit.amount > base::Decimal()))
-        return base::Status::error("The amount must be greater than 0");
+        return base::Status::other("The amount must be greater than 0");
     bool isRepeat = edit.recurringType.repeats();
     if (isRepeat && RepetitionEnd::isBeforeStart(edit.date, edit.endDate))
-        return base::Status::error(RepetitionEnd::beforeStartMessage());
+        return base::Status::other(RepetitionEnd::beforeStartMessage());
     // A transfer's amount and time are those of both its sides; one side alone cannot change them.
     if (auto blocked = TransferLegs::twinBlockingEdit(row, edit.amount, edit.date)) {
         if (!blocked.readError.isOk())
             return blocked.readError;
         auto other = blocked.twin->object("account");
-        return base::Status::error(
+        return base::Status::other(
             "The transaction is one side of a transfer with " + (other ? other->text("name") : std::string()));
     }
 
@@ -367,7 +367,7 @@ base::Status TransactionEditControl::applyEdit(
                     edit.comments, false, edit.date);
                 recurring = RecurringTemplateStore::addRecurringTransaction(values, account);
                 if (!recurring)
-                    return fail(base::Status::error("The repeating template could not be made"));
+                    return fail(base::Status::other("The repeating template could not be made"));
                 calendar.made(recurring->text("notification"), services::EventSpan::FutureEvents);
             }
             if (recurring) {

@@ -53,13 +53,12 @@ void MailChimpController::registerMailChimp(MailChimpData data, Completion compl
 {
     if (data.email_.empty()) {
         if (completion)
-            completion(base::Status::error("There is no address to subscribe", base::Status::Kind::Refused));
+            completion(base::Status::refused("There is no address to subscribe"));
         return;
     }
     if (!isConfigured()) {
         if (completion)
-            completion(
-                base::Status::error("The newsletter service is not configured", base::Status::Kind::Unavailable));
+            completion(base::Status::unavailable("The newsletter service is not configured"));
         return;
     }
     changeNilValues(data);
@@ -71,8 +70,7 @@ void MailChimpController::registerMailChimp(MailChimpData data, Completion compl
         "lists/subscribe", std::move(parameters), [completion](services::NewsletterAnswer answer) {
             auto subscribed = answer.status;
             if (subscribed && !isSubscribedAnswer(answer.data))
-                subscribed = base::Status::error(
-                    "The newsletter service did not take the address", base::Status::Kind::Refused);
+                subscribed = base::Status::refused("The newsletter service did not take the address");
             if (completion)
                 completion(subscribed);
         });

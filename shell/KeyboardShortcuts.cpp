@@ -85,8 +85,8 @@ const std::vector<KeyboardShortcuts::Entry>& KeyboardShortcuts::keyList()
             "button of a message or popup; opens the selected row of a list" },
         { "Ctrl+Enter / Ctrl+S", "Save, also while typing a note" },
         { "Escape",
-            "Cancel a message, close a popup or sheet, cancel a search, or go back; leaves the new-transaction "
-            "form without saving (asking first when something was typed)" },
+            "Cancel a message, close a popup or sheet (asking first when it holds typed text), cancel a search, or "
+            "go back; leaves the new-transaction form without saving (asking first when something was typed)" },
         { "Space", "Press the focused button, toggle the focused switch, open the selected row" },
         { "Digits, the decimal separator, + - x /",
             "Type into the amount of a new transaction or of an amount popup (the first key types over the "

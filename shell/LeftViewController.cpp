@@ -9,6 +9,7 @@
 #include "platform/ui/TableViewCell.h"
 
 #include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 #include "interface/ThemedTableViewCell.h"
 #include "shell/VlxSplitViewController.h"
 
@@ -21,6 +22,7 @@ constexpr int kArrowTag = 3;
 constexpr double kArrowRightInset = 58;
 constexpr double kArrowTop = 25.5;
 constexpr ui::Size kArrowSize { 8, 14 };
+constexpr ui::Color kChevronGrey = ui::Color::fromRGBA8(142, 142, 147); // the rows' chevron in its design
 
 std::shared_ptr<ui::Image> templateImage(const std::string& name)
 {
@@ -139,8 +141,11 @@ std::shared_ptr<ui::TableViewCell> LeftViewController::cellForRowAtIndexPath(
             arrow->setImage(templateImage("rightArrow_mo.png"));
             arrow->setTintColor(accent);
         } else {
-            arrow->setImage(ui::Image::named("rightArrow.png"));
-            arrow->setTintColor(std::nullopt);
+            // The chevron's grey, as dark (or light) as an icon needs to be on the menu.
+            arrow->setImage(templateImage("rightArrow.png"));
+            arrow->setTintColor(
+                readableTextColor({ theme->bg_color_set_.text_bg_color_, theme->bg_color_set_.non_text_bg_color_ },
+                    kChevronGrey, kMinimumIconContrast));
         }
     }
     return cell;

@@ -125,7 +125,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     keepInstallDate();
     auto context = openStore();
     if (!context) {
-        showStoreFailure(stack_.openError().message());
+        showStoreFailure(stack_.openError());
         return true;
     }
     checkVersion();
@@ -458,18 +458,17 @@ void PurseAppDelegate::installKeyboardShortcuts()
     });
 }
 
-void PurseAppDelegate::showStoreFailure(const std::string& message)
+void PurseAppDelegate::showStoreFailure(const base::Status& failure)
 {
     storeFailed_ = true;
     window_->setBackgroundColor(ui::Color::black());
     window_->makeKeyAndVisible();
     std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
-    MessageAlert::show(base::L("Error"),
-        base::L("Your data could not be opened. The data file was left as it is.") + "\n" + message, [weakSelf] {
-            auto self = weakSelf.lock();
-            if (self && self->quit_)
-                self->quit_();
-        });
+    MessageAlert::show(base::L("Error"), FailureText::of(FailureText::Operation::OpenStore, failure), [weakSelf] {
+        auto self = weakSelf.lock();
+        if (self && self->quit_)
+            self->quit_();
+    });
 }
 
 void PurseAppDelegate::updateVersion()
@@ -606,9 +605,7 @@ base::Status PurseAppDelegate::saveContext()
 {
     auto status = stack_.saveContext();
     if (!status && window_) {
-        MessageAlert::show(base::L("Error"),
-            base::L("Your latest changes could not be saved. The data file keeps what was saved before.") + "\n"
-                + status.message());
+        MessageAlert::show(base::L("Error"), FailureText::of(FailureText::Operation::SaveChanges, status));
     }
     return status;
 }

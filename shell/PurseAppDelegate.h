@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Status.h"
 #include "platform/gfx/FontDescription.h"
 #include "platform/ui/ApplicationDelegate.h"
 
@@ -135,7 +136,7 @@ private:
     // Ctrl+N, Ctrl+Shift+N, Ctrl+Q and the key list (KeyboardShortcuts).
     void installKeyboardShortcuts();
 
-    void showStoreFailure(const std::string& message);
+    void showStoreFailure(const base::Status& failure);
     void updateVersion();
     void freshInstallVersion(const std::string& version);
     void overInstallVersion(const std::string& version);

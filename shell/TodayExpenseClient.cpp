@@ -34,7 +34,7 @@ base::Status TodayExpenseClient::persistAccount()
         suite.setObject(base::Value(persistedDays()), kTodayExpenseDictKey);
     suite.setBool(locked, TodayDataClient::kAppPasscodeEnabledKey);
     if (!suite.synchronize())
-        return base::Status::error(std::string("The widget's data could not be written to ") + suite.file().string());
+        return base::Status::other(std::string("The widget's data could not be written to ") + suite.file().string());
     return base::Status::ok();
 }
 

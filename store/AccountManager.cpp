@@ -162,7 +162,7 @@ base::Status AccountManager::setDefaultAccount(const std::shared_ptr<AccountReco
 {
     auto context = account ? account->context() : nullptr;
     if (!context)
-        return base::Status::error("No account to make the default account");
+        return base::Status::other("No account to make the default account");
     return store::detail::performAndSave(context, [&] {
         // Unread, the other defaults would stay beside the new one.
         base::Status error;
@@ -186,14 +186,14 @@ base::Status AccountManager::saveContext() const
 base::Status AccountManager::saveAccount(const std::shared_ptr<AccountRecord>& account) const
 {
     if (!account)
-        return base::Status::error("No account to save");
+        return base::Status::other("No account to save");
     return store::detail::saveOrRollBack(account->context());
 }
 
 base::Status AccountManager::renameAccount(const std::shared_ptr<AccountRecord>& account, const std::string& name) const
 {
     if (!account)
-        return base::Status::error("No account to rename");
+        return base::Status::other("No account to rename");
     if (auto context = account->context()) {
         context->performAndWait([&] {
             account->setValue("name", name);
@@ -246,7 +246,7 @@ base::Status AccountManager::resetAccount(const std::shared_ptr<AccountRecord>& 
 {
     auto context = account ? account->context() : nullptr;
     if (!context)
-        return base::Status::error("No account to reset");
+        return base::Status::other("No account to reset");
     return store::detail::performAndSave(context, [&] { return emptyAccount(account); });
 }
 
@@ -254,7 +254,7 @@ base::Status AccountManager::deleteAccount(const std::shared_ptr<AccountRecord>&
 {
     auto context = account ? account->context() : nullptr;
     if (!context)
-        return base::Status::error("No account to delete");
+        return base::Status::other("No account to delete");
     return store::detail::performAndSave(context, [&] {
         if (auto status = emptyAccount(account); !status.isOk())
             return status;

@@ -19,14 +19,14 @@ AccountReorderTable::AccountReorderTable()
 base::Status AccountReorderTable::add(const AccountOrderData& record) const
 {
     if (!ctx_)
-        return base::Status::error("The store has no context");
+        return base::Status::other("The store has no context");
     base::Status status;
     ctx_->performAndWait([&] {
         store::detail::UnitOfWork unit(ctx_);
         if (!store::detail::insertRow(*ctx_, "AccountOrderRecord",
                 { { "accountId", record.accountId }, { "name", record.name }, { "index", record.index },
                     { "modifiedDate", RowStamps::modifiedTimeNow() } })) {
-            status = base::Status::error("Could not add the account order of " + record.name);
+            status = base::Status::other("Could not add the account order of " + record.name);
             return;
         }
         status = unit.commit();
@@ -37,7 +37,7 @@ base::Status AccountReorderTable::add(const AccountOrderData& record) const
 base::Status AccountReorderTable::update(const AccountOrderData& record) const
 {
     if (!ctx_)
-        return base::Status::error("The store has no context");
+        return base::Status::other("The store has no context");
     base::Status status;
     ctx_->performAndWait([&] {
         auto row = fetchFirst(

@@ -42,7 +42,7 @@ base::Status AccountTable::remove(const std::shared_ptr<AccountRecord>& account)
 {
     auto context = StoreContext::get();
     if (!context || !account)
-        return base::Status::error("No account to remove");
+        return base::Status::other("No account to remove");
     return store::detail::performAndSave(context, [&] {
         if (auto row = get(account->text("accountId")))
             context->deleteObject(row);

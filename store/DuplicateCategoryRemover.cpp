@@ -37,7 +37,7 @@ base::Status rebuild(std::initializer_list<store::detail::CategoryKind> kinds)
 {
     auto context = StoreContext::get();
     if (!context)
-        return base::Status::error("The store has no context");
+        return base::Status::other("The store has no context");
     base::Status status;
     context->performAndWait([&] {
         store::detail::UnitOfWork unit(context);
@@ -55,7 +55,7 @@ base::Status rebuild(std::initializer_list<store::detail::CategoryKind> kinds)
 base::Status DuplicateCategoryRemover::remove(const std::shared_ptr<data::Context>& context) const
 {
     if (!context)
-        return base::Status::error("The store has no context");
+        return base::Status::other("The store has no context");
     base::Status status;
     context->performAndWait([&] {
         // Both tables are read before anything goes, so that a failed read stops the whole removal.
@@ -64,7 +64,7 @@ base::Status DuplicateCategoryRemover::remove(const std::shared_ptr<data::Contex
         for (int i = 0; i < 2; ++i) {
             found[i] = getDuplicateFrom(entities[i], "name", context);
             if (!found[i]) {
-                status = base::Status::error(std::string("The duplicates in ") + entities[i] + " could not be read");
+                status = base::Status::other(std::string("The duplicates in ") + entities[i] + " could not be read");
                 return;
             }
         }

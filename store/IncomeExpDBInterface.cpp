@@ -33,27 +33,27 @@ std::shared_ptr<RecurringTransactions> templateFromRecord(
 
 base::Status noContext()
 {
-    return base::Status::error("The store has no context");
+    return base::Status::other("The store has no context");
 }
 
 // Why a row of the kind could not be inserted (the insert logged the details).
 base::Status notInserted(CategoryKind kind)
 {
-    return base::Status::error(std::string("The ") + (kind == CategoryKind::Income ? "income" : "expense")
+    return base::Status::other(std::string("The ") + (kind == CategoryKind::Income ? "income" : "expense")
         + " could not be added to the store");
 }
 
 base::Status notInsertedTemplate()
 {
-    return base::Status::error("The repeating transaction could not be added to the store");
+    return base::Status::other("The repeating transaction could not be added to the store");
 }
 
 base::Status saveTransaction(CategoryKind kind, const TransactionData& record, base::Status* reminder)
 {
     if (!record.amount_ || record.amount_->isZero())
-        return base::Status::error("The amount is missing or 0");
+        return base::Status::other("The amount is missing or 0");
     if (!record.accounts_)
-        return base::Status::error("The transaction has no account");
+        return base::Status::other("The transaction has no account");
     auto context = StoreContext::get();
     if (!context)
         return noContext();
@@ -89,9 +89,9 @@ base::Status addTransaction(
     CategoryKind kind, const TransactionData& record, const std::shared_ptr<RecurringTransactions>& recurring)
 {
     if (!record.amount_)
-        return base::Status::error("The amount is missing");
+        return base::Status::other("The amount is missing");
     if (!record.accounts_)
-        return base::Status::error("The transaction has no account");
+        return base::Status::other("The transaction has no account");
     auto context = StoreContext::get();
     if (!context)
         return noContext();
@@ -115,7 +115,7 @@ base::Status updateTransaction(const std::shared_ptr<data::Object>& row)
 {
     auto context = row ? row->context() : nullptr;
     if (!context)
-        return base::Status::error("The transaction is not in the store");
+        return base::Status::other("The transaction is not in the store");
     if (auto saved = store::detail::saveOrRollBack(context); !saved)
         return saved;
     return AccountManager().updateAccountBalance();
@@ -264,19 +264,19 @@ base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<Acc
     const std::string& notification, const std::string& comments) const
 {
     if (!from || !to)
-        return base::Status::error("An account of the transfer is missing");
+        return base::Status::other("An account of the transfer is missing");
     auto context = StoreContext::get();
     if (!context)
         return noContext();
     if (receivedAmount.isZero() || receivedAmount.isNegative())
-        return base::Status::error("The amount received is not above 0");
+        return base::Status::other("The amount received is not above 0");
     // One currency moves one number; two currencies move two numbers, which a template of one
     // amount cannot repeat.
     const bool crossCurrency = isCrossCurrencyTransfer(from, to);
     if (!crossCurrency && receivedAmount != amount)
-        return base::Status::error("Between accounts of one currency the amount received must be the amount sent");
+        return base::Status::other("Between accounts of one currency the amount received must be the amount sent");
     if (crossCurrency && recurringType.repeats())
-        return base::Status::error("A repeating transfer needs two accounts of the same currency");
+        return base::Status::other("A repeating transfer needs two accounts of the same currency");
     base::Status saved;
     context->performAndWait([&] {
         UnitOfWork unit(context);

@@ -26,7 +26,7 @@ std::string makeTemplateEvent(
     const std::string noReminder(ReminderOffsets::kNoReminder);
     auto eventKit = VlxEventKit::sharedManager();
     if (!eventKit) {
-        made = base::Status::error(VlxEventKit::noAccessMessage());
+        made = base::Status::other(VlxEventKit::noAccessMessage());
         return noReminder;
     }
     auto event = eventKit->getNewEventForDefaultStore();

@@ -87,7 +87,7 @@ template <TransactionSide Side> base::Status TransactionControl<Side>::saveConte
 template <TransactionSide Side> base::Status TransactionControl<Side>::updateChangesToDB(const RowPtr& row) const
 {
     if (!row)
-        return base::Status::error("No row to save");
+        return base::Status::other("No row to save");
     return store::detail::saveOrRollBack(row->context());
 }
 

@@ -77,7 +77,7 @@ base::Status TransferLegs::deleteWithTwin(const std::shared_ptr<data::Object>& r
 {
     auto context = row ? row->context() : nullptr;
     if (!context)
-        return base::Status::error("The row has no store");
+        return base::Status::other("The row has no store");
     return store::detail::performAndSave(context, [&] {
         // A row deleted since it was asked about stays deleted; deleting it again would take its
         // amount from the account's total a second time.

@@ -68,7 +68,7 @@ std::vector<TodayExpenseData> TodayDataClient::getAccountDetails()
     }
     for (const auto& blob : *blobs) {
         const auto* bytes = blob.data();
-        base::Status status = base::Status::error("not archived data");
+        base::Status status = base::Status::other("not archived data");
         auto record = bytes ? base::Archive::unarchive<TodayExpenseData>(*bytes, &status) : std::nullopt;
         if (!record) {
             base::log("\n\nUnarchived error " + status.message());

@@ -19,6 +19,7 @@
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/PopupLayout.h"
+#include "interface/TextContrast.h"
 #include "interface/accounts/AccountScreenParts.h"
 #include "interface/keypads/VXCalcButtonView.h"
 #include "store/AccountManager.h"
@@ -200,8 +201,8 @@ void AccountEditView::setColors()
     popupView_->setBackgroundColor(bg.non_text_bg_color_);
     navView_->setBackgroundColor(ui::Color::clear());
     navLabel_->setTextColor(fg.text_font_color_);
-    cancelBtn_->setTitleColor(fg.theme_font_color_);
-    doneBtn_->setTitleColor(fg.theme_font_color_);
+    cancelBtn_->setTitleColor(readableTextColor(bg.non_text_bg_color_, fg.theme_font_color_));
+    doneBtn_->setTitleColor(readableTextColor(bg.non_text_bg_color_, fg.theme_font_color_));
     tableContainerView_->setBackgroundColor(bg.text_bg_color_);
     currencyTitleLabel_->setTextColor(fg.detail_text_font_color_);
     currencyValueLabel_->setTextColor(fg.detail_text_font_color_);
@@ -211,9 +212,11 @@ void AccountEditView::setColors()
 
 void AccountEditView::changeSegmentLabelColor()
 {
+    // The design's green or red, as dark (or light) as it needs to be to read on the card.
+    const auto card = theme()->bg_color_set_.text_bg_color_;
     const auto color = isPositive_ ? kIncomeColor : kExpenseColor;
-    currencyLabel_->setTextColor(color);
-    amountLabel_->setTextColor(color);
+    currencyLabel_->setTextColor(readableTextColor(card, color, currencyLabel_->font()));
+    amountLabel_->setTextColor(readableTextColor(card, color, amountLabel_->font()));
 }
 
 void AccountEditView::layoutSubviews()

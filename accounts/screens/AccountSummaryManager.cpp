@@ -64,7 +64,7 @@ void AccountSummaryManager::resetAccount(
         .cancelled =
             [completion] {
                 if (completion)
-                    completion(base::Status::error("the user kept the account as it is", base::Status::Kind::Refused));
+                    completion(base::Status::refused("the user kept the account as it is"));
             } });
 }
 
@@ -86,9 +86,9 @@ bool AccountSummaryManager::isDefaultAccount(const std::shared_ptr<AccountRecord
 base::Status AccountSummaryManager::deleteAccount(const std::shared_ptr<AccountRecord>& account) const
 {
     if (!account)
-        return base::Status::error("No account to delete");
+        return base::Status::other("No account to delete");
     if (isDefaultAccount(account))
-        return base::Status::error("The default account cannot be deleted");
+        return base::Status::other("The default account cannot be deleted");
     const auto accountId = account->text("accountId");
     if (auto status = AccountManager().deleteAccount(account); !status.isOk())
         return status;

@@ -22,6 +22,7 @@
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/ConfirmAlert.h"
+#include "interface/FailureText.h"
 #include "interface/MessageAlert.h"
 #include "interface/PopupLayout.h"
 #include "interface/TextContrast.h"
@@ -484,9 +485,9 @@ void AccountTransferView::showMessage(const std::string& message) const
     MessageAlert::show("", message);
 }
 
-void AccountTransferView::showFailure(const std::string& what, const base::Status& status) const
+void AccountTransferView::showFailure(const base::Status& failure) const
 {
-    MessageAlert::show(what, status.message());
+    MessageAlert::show("", FailureText::of(FailureText::Operation::SaveTransfer, failure));
 }
 
 void AccountTransferView::doneButtonTapped()
@@ -504,13 +505,13 @@ void AccountTransferView::doneButtonTapped()
     draft.recurringUntil_ = isForever_ ? std::nullopt : recurring_until_;
     draft.notification_ = notification_;
     draft.comments_ = comments_;
-    if (auto checked = draft.validate(); !checked) {
-        showMessage(checked.message());
+    if (auto refusal = draft.refusal(); !refusal.empty()) {
+        showMessage(refusal);
         return;
     }
     if (auto booked = draft.save(); !booked) {
         base::log("AccountTransferView -> the transfer was not saved: " + booked.message());
-        showFailure(base::L("The transfer could not be saved."), booked);
+        showFailure(booked);
         return;
     }
     base::trace("Account transfer booked");

@@ -127,8 +127,8 @@ private:
     void openInAnimation();
     void closeInAnimation();
     void showMessage(const std::string& message) const;
-    // An alert titled `what` (what failed) that gives the store's reason.
-    void showFailure(const std::string& what, const base::Status& status) const;
+    // An alert that says the transfer was not saved, in the words of the failure's kind.
+    void showFailure(const base::Status& failure) const;
     void chooseFromList(const std::string& title, const std::vector<std::string>& options,
         void (AccountTransferView::*chosen)(const std::string&));
 

@@ -23,6 +23,7 @@
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ConfirmAlert.h"
+#include "interface/FailureText.h"
 #include "interface/MessageAlert.h"
 #include "interface/ParentViewRefresher.h"
 #include "interface/ThemedTableViewCell.h"
@@ -370,9 +371,9 @@ void AccountTransferViewCtrl::showMessage(const std::string& message)
     MessageAlert::present(*this, "", message);
 }
 
-void AccountTransferViewCtrl::showFailure(const std::string& what, const base::Status& status)
+void AccountTransferViewCtrl::showFailure(const base::Status& failure)
 {
-    MessageAlert::present(*this, what, status.message());
+    MessageAlert::present(*this, "", FailureText::of(FailureText::Operation::SaveTransfer, failure));
 }
 
 void AccountTransferViewCtrl::showMissingInput(const std::string& message)
@@ -408,16 +409,16 @@ void AccountTransferViewCtrl::commitTransfer()
     draft.recurringUntil_ = isTransferRepeatForever_ ? std::nullopt : transferEndDate_;
     draft.notification_ = selectedNotification_;
     draft.comments_ = commentString_;
-    if (auto checked = draft.validate(); !checked) {
+    if (auto refusal = draft.refusal(); !refusal.empty()) {
         if (draft.isMissingInput())
-            showMissingInput(checked.message());
+            showMissingInput(refusal);
         else
-            showMessage(checked.message());
+            showMessage(refusal);
         return;
     }
     if (auto booked = draft.save(); !booked) {
         base::log("AccountTransferViewCtrl -> the transfer was not saved: " + booked.message());
-        showFailure(base::L("The transfer could not be saved."), booked);
+        showFailure(booked);
         return;
     }
     base::trace("Account transfer booked");

@@ -119,8 +119,8 @@ private:
     void refreshFormatter();
     void refreshAmountTexts();
     void showMessage(const std::string& message);
-    // An alert titled `what` (what failed) that gives the store's reason.
-    void showFailure(const std::string& what, const base::Status& status);
+    // An alert that says the transfer was not saved, in the words of the failure's kind.
+    void showFailure(const base::Status& failure);
     void showMissingInput(const std::string& message);
     void showSelectAccount(const std::string& side);
     void push(const std::shared_ptr<ui::ViewController>& editor);

@@ -58,11 +58,11 @@ base::Status backUpRowsOfTheDefaultAccount(PurseAppStoreStack& stack, const char
 {
     auto home = AccountManager().getDefaultAccount();
     if (!home)
-        return base::Status::error("the store has no default account");
+        return base::Status::other("the store has no default account");
     if (!ExpenseControl().addNewExpenseWithAmount(
             *base::Decimal::fromString("42.50"), "Food", base::Clock::now(), "None", "", nullptr, home)
         || !addExpenses(home, rows - 1, "Travel") || !stack.saveContext().isOk())
-        return base::Status::error("the expenses could not be added");
+        return base::Status::other("the expenses could not be added");
     base::Status error;
     if (!writeBackup(path, error))
         return error;

@@ -98,9 +98,8 @@ settle
 message="Space on the last row opened no note" press_for 'Comments popup opened' End space
 settle
 app_type "lunch with Ann" 80
-message="Ctrl+Enter never kept the note" press_for 'Comments row shows: lunch with Ann' ctrl+Return
-settle
-message="Enter never saved the form" press_for 'Add screen saved: \$12\.50' Return
+# Ctrl+Enter in the note saves the form, the note with it.
+message="Ctrl+Enter in the note never saved the form" press_for 'Add screen saved: \$12\.50' ctrl+Return
 settle
 
 # 2. A date picker stepped by the arrows.

@@ -67,7 +67,7 @@ namespace {
             if (attribute.type != data::AttributeType::Date)
                 continue;
             if (auto value = row.valueForKey(attribute.name); !isSaneDate(value))
-                return base::Status::error(insaneDate(describe(row), attribute.name, value));
+                return base::Status::other(insaneDate(describe(row), attribute.name, value));
         }
         return {};
     }
@@ -79,7 +79,7 @@ namespace {
                 continue;
             auto value = row.valueForKey(attribute.name);
             if (value.text() && value.text()->size() > kMaxTextSize)
-                return base::Status::error(oversizedText(entity.name(), attribute.name, value.text()->size()));
+                return base::Status::other(oversizedText(entity.name(), attribute.name, value.text()->size()));
         }
         return {};
     }
@@ -89,7 +89,7 @@ namespace {
         std::unordered_set<std::string> ids;
         for (const auto& account : rows) {
             if (!ids.insert(account->text("accountId")).second)
-                return base::Status::error(
+                return base::Status::other(
                     "two accounts of the backup share the id \"" + account->text("accountId") + "\"");
         }
         return {};
@@ -100,10 +100,10 @@ namespace {
         for (const auto& row : rows) {
             for (const char* link : links) {
                 if (!row->object(link))
-                    return base::Status::error(describe(*row) + " has no account (" + link + ")");
+                    return base::Status::other(describe(*row) + " has no account (" + link + ")");
             }
             if (row->valueForKey("amount").isNull())
-                return base::Status::error(describe(*row) + " has no amount");
+                return base::Status::other(describe(*row) + " has no amount");
         }
         return {};
     }
@@ -150,12 +150,12 @@ base::Status TransactionRowsCheck::check(const data::ValueRows& rows)
     const int date = rows.columnIndex("date");
     const int stamp = rows.columnIndex("unixTimeStamp");
     if (account < 0 || amount < 0 || date < 0 || stamp < 0)
-        return base::Status::error("the rows of " + entity_.name() + " come without their account, amount or date");
+        return base::Status::other("the rows of " + entity_.name() + " come without their account, amount or date");
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (const auto& [column, name] : texts) {
             const auto* text = column < 0 ? nullptr : rows.at(row, std::size_t(column)).text();
             if (text && text->size() > kMaxTextSize)
-                return base::Status::error(oversizedText(entity_.name(), *name, text->size()));
+                return base::Status::other(oversizedText(entity_.name(), *name, text->size()));
         }
         auto describeRow = [&] {
             const auto* text = rows.at(row, std::size_t(stamp)).text();
@@ -163,22 +163,22 @@ base::Status TransactionRowsCheck::check(const data::ValueRows& rows)
         };
         for (const auto& [column, name] : dates) {
             if (column >= 0 && !isSaneDate(rows.at(row, std::size_t(column))))
-                return base::Status::error(insaneDate(describeRow(), *name, rows.at(row, std::size_t(column))));
+                return base::Status::other(insaneDate(describeRow(), *name, rows.at(row, std::size_t(column))));
         }
         // An income or expense without a date counts in no period and no total, and shows nowhere.
         if (rows.at(row, std::size_t(date)).isNull())
-            return base::Status::error(describeRow() + " has no date (date)");
+            return base::Status::other(describeRow() + " has no date (date)");
         const auto* key = rows.at(row, std::size_t(account)).integer();
         const auto owner = key ? accountNames_.find(*key) : accountNames_.end();
         if (owner == accountNames_.end())
-            return base::Status::error(describeRow() + " has no account (account)");
+            return base::Status::other(describeRow() + " has no account (account)");
         const auto* value = rows.at(row, std::size_t(amount)).decimal();
         if (!value)
-            return base::Status::error(describeRow() + " has no amount");
+            return base::Status::other(describeRow() + " has no amount");
         auto& total = totals_[*key];
         auto sum = total.adding(*value);
         if (!sum)
-            return base::Status::error(std::string("the ") + (entity_.name() == "Income" ? "incomes" : "expenses")
+            return base::Status::other(std::string("the ") + (entity_.name() == "Income" ? "incomes" : "expenses")
                 + " of the backup's account \"" + owner->second + "\" add up to more than an amount can hold");
         total = *sum;
     }
@@ -192,7 +192,7 @@ std::vector<std::shared_ptr<data::Object>> fetchCheckedRows(
     if (!count)
         return {};
     if (*count > std::int64_t(kMaxRowsOfSmallTable)) {
-        error = base::Status::error("the backup is damaged: " + tooManyRows(entity, std::uint64_t(*count)));
+        error = base::Status::other("the backup is damaged: " + tooManyRows(entity, std::uint64_t(*count)));
         return {};
     }
     auto rows = backup.executeFetchEx(data::FetchRequest(entity), error);
@@ -225,7 +225,7 @@ base::Status checkBackupFile(const std::filesystem::path& path, const data::Mode
     if (auto status = data::Store::findOversizedValue(path, kMaxTextSize, oversized); !status)
         return status;
     if (oversized)
-        return base::Status::error(
+        return base::Status::other(
             "the backup is damaged: " + oversizedText(oversized->table, oversized->column, oversized->bytes));
     return {};
 }

@@ -159,7 +159,7 @@ namespace {
         {
             auto object = live_.insertNewObject(entity);
             if (!object && error_)
-                error_ = base::Status::error(std::string("cannot add a row to ") + entity);
+                error_ = base::Status::other(std::string("cannot add a row to ") + entity);
             return object;
         }
 
@@ -711,7 +711,7 @@ namespace {
 
         static base::Status totalTooLarge(const ObjectPtr& account)
         {
-            return base::Status::error(
+            return base::Status::other(
                 "the totals of the account \"" + account->text("name") + "\" would pass the largest amount");
         }
 

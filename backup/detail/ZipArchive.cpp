@@ -47,12 +47,12 @@ namespace {
             Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
             kMadeByUnix << 8, 0, 1);
         if (result != ZIP_OK)
-            return base::Status::error("cannot start the member " + member.name);
+            return base::Status::other("cannot start the member " + member.name);
         base::Status status;
         if (!member.source.empty()) {
             std::ifstream in(member.source, std::ios::binary);
             if (!in)
-                status = base::Status::error("cannot read " + member.source.filename().string());
+                status = base::Status::other("cannot read " + member.source.filename().string());
             std::vector<char> buffer(kChunkSize);
             while (status && in) {
                 in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -62,7 +62,7 @@ namespace {
                         "cannot write the member " + member.name, base::Status::kindOfSystemError(errno));
             }
             if (status && in.bad())
-                status = base::Status::error("cannot read " + member.source.filename().string());
+                status = base::Status::other("cannot read " + member.source.filename().string());
         }
         if (zipCloseFileInZip(zip) != ZIP_OK && status)
             status = base::Status::error(
@@ -169,7 +169,7 @@ namespace {
             return base::Status::error("cannot create " + target.filename().string() + ": " + std::strerror(errno),
                 base::Status::kindOfSystemError(errno));
         if (unzOpenCurrentFile(zip) != UNZ_OK)
-            return base::Status::error("cannot open the member \"" + name + "\"");
+            return base::Status::other("cannot open the member \"" + name + "\"");
         std::vector<char> buffer(kChunkSize);
         std::uint64_t total = 0;
         base::Status status;
@@ -178,17 +178,17 @@ namespace {
             if (count == 0)
                 break;
             if (count < 0) {
-                status = base::Status::error("the member \"" + name + "\" is damaged");
+                status = base::Status::other("the member \"" + name + "\" is damaged");
                 break;
             }
             total += static_cast<std::uint64_t>(count);
             unpacked += static_cast<std::uint64_t>(count);
             if (total > maxSize) {
-                status = base::Status::error("the member \"" + name + "\" is too large");
+                status = base::Status::other("the member \"" + name + "\" is too large");
                 break;
             }
             if (unpacked > maxTotal) {
-                status = base::Status::error("its members are too large together");
+                status = base::Status::other("its members are too large together");
                 break;
             }
             if (!writeAll(out.fd, buffer.data(), static_cast<std::size_t>(count))) {
@@ -199,7 +199,7 @@ namespace {
         }
         // A bad checksum is reported here, once the member has been read to its end.
         if (unzCloseCurrentFile(zip) != UNZ_OK && status)
-            status = base::Status::error("the member \"" + name + "\" is damaged");
+            status = base::Status::other("the member \"" + name + "\" is damaged");
         if (status && ::fsync(out.fd) != 0)
             status = base::Status::error(
                 "cannot flush " + target.filename().string(), base::Status::kindOfSystemError(errno));
@@ -216,7 +216,7 @@ base::Status writeZip(const std::filesystem::path& path, const std::vector<ZipMe
     {
         FileDescriptor made { ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) };
         if (made.fd < 0 && errno == EEXIST)
-            return base::Status::error("cannot write the archive " + path.filename().string() + ": the file exists");
+            return base::Status::other("cannot write the archive " + path.filename().string() + ": the file exists");
         if (made.fd < 0 || !base::Paths::makePrivate(made.fd))
             return base::Status::error(
                 "cannot create the archive " + path.filename().string(), base::Status::kindOfSystemError(errno));
@@ -224,7 +224,7 @@ base::Status writeZip(const std::filesystem::path& path, const std::vector<ZipMe
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (!zip) {
         std::filesystem::remove(path, code);
-        return base::Status::error("cannot create the archive " + path.filename().string());
+        return base::Status::other("cannot create the archive " + path.filename().string());
     }
     base::Status status;
     for (const auto& member : members) {

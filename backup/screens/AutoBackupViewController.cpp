@@ -24,7 +24,7 @@ void AutoBackupViewController::fireBackup(std::function<void(const base::Status&
     if (ServiceSettings::value(ServiceSettings::Setting::SignInClientId).empty()) {
         // A default install has no sign-in: nothing is wrong, so it is a trace, not a warning.
         base::trace("Automatic backup: no sign-in is configured");
-        done(base::Status::error("no sign-in is configured", base::Status::Kind::Unavailable));
+        done(base::Status::unavailable("no sign-in is configured"));
         return;
     }
     auto& login = LoginController::instance();
@@ -42,7 +42,7 @@ void AutoBackupViewController::fireBackup(std::function<void(const base::Status&
             return;
         }
         if (!self) {
-            done(base::Status::error("the automatic backup was closed"));
+            done(base::Status::other("the automatic backup was closed"));
             return;
         }
         self->cloudBackupService_->driveService().setAuthorizer(LoginController::instance().authorizer());

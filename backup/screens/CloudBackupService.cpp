@@ -70,8 +70,7 @@ std::optional<std::string> knownFolderId(CloudBackupService::Completion& complet
     auto folderId = CloudBackupSettingManager::getFolderId();
     if (folderId && !folderId->empty())
         return folderId;
-    answerLater(std::move(completion),
-        base::Status::error("The backup folder on the Drive is not known yet", base::Status::Kind::NotFound));
+    answerLater(std::move(completion), base::Status::notFound("The backup folder on the Drive is not known yet"));
     return std::nullopt;
 }
 
@@ -183,7 +182,7 @@ void CloudBackupService::createFolderWithCompletion(Completion completion)
         [completion = std::move(completion)](CloudBackupService&, Folder folder) {
             auto made = folder.status;
             if (made && folder.value.identifier.empty())
-                made = base::Status::error("the Drive gave the new folder no identifier");
+                made = base::Status::other("the Drive gave the new folder no identifier");
             if (!made) {
                 base::log("The backup folder could not be made: " + made.message());
                 if (completion)
@@ -314,7 +313,7 @@ void CloudBackupService::performAutoBackup(bool listingWorked, Completion comple
         + " days since the newest");
     if (!due) {
         if (completion)
-            completion(base::Status::error("no automatic backup is due"));
+            completion(base::Status::other("no automatic backup is due"));
         return;
     }
     uploadFileToCloud([completion = std::move(completion)](const base::Status& uploaded) {
@@ -331,8 +330,7 @@ void CloudBackupService::downloadAndRestoreFile(const std::string& identifier, C
         [&](const services::DriveFile& file) { return file.identifier == identifier; });
     if (identifier.empty() || chosen == fileArray_.end()) {
         base::log("No such backup on the Drive");
-        answerLater(
-            std::move(completion), base::Status::error("No such backup on the Drive", base::Status::Kind::NotFound));
+        answerLater(std::move(completion), base::Status::notFound("No such backup on the Drive"));
         return;
     }
     using Download = services::DriveResult<std::filesystem::path>;
@@ -343,8 +341,7 @@ void CloudBackupService::downloadAndRestoreFile(const std::string& identifier, C
             if (!content.status)
                 return { content.status, {} };
             if (content.value.size() > RestoreBackupProcess::kLargestBackup)
-                return { base::Status::error("the backup is larger than a backup can be", base::Status::Kind::Refused),
-                    {} };
+                return { base::Status::refused("the backup is larger than a backup can be"), {} };
             base::trace("Downloaded " + std::to_string(content.value.size()) + " bytes");
             int failure = 0;
             auto path = writeDownload(content.value, failure);

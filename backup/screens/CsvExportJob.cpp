@@ -26,7 +26,7 @@ base::Status CsvExportJob::runAndWait(const std::vector<std::shared_ptr<AccountR
     auto file = base::BoundedFile::read(control.applicationDocumentsDirectory() / CsvExportWriter::kFileName,
         kLargestExport, base::BoundedFile::Links::Refuse);
     if (file.outcome != base::BoundedFile::Outcome::Read)
-        return base::Status::error("the written export " + base::BoundedFile::describe(file.outcome, kLargestExport));
+        return base::Status::other("the written export " + base::BoundedFile::describe(file.outcome, kLargestExport));
     data = std::move(file.contents);
     return status;
 }

@@ -37,6 +37,7 @@ constexpr double kSendHeight = 48;
 constexpr int kTitleTag = 1;
 constexpr int kValueTag = 2;
 constexpr int kArrowTag = 3;
+constexpr ui::Color kChevronGrey = ui::Color::fromRGBA8(142, 142, 147); // the rows' chevron in its design
 constexpr int kLineTag = 4;
 // The green of the send control, as dark as white needs to read on it (contrast works both ways:
 // the green a white text reads on is the green that reads on white).
@@ -148,7 +149,12 @@ void ExportPopupView::reloadData()
         value->setFont(ui::Font::named("Avenir-Medium", 16));
         value->setTextColor(theme->fg_color_set_.theme_font_color_);
         value->setTextAlignment(ui::TextAlignment::Right);
-        auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow"));
+        auto arrow = std::make_shared<ui::ImageView>();
+        if (auto chevron = ui::Image::named("rightArrow"))
+            arrow->setImage(chevron->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
+        // The chevron's grey, as dark (or light) as an icon needs to be on the row.
+        arrow->setTintColor(
+            readableTextColor({ theme->bg_color_set_.text_bg_color_ }, kChevronGrey, kMinimumIconContrast));
         arrow->setTag(kArrowTag);
         auto line = ExportCard::makeHairline();
         line->setTag(kLineTag);

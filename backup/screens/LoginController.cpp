@@ -20,21 +20,21 @@ base::Status signInResult(const std::shared_ptr<services::SignInUser>& user, con
     if (user)
         return base::Status::ok();
     if (!outcome.error)
-        return base::Status::error("no account is signed in");
+        return base::Status::other("no account is signed in");
     switch (outcome.error->code) {
     case services::SignInErrorCode::NoPreviousSignIn:
-        return base::Status::error(outcome.error->message, base::Status::Kind::NotFound);
+        return base::Status::notFound(outcome.error->message);
     case services::SignInErrorCode::Cancelled:
-        return base::Status::error(outcome.error->message, base::Status::Kind::Refused);
+        return base::Status::refused(outcome.error->message);
     case services::SignInErrorCode::Failed:
         break;
     }
-    return base::Status::error(outcome.error->message);
+    return base::Status::other(outcome.error->message);
 }
 
 base::Status declined(const char* why)
 {
-    return base::Status::error(why, base::Status::Kind::Refused);
+    return base::Status::refused(why);
 }
 
 } // namespace
@@ -91,7 +91,7 @@ void LoginController::signIn(Completion completion)
         base::log("LoginController - no sign-in client id is configured");
         MessageAlert::show(base::L("Sign-in Not Set Up"), problem);
         if (completion)
-            completion(base::Status::error("no sign-in client id is configured", base::Status::Kind::Unavailable));
+            completion(base::Status::unavailable("no sign-in client id is configured"));
         return;
     }
     // A sign-in left waiting in the browser gives way: the client cancels it, and its request is
@@ -106,7 +106,7 @@ void LoginController::signIn(Completion completion)
                 return;
             if (serial != signInSerial_) {
                 if (completion)
-                    completion(base::Status::error("a newer sign-in took the place of this one"));
+                    completion(base::Status::other("a newer sign-in took the place of this one"));
                 return;
             }
             signingIn_ = false;

@@ -51,11 +51,11 @@ std::filesystem::path privateCopy(const std::filesystem::path& file, base::Statu
     auto source = base::BoundedFile::open(file);
     if (source.outcome() == base::BoundedFile::Outcome::NotRegular
         || source.outcome() == base::BoundedFile::Outcome::Absent) {
-        error = base::Status::error("the opened file is not a readable file");
+        error = base::Status::other("the opened file is not a readable file");
         return {};
     }
     if (source.outcome() != base::BoundedFile::Outcome::Read) {
-        error = base::Status::error("the opened file cannot be read");
+        error = base::Status::other("the opened file cannot be read");
         return {};
     }
     const auto folder
@@ -101,7 +101,7 @@ std::filesystem::path privateCopy(const std::filesystem::path& file, base::Statu
     if (!complete) {
         std::filesystem::remove(name, code);
         error = copied > RestoreBackupProcess::kLargestBackup
-            ? base::Status::error("the opened file is larger than a backup can be")
+            ? base::Status::other("the opened file is larger than a backup can be")
             : base::Status::error("the opened file could not be copied"
                     + (writeFailure != 0 ? ": " + std::string(std::strerror(writeFailure)) : std::string()),
                 base::Status::kindOfSystemError(writeFailure));
@@ -161,14 +161,14 @@ void RestoreBackupProcess::restore(const std::filesystem::path& file, Completion
     if (!isBackupFileName(file.filename().string())) {
         removeOwnFile(file);
         if (done)
-            done(base::Status::error("not a backup file"));
+            done(base::Status::other("not a backup file"));
         return;
     }
     askToRestore([file, done] { (void)RestoreBackupProcess::instance().restoreBackup(file, done); },
         [file, done] {
             removeOwnFile(file);
             if (done)
-                done(base::Status::error("the user chose not to restore"));
+                done(base::Status::other("the user chose not to restore"));
         });
 }
 

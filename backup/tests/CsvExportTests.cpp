@@ -350,7 +350,7 @@ TEST_F(CsvExportTest, FailedWriteIsReportedAndLeavesNoOlderFile)
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
 
     base::AtomicFile::setBeforeRenameForTesting(
-        [](const auto&, const auto&) { return base::Status::error("disk full"); });
+        [](const auto&, const auto&) { return base::Status::other("disk full"); });
     auto status = CsvExportWriter().generateCSVForAccount({ owner }, "This Month", "All", {}, {});
     base::AtomicFile::setBeforeRenameForTesting({});
     EXPECT_FALSE(status.isOk());
@@ -387,7 +387,7 @@ TEST_F(CsvExportTest, FailuresAreLoggedWithoutAccountNamesOrFolders)
         std::filesystem::remove(logFile, ignored);
         if (c.failsRename)
             base::AtomicFile::setBeforeRenameForTesting(
-                [](const auto&, const auto& to) { return base::Status::error("cannot rename to " + to.string()); });
+                [](const auto&, const auto& to) { return base::Status::other("cannot rename to " + to.string()); });
         auto status = CsvExportWriter().generateCSVForAccount({ c.account }, "All", "All", {}, {});
         base::AtomicFile::setBeforeRenameForTesting({});
         EXPECT_FALSE(status.isOk()) << c.name;

@@ -92,7 +92,8 @@ HistorySwipeTableViewCell::HistorySwipeTableViewCell()
     amountLbl_->setAdjustsFontSizeToFitWidth(true);
     amountLbl_->setMinimumScaleFactor(0.6);
     commentsLbl_->setLineBreakMode(ui::LineBreakMode::TruncatingTail);
-    deleteBtn_->setImage(ui::Image::named("trash_grey"));
+    if (auto trash = ui::Image::named("trash_grey"))
+        deleteBtn_->setImage(trash->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
     deleteBtn_->setAccessibilityLabel(base::L("Delete"));
     deleteBtn_->addAction(
         [this](ui::Control& sender) { deleteButtonTapped(sender); }, ui::ControlEvents::TouchUpInside);
@@ -130,11 +131,12 @@ void HistorySwipeTableViewCell::fill(const HistoryRow& row, ui::Color presentAmo
     amountLbl_->setText(AmountFormatter::amountText(amountFormatter_.get(), row.amount()));
     dateLbl_->setText(dateFormatter_.stringFromDate(row.date()));
     commentsLbl_->setText(row.comments());
-    deleteBtn_->setAlpha(0.7);
     categoryImgView_->setAlpha(0.85);
     // Each text at a colour that reads on the row's card: the grey of upcoming rows and the
-    // dimmed category and amount as dark (or light) as they need to be.
+    // dimmed category and amount as dark (or light) as they need to be. The trash icon is the
+    // dimmed grey of its design, as light (or dark) as an icon needs to be.
     const auto card = theme->bg_color_set_.text_bg_color_;
+    deleteBtn_->setTintColor(readableTextColor({ card }, ui::Color::gray().withAlpha(0.7), kMinimumIconContrast));
     categorYLbl_->setAlpha(1);
     amountLbl_->setAlpha(1);
     if (row.date() > base::Clock::now()) {

@@ -13,6 +13,7 @@
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ConfirmAlert.h"
+#include "interface/FailureText.h"
 #include "interface/MessageAlert.h"
 
 namespace transactionrows {
@@ -93,11 +94,12 @@ void askToDelete(
     ConfirmAlert::show(std::move(question));
 }
 
-void tellDeletionFailed(const std::string& reason)
+void tellDeletionFailed(const base::Status& failure)
 {
-    const auto title = base::L("The transaction could not be deleted.");
-    MessageAlert::show(title, reason);
-    base::trace("Told: " + title + " " + reason);
+    const auto words = FailureText::of(FailureText::Operation::DeleteTransaction, failure);
+    MessageAlert::show("", words);
+    base::log("The transaction could not be deleted: " + failure.message());
+    base::trace("Told: " + words);
 }
 
 std::optional<int> removeRow(std::vector<HistoryRow>& rows, const HistoryRow& row)

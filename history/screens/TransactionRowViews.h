@@ -72,8 +72,9 @@ void askToDelete(
         transferOtherAccountName(row));
 }
 
-// Says that a deletion failed, with the store's reason, in a one-button alert.
-void tellDeletionFailed(const std::string& reason);
+// Says that a deletion failed, in the words of the failure's kind (FailureText), in a one-button
+// alert; the failure's message goes to the log.
+void tellDeletionFailed(const base::Status& failure);
 
 // Has the store delete `row` in the background. When its save fails, the deletion is rolled back:
 // the alert says why and `screen` loads its list again (`reload`), which shows the row again. Only
@@ -85,8 +86,8 @@ void deleteFromStore(const std::shared_ptr<Screen>& screen, const HistoryRow& ro
     HistoryController().deleteRow(row, [weak, reload](const base::Status& status) {
         if (status.isOk())
             return;
-        base::Dispatch::main().async([weak, reload, reason = status.message()] {
-            tellDeletionFailed(reason);
+        base::Dispatch::main().async([weak, reload, status] {
+            tellDeletionFailed(status);
             if (auto owner = weak.lock())
                 ((*owner).*reload)();
         });

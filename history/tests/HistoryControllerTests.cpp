@@ -281,7 +281,7 @@ TEST_F(History, AFailedBackgroundDeletionSaysSoAndKeepsTheRow)
         EXPECT_FALSE(context->hasChanges());
     }
     // With the store healthy again the same deletion goes through and says so.
-    base::Status status = base::Status::error("not called");
+    base::Status status = base::Status::other("not called");
     ASSERT_TRUE(
         finishes([&](HistoryController::DeleteDone done) { HistoryController().deleteExpense(row, done); }, &status));
     EXPECT_TRUE(status.isOk()) << status.message();

@@ -31,7 +31,7 @@ std::shared_ptr<AccountRecord> AccountSelectionManager::getDefaultAccount() cons
 base::Status AccountSelectionManager::setDefaultAccount(const std::shared_ptr<AccountRecord>& account)
 {
     if (!account)
-        return base::Status::error("No account to make the default account");
+        return base::Status::other("No account to make the default account");
     auto status = AccountManager().setDefaultAccount(account);
     if (!status.isOk())
         return status;

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include "interface/AppThemeConfig.h"
+#include "interface/FailureText.h"
 #include "interface/MessageAlert.h"
 #include "interface/ParentViewRefresher.h"
 #include "interface/categories/CategoryNameCheck.h"
@@ -85,7 +86,7 @@ void NewCategoryNameViewCtrl::saveNewCategory()
     auto stored = isExpense_ ? store.saveNewExpenseCategory(name, 0) : store.saveNewIncomeCategory(name, 0);
     if (!stored) {
         base::log("New category " + name + " could not be stored: " + stored.message());
-        MessageAlert::show(base::L("The category could not be saved. Please try again."), stored.message());
+        MessageAlert::show("", FailureText::of(FailureText::Operation::SaveCategory, stored));
         return;
     }
     auto keep = shared_from_this();

@@ -1,6 +1,7 @@
 #include "interface/popups/PopupFrameView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Responder.h"
 
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/PopupLayout.h"
 #include "interface/TextContrast.h"
 #include "interface/popups/BottomControl.h"
@@ -53,7 +55,7 @@ PopupFrameView::PopupFrameView(const ui::Rect& frame, BottomBarOnClose bottomBar
     closeButton_->setTitle("\u00d7");
     closeButton_->titleLabel().setFont(ui::Font::named("Avenir-Book", 28));
     closeButton_->setAccessibilityIdentifier("PopupTitleClose");
-    closeButton_->addAction([this](ui::Control&) { cancelTapped(); }, ui::ControlEvents::TouchUpInside);
+    closeButton_->addAction([this](ui::Control&) { closeTapped(); }, ui::ControlEvents::TouchUpInside);
     navView_->addSubview(closeButton_);
 
     bottomCtrlView_ = std::make_shared<ui::View>();
@@ -62,7 +64,7 @@ PopupFrameView::PopupFrameView(const ui::Rect& frame, BottomBarOnClose bottomBar
     doneView_->addAction([this](ui::Control&) { doneTapped(); }, ui::ControlEvents::TouchUpInside);
     bottomCtrlView_->addSubview(doneView_);
     closeView_ = bottomcontrol::make(base::L("Close"), "PopupClose");
-    closeView_->addAction([this](ui::Control&) { cancelTapped(); }, ui::ControlEvents::TouchUpInside);
+    closeView_->addAction([this](ui::Control&) { closeTapped(); }, ui::ControlEvents::TouchUpInside);
     bottomCtrlView_->addSubview(closeView_);
     declareKeyRoles();
     disableSaveBtn();
@@ -123,6 +125,24 @@ void PopupFrameView::declareKeyRoles()
     doneView_->setKeyRole(ui::KeyRole::Default);
     closeView_->setKeyRole(ui::KeyRole::Default);
     closeButton_->setKeyRole(ui::KeyRole::Cancel);
+}
+
+void PopupFrameView::closeTapped()
+{
+    if (!canAnswer() || !holdsTypedText()) {
+        cancelTapped();
+        return;
+    }
+    std::weak_ptr<ui::View> weak = sharedView();
+    ConfirmAlert::show({ .title = base::L("Discard what you typed?"),
+        .goAhead = base::L("Discard"),
+        .confirmed =
+            [weak] {
+                if (auto popup = std::static_pointer_cast<PopupFrameView>(weak.lock()))
+                    popup->cancelTapped();
+            },
+        .tone = ConfirmAlert::Tone::Destructive,
+        .backOut = base::L("Keep Editing") });
 }
 
 void PopupFrameView::applyTileShadow(ui::View& view)
@@ -241,7 +261,7 @@ void PopupFrameView::closeInAnimation()
         return;
     closing_ = true;
     resignFirstResponder();
-    auto self = std::static_pointer_cast<ui::View>(shared_from_this());
+    auto self = std::static_pointer_cast<PopupFrameView>(shared_from_this());
     bool fades = bottomBarOnClose_ == BottomBarOnClose::Fades;
     ui::Animator::animateWithDurationUsingSpring(
         kSpringSeconds, 0, kSpringDamping, kSpringVelocity, ui::AnimationOptions::CurveLinear,
@@ -253,5 +273,9 @@ void PopupFrameView::closeInAnimation()
             popupView_->setTransform(popupView_->transform().scaled(kClosedScale, kClosedScale));
             popupView_->setAlpha(0);
         },
-        [self](bool) { self->removeFromSuperview(); });
+        [self](bool) {
+            self->removeFromSuperview();
+            if (auto then = std::exchange(self->whenGone_, nullptr))
+                then();
+        });
 }

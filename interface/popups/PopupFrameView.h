@@ -23,6 +23,10 @@ struct KeyEvent;
 // The physical keyboard works the popup as the mouse does: it is a modal key scope (the keys stay
 // in it while it shows), Enter presses the control the bottom bar shows, Escape closes.
 //
+// Closing never throws typed text away without a word: while the popup holds text the user typed
+// and has not given (holdsTypedText()), the close controls and Escape first ask "Discard what you
+// typed?"; Discard closes, Keep Editing leaves the popup and its text as they are.
+//
 // A popup with an interface file of its own (resources/interfaces/<class>.json) takes its views
 // from it: the last top-level view is bgView_, holding the panel (outlet popupView_, with navView_,
 // navLabel_ and closeButton_ in its title bar, and the popup's own content below it) and the
@@ -53,6 +57,10 @@ public:
     // Whether the popup may still give its answer (Done, Close, a pick): it has given none and is
     // not closing.
     bool canAnswer() const { return !answered_ && !closing_; }
+    // The close controls and Escape: cancelTapped(), after asking first while the popup holds
+    // typed text. A subclass whose interface file wires a close control to an action of its own
+    // registers that action to this.
+    void closeTapped();
 
 protected:
     enum class BottomBarOnClose { Fades, Stays };
@@ -77,6 +85,9 @@ protected:
     // Gives the answer: marks it, runs `tell` with the popup kept alive (whoever is told may let
     // go of it), then closes. Requires: canAnswer().
     void answerAndClose(const std::function<void()>& tell = {});
+    // Runs `then` once, after the popup has closed and left its window (a key handed on to what
+    // lay behind it, say).
+    void runWhenGone(std::function<void()> then) { whenGone_ = std::move(then); }
 
     // The frame's share of setColors: panel, title, bottom bar and its controls in the current theme.
     void setFrameColors();
@@ -86,6 +97,9 @@ protected:
     // The done control and the close controls (bottom bar and title bar).
     virtual void doneTapped() = 0;
     virtual void cancelTapped() = 0;
+    // Whether closing now would throw away text the user typed here and has not given; false by
+    // default.
+    virtual bool holdsTypedText() const { return false; }
 
     // The height the content below the title bar wants for a panel of this width.
     virtual double contentHeight(double width) const = 0;
@@ -116,6 +130,7 @@ private:
     void declareKeyRoles();
 
     const BottomBarOnClose bottomBarOnClose_;
+    std::function<void()> whenGone_; // see runWhenGone()
     bool closing_ = false;
     bool answered_ = false;
 };

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,40 +11,95 @@ using Kind = base::Status::Kind;
 using Operation = FailureText::Operation;
 
 // Every operation's words for every kind of failure: a full disk is named, so that the user knows
-// to free some space; any other kind, those added later included, gets the operation's general
-// sentence and never an empty alert.
+// to free some space; a row deleted meanwhile is said to be gone, where trying again cannot help;
+// any other kind, those added later included, gets the operation's general sentence and never an
+// empty alert.
 TEST(FailureText, EachOperationNamesAFullDiskAndHasWordsForEveryOtherKind)
 {
+    struct Special {
+        Kind kind;
+        const char* text;
+    };
     struct Case {
         Operation operation;
         const char* fullDisk;
         const char* otherwise;
+        std::vector<Special> specials; // kinds besides a full disk with words of their own
     };
     const Case cases[] = {
         { Operation::Restore, "Restore not successful: the disk is full. Please free some space and try again.",
-            "Restore not successful! Please try again." },
+            "Restore not successful! Please try again.", {} },
         { Operation::BackupToSend, "The backup could not be made because the disk is full, so nothing was sent.",
-            "The backup could not be made, so nothing was sent." },
+            "The backup could not be made, so nothing was sent.", {} },
         { Operation::CloudBackup,
             "The backup could not be made because the disk is full. Please free some space and try again.",
-            "The backup could not be uploaded. Please try again." },
+            "The backup could not be uploaded. Please try again.", {} },
         { Operation::CloudDownload,
             "The backup could not be downloaded because the disk is full. Please free some space and try again.",
-            "The backup could not be downloaded. Please try again." },
+            "The backup could not be downloaded. Please try again.", {} },
+        { Operation::OpenStore,
+            "Your data could not be opened because the disk is full. The data file was left as it is. Please free "
+            "some space and open Tallibo again.",
+            "Your data could not be opened. The data file was left as it is.",
+            { { Kind::Damaged, "Your data could not be opened: the data file is damaged. It was left as it is." },
+                { Kind::Refused,
+                    "Your data could not be opened: Tallibo may not open the data file, or a newer version of "
+                    "Tallibo wrote it. The data file was left as it is." } } },
+        { Operation::SaveChanges,
+            "Your latest changes could not be saved because the disk is full. The data file keeps what was saved "
+            "before.",
+            "Your latest changes could not be saved. The data file keeps what was saved before.", {} },
+        { Operation::SaveTransaction,
+            "The transaction could not be saved because the disk is full. Please free some space and try again.",
+            "The transaction could not be saved. Please try again.", {} },
+        { Operation::EditTransaction,
+            "The transaction could not be saved because the disk is full. Please free some space and try again.",
+            "The transaction could not be saved. Please try again.",
+            { { Kind::NotFound,
+                "This transaction is no longer there: it was deleted meanwhile, so the change could not be "
+                "saved." } } },
+        { Operation::DeleteTransaction,
+            "The transaction could not be deleted because the disk is full. Please free some space and try again.",
+            "The transaction could not be deleted. Please try again.", {} },
+        { Operation::SaveTransfer,
+            "The transfer could not be saved because the disk is full. Please free some space and try again.",
+            "The transfer could not be saved. Please try again.",
+            { { Kind::NotFound, "The transfer could not be saved: one of its accounts was deleted meanwhile." } } },
+        { Operation::SaveCategory,
+            "The category could not be saved because the disk is full. Please free some space and try again.",
+            "The category could not be saved. Please try again.",
+            { { Kind::NotFound, "This category is no longer there: it was deleted meanwhile." } } },
+        { Operation::SaveTemplate,
+            "The change could not be saved because the disk is full. Please free some space and try again.",
+            "The change could not be saved. Please try again.",
+            { { Kind::NotFound,
+                "This recurring item is no longer there: it was deleted meanwhile, so the change could not be "
+                "saved." } } },
+        { Operation::AddReminder,
+            "The transaction was saved, but its reminder could not be added to the calendar because the disk is "
+            "full.",
+            "The transaction was saved, but its reminder could not be added to the calendar.", {} },
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherwise);
         EXPECT_EQ(FailureText::of(c.operation, Kind::DiskFull), c.fullDisk);
-        for (Kind kind : { Kind::Other, Kind::NotFound, Kind::Damaged, Kind::Refused, Kind::Unavailable })
-            EXPECT_EQ(FailureText::of(c.operation, kind), c.otherwise) << int(kind);
+        for (Kind kind : { Kind::Other, Kind::NotFound, Kind::Damaged, Kind::Refused, Kind::Unavailable }) {
+            std::string expected = c.otherwise;
+            for (const auto& special : c.specials) {
+                if (special.kind == kind)
+                    expected = special.text;
+            }
+            EXPECT_EQ(FailureText::of(c.operation, kind), expected) << int(kind);
+        }
         EXPECT_EQ(FailureText::of(c.operation), c.otherwise);
 
         // The words come from the failure's kind, however far it travelled and whatever its
         // message says.
-        auto deep = base::Status::error("No space left on device", Kind::DiskFull)
+        auto deep = base::Status::diskFull("No space left on device")
                         .withPrefix("cannot write the archive TalliboBackup.tbk: ")
                         .withPrefix("Backup failed: ");
         EXPECT_EQ(FailureText::of(c.operation, deep), c.fullDisk);
-        EXPECT_EQ(FailureText::of(c.operation, base::Status::error("the disk is full")), c.otherwise)
+        EXPECT_EQ(FailureText::of(c.operation, base::Status::other("the disk is full")), c.otherwise)
             << "a message is never read for its words";
     }
 }

@@ -9,6 +9,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
@@ -34,10 +35,13 @@ namespace interfacetest {
 // - the texts controls draw themselves in colours of their own (a text field's text or
 //   placeholder, an alert's title, message and buttons, which are views without subviews
 //   that answer an accessibility label): the pixel that differs most from the commonest colour of
-//   the area, against that colour. Invisible text leaves no such pixel and reads as 1:1.
+//   the area, against that colour. Invisible text leaves no such pixel and reads as 1:1;
+// - every icon, an image view showing a glyph of the icon font or a template image: the pixel
+//   that differs most from the commonest colour of its area, against that colour, at
+//   kMinimumIconContrast. The icon is named by its view's accessibility label, or its button's.
 //
-// Answers one line per text below kMinimumTextContrast, "'Text' 2.31:1", empty when all read.
-// Main thread.
+// Answers one line per text below kMinimumTextContrast and per icon below kMinimumIconContrast,
+// "'Text' 2.31:1" and "icon 'Delete' 2.71:1", empty when all read. Main thread.
 class TextContrastCheck {
 public:
     explicit TextContrastCheck(ui::View& root)
@@ -46,7 +50,7 @@ public:
         picture_.fill(ui::Color::black());
         gfx::Context context(picture_);
         ui::Renderer::drawScreen(context);
-        visit(root, root.alpha());
+        visit(root, root.alpha(), false);
     }
 
     std::string faults() const
@@ -63,10 +67,14 @@ private:
     static constexpr double kScale = 2;
     static constexpr double kSegmentTitleSize = 13; // a segmented control's own title size
 
-    void visit(ui::View& view, double alpha)
+    // `disabled`: the view lies in a control that is not enabled, whose icons are drawn faded on
+    // purpose (an arrow to a period that cannot be reached) and are not measured.
+    void visit(ui::View& view, double alpha, bool disabled)
     {
         if (view.isHidden() || alpha < 0.01)
             return;
+        if (auto* control = dynamic_cast<ui::Control*>(&view); control && !control->isEnabled())
+            disabled = true;
         if (auto* label = dynamic_cast<ui::Label*>(&view)) {
             if (!label->text().empty())
                 measureLabel(*label, alpha);
@@ -98,12 +106,14 @@ private:
                     ui::TabBar::titleFont());
             }
             return;
-        } else if (view.subviews().empty() && !dynamic_cast<ui::ImageView*>(&view)
-            && !view.accessibilityLabel().empty()) {
+        } else if (auto* imageView = dynamic_cast<ui::ImageView*>(&view)) {
+            if (isIcon(*imageView) && !disabled)
+                measureIcon(*imageView);
+        } else if (view.subviews().empty() && !view.accessibilityLabel().empty()) {
             measureDrawn(view.accessibilityLabel(), view, view.bounds());
         }
         for (const auto& subview : view.subviews())
-            visit(*subview, alpha * subview->alpha());
+            visit(*subview, alpha * subview->alpha(), disabled);
     }
 
     // The pixels of `area` (in `view`'s bounds) that are on screen, clipped by the clipping views above.
@@ -196,6 +206,39 @@ private:
         for (const auto& pixel : pixels)
             best = std::max(best, contrastRatio(pixel, behind));
         record(text, best);
+    }
+
+    static bool isIcon(const ui::ImageView& view)
+    {
+        const auto& image = view.image();
+        return image && (image->isGlyph() || image->renderingMode() == ui::ImageRenderingMode::AlwaysTemplate);
+    }
+
+    // An icon's drawn pixels against the commonest colour of its area, which is what lies around
+    // its strokes.
+    void measureIcon(ui::ImageView& view)
+    {
+        auto pixels = pixelsOf(view, view.bounds());
+        // An icon cut by a clip or the screen's edge (a row scrolled half out of sight) may show
+        // none of its strokes; it is measured where it is shown whole.
+        const auto size = view.bounds().size;
+        if (pixels.empty()
+            || double(pixels.size()) < 0.9 * std::floor(size.width * kScale) * std::floor(size.height * kScale))
+            return;
+        const auto behind = background(pixels);
+        double best = 1;
+        for (const auto& pixel : pixels)
+            best = std::max(best, contrastRatio(pixel, behind));
+        // Named by its own label, else by the nearest view above it that has a label or an identifier.
+        std::string name = view.accessibilityLabel();
+        for (auto* above = view.superview(); name.empty() && above; above = above->superview())
+            name = above->accessibilityLabel().empty() ? above->accessibilityIdentifier() : above->accessibilityLabel();
+        char figure[32];
+        std::snprintf(figure, sizeof figure, " %.2f:1", best);
+        auto line = "icon '" + name + "'" + figure;
+        measured_.push_back(line);
+        if (best < kMinimumIconContrast)
+            faults_.push_back(line);
     }
 
     void record(const std::string& text, double ratio)

@@ -24,7 +24,7 @@ bool ArchiveReader::contains(std::string_view key) const
 
 Status ArchiveReader::status() const
 {
-    return failure_->empty() ? Status::ok() : Status::error(*failure_);
+    return failure_->empty() ? Status::ok() : Status::other(*failure_);
 }
 
 void ArchiveReader::fail(const std::string& where, const Value& value, std::string_view expected) const
@@ -53,14 +53,13 @@ std::optional<Value> Archive::unwrap(const Value::Data& data, Status* status, co
     const Value* version = parsed ? parsed->member("version") : nullptr;
     const Value* root = parsed ? parsed->member("root") : nullptr;
     if (!version || !root || !version->toInteger()) {
-        report(status, Status::error("The data is not an archive", Status::Kind::Damaged));
+        report(status, Status::damaged("The data is not an archive"));
         return std::nullopt;
     }
     if (*version->toInteger() > kVersion) {
         report(status,
-            Status::error(
-                "The archive has version " + std::to_string(*version->toInteger()) + ", newer than this program reads",
-                Status::Kind::Refused));
+            Status::refused("The archive has version " + std::to_string(*version->toInteger())
+                + ", newer than this program reads"));
         return std::nullopt;
     }
     return *root;

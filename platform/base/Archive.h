@@ -254,11 +254,11 @@ private:
         ArchiveReader reader(none, failure, "");
         auto result = reader.convert<T>(*root, "root");
         if (!failure->empty()) {
-            report(status, Status::error(*failure));
+            report(status, Status::other(*failure));
             return std::nullopt;
         }
         if (!result) {
-            report(status, Status::error("The archived record was refused by its type"));
+            report(status, Status::other("The archived record was refused by its type"));
             return std::nullopt;
         }
         report(status, Status::ok());

@@ -20,7 +20,7 @@ namespace {
 
     Status failure(const char* what, const std::filesystem::path& path, int error)
     {
-        return Status::error(std::string(what) + " " + path.string() + ": " + std::strerror(error));
+        return Status::other(std::string(what) + " " + path.string() + ": " + std::strerror(error));
     }
 
     // A hidden name beside `path`, unique within this machine's processes.

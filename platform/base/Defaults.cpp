@@ -426,14 +426,14 @@ void Defaults::setAside(const std::string& problem, const FileStamp& stamp) cons
     Status error;
     auto moved = SetAside::move(file_, SetAside::kDamaged, error);
     if (!moved) {
-        loadStatus_ = Status::error("The settings file " + file_.string() + " could not be read (" + problem
+        loadStatus_ = Status::other("The settings file " + file_.string() + " could not be read (" + problem
             + ") nor moved aside: " + error.message());
         log(loadStatus_.message());
         stamp_ = stamp; // don't try again until the file changes
         return;
     }
     setAsideFile_ = moved->file;
-    loadStatus_ = Status::error("The settings file " + file_.string() + " could not be read (" + problem
+    loadStatus_ = Status::other("The settings file " + file_.string() + " could not be read (" + problem
         + "); it was moved to " + moved->file.string() + "." + SetAside::removedNote(*moved));
     log(loadStatus_.message());
     // Keep what this object already holds, and write it out on the next synchronize().

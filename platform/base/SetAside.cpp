@@ -197,7 +197,7 @@ std::optional<SetAside::Moved> SetAside::move(const std::filesystem::path& file,
             return std::nullopt;
         }
         if (attempt > kMostAttempts) {
-            error = Status::error("cannot move " + file.string() + " aside: every name for it is taken");
+            error = Status::other("cannot move " + file.string() + " aside: every name for it is taken");
             return std::nullopt;
         }
     }

@@ -31,7 +31,15 @@ public:
     Status() = default; // ok
 
     static Status ok() { return {}; }
-    static Status error(std::string message, Kind kind = Kind::Other) { return Status(std::move(message), kind); }
+    // A failure of each kind, with the message for the log.
+    static Status diskFull(std::string message) { return Status(std::move(message), Kind::DiskFull); }
+    static Status notFound(std::string message) { return Status(std::move(message), Kind::NotFound); }
+    static Status damaged(std::string message) { return Status(std::move(message), Kind::Damaged); }
+    static Status refused(std::string message) { return Status(std::move(message), Kind::Refused); }
+    static Status unavailable(std::string message) { return Status(std::move(message), Kind::Unavailable); }
+    static Status other(std::string message) { return Status(std::move(message), Kind::Other); }
+    // A failure whose kind is worked out at run time (from a library's error code, say).
+    static Status error(std::string message, Kind kind) { return Status(std::move(message), kind); }
     // "<what>: <the system's text for the error>", of the error's kind. For a failed system call,
     // with errno, or for a std::filesystem call's error code.
     static Status systemError(const std::string& what, int number);

@@ -390,7 +390,7 @@ std::optional<Value> Value::fromJSON(std::string_view json, const JSONLimits& li
 {
     failure = Status::ok();
     if (json.size() > limits.maxBytes) {
-        failure = Status::error(tooLarge(limits), Status::Kind::Refused);
+        failure = Status::refused(tooLarge(limits));
         return std::nullopt;
     }
     ValueBuilder builder(limits, ValueBuilder::Mode::Whole);

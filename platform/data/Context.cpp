@@ -239,7 +239,7 @@ base::Status Context::rowSlots(
 
 base::Status Context::noSuchKey(const Entity& entity, std::string_view key)
 {
-    return base::Status::error(
+    return base::Status::other(
         "cannot insert a " + entity.name() + ": " + std::string(key) + " is no attribute or relationship of it");
 }
 
@@ -251,7 +251,7 @@ base::Status Context::fillSlot(const Entity& entity, std::string_view key, int s
     if (index < attributeCount) {
         auto converted = detail::toAttributeValue(value, entity.attributes()[index].type);
         if (!converted)
-            return base::Status::error(
+            return base::Status::other(
                 "cannot insert a " + entity.name() + ": the value for " + std::string(key) + " does not fit its type");
         if (auto status = checkTextSize(entity, entity.attributes()[index], *converted); !status)
             return status.withPrefix("cannot insert a " + entity.name() + ": ");
@@ -262,7 +262,7 @@ base::Status Context::fillSlot(const Entity& entity, std::string_view key, int s
     const auto target = value.object();
     if ((!target && !value.isNull())
         || (target && (target->entityName() != destination || target->context_.lock().get() != this)))
-        return base::Status::error("cannot insert a " + entity.name() + ": the value for " + std::string(key)
+        return base::Status::other("cannot insert a " + entity.name() + ": the value for " + std::string(key)
             + " is no " + destination + " of this store");
     toOnes[index - attributeCount] = target ? target->id() : 0;
     return {};
@@ -276,7 +276,7 @@ std::shared_ptr<Object> Context::insertNewObject(
     const Entity* entity = model_->entity(entityName);
     assert(entity && "insert of an entity the model does not have");
     if (!entity) {
-        error = base::Status::error("cannot insert: the model has no entity " + std::string(entityName));
+        error = base::Status::other("cannot insert: the model has no entity " + std::string(entityName));
         return nullptr;
     }
     // The row's values: attributes, then to-one keys, as the insert statement lists them.
@@ -318,7 +318,7 @@ base::Status Context::insertRows(std::string_view entityName, const ValueRows& r
     std::lock_guard lock(mutex_);
     const Entity* entity = model_->entity(entityName);
     if (!entity)
-        return base::Status::error("cannot insert: the model has no entity " + std::string(entityName));
+        return base::Status::other("cannot insert: the model has no entity " + std::string(entityName));
     const std::vector<std::string_view> keys(rows.columns.begin(), rows.columns.end());
     std::vector<int> slots;
     if (auto status = rowSlots(*entity, keys, slots); !status)
@@ -365,7 +365,7 @@ base::Status Context::insertRows(std::string_view entityName, const ValueRows& r
         }
         for (std::size_t i = 0; i < attributeCount; ++i) {
             if (attributes[i].optionality == Optionality::Required && bound[i]->isNull())
-                return base::Status::error(
+                return base::Status::other(
                     "cannot insert a " + entity->name() + ": " + attributes[i].name + " is required but not set");
         }
         auto statement = store_->writer().prepare(state.insert, error);
@@ -576,7 +576,7 @@ void Context::failFetchesOfForTesting(std::string entityName)
 base::Status Context::failedForTesting(const FetchRequest& request) const
 {
     if (!failFetchesOf_.empty() && request.entityName() == failFetchesOf_)
-        return base::Status::error("fetch of " + failFetchesOf_ + " failed: the test made it fail");
+        return base::Status::other("fetch of " + failFetchesOf_ + " failed: the test made it fail");
     return {};
 }
 
@@ -616,7 +616,7 @@ std::vector<std::shared_ptr<Object>> Context::executeFetchEx(const FetchRequest&
         if (step == Statement::Step::Done)
             break;
         if (step == Statement::Step::Error) {
-            error = base::Status::error("fetch of " + entity.name() + " failed: " + connection.lastError());
+            error = base::Status::other("fetch of " + entity.name() + " failed: " + connection.lastError());
             return {};
         }
         if (keyCount > 0) {
@@ -655,7 +655,7 @@ base::Status Context::runDictionaryFetch(const FetchRequest& request, std::vecto
         if (step == Statement::Step::Done)
             return {};
         if (step == Statement::Step::Error)
-            return base::Status::error("fetch of " + request.entityName() + " failed: " + connection.lastError());
+            return base::Status::other("fetch of " + request.entityName() + " failed: " + connection.lastError());
         if (!readRow(statement))
             return {};
     }
@@ -749,7 +749,7 @@ std::optional<std::int64_t> Context::countForFetchRequest(const FetchRequest& re
     if (!statement.isValid())
         return std::nullopt;
     if (statement.step() != Statement::Step::Row) {
-        error = base::Status::error("count of " + request.entityName() + " failed: " + connection.lastError());
+        error = base::Status::other("count of " + request.entityName() + " failed: " + connection.lastError());
         return std::nullopt;
     }
     return statement.integer(0);
@@ -785,7 +785,7 @@ base::Status Context::checkTextSize(const Entity& entity, const Attribute& attri
     const auto* text = attribute.type == AttributeType::Text ? value.text() : nullptr;
     if (bound == 0 || !text || text->size() <= bound)
         return {};
-    return base::Status::error(entity.name() + "." + attribute.name + " holds " + std::to_string(text->size())
+    return base::Status::other(entity.name() + "." + attribute.name + " holds " + std::to_string(text->size())
         + " bytes, more than the " + std::to_string(bound) + " a text may have");
 }
 
@@ -795,7 +795,7 @@ base::Status Context::validateForSave() const
         const auto& attributes = object->entity().attributes();
         for (std::size_t i = 0; i < attributes.size(); ++i) {
             if (attributes[i].optionality == Optionality::Required && object->values_[i].isNull())
-                return base::Status::error(
+                return base::Status::other(
                     "cannot save: " + object->entityName() + "." + attributes[i].name + " is required but not set");
             if (auto status = checkTextSize(object->entity(), attributes[i], object->values_[i]); !status)
                 return status.withPrefix("cannot save: ");

@@ -128,7 +128,7 @@ base::Status Model::finish()
     for (auto& entity : entities_) {
         const std::string where = "model entity " + entity->name();
         if (!isValidName(entity->name()))
-            return base::Status::error(where + ": not a valid name");
+            return base::Status::other(where + ": not a valid name");
         std::vector<std::string_view> names;
         auto addName = [&](const std::string& name) {
             for (auto seen : names) {
@@ -140,24 +140,24 @@ base::Status Model::finish()
         };
         for (const auto& attribute : entity->attributes()) {
             if (!isValidName(attribute.name) || !addName(attribute.name))
-                return base::Status::error(where + ": bad or repeated attribute name '" + attribute.name + "'");
+                return base::Status::other(where + ": bad or repeated attribute name '" + attribute.name + "'");
         }
         entity->toOnes_.clear();
         for (const auto& relationship : entity->relationships()) {
             if (!isValidName(relationship.name) || !addName(relationship.name))
-                return base::Status::error(where + ": bad or repeated relationship name '" + relationship.name + "'");
+                return base::Status::other(where + ": bad or repeated relationship name '" + relationship.name + "'");
             const Entity* destination = this->entity(relationship.destination);
             if (!destination)
-                return base::Status::error(where + ": relationship '" + relationship.name
+                return base::Status::other(where + ": relationship '" + relationship.name
                     + "' leads to unknown entity '" + relationship.destination + "'");
             const Relationship* inverse
                 = relationship.inverse.empty() ? nullptr : destination->findRelationship(relationship.inverse);
             if (!relationship.inverse.empty()
                 && (!inverse || inverse->destination != entity->name() || inverse->inverse != relationship.name))
-                return base::Status::error(
+                return base::Status::other(
                     where + ": relationship '" + relationship.name + "' has no matching inverse");
             if (relationship.isToMany && (!inverse || inverse->isToMany))
-                return base::Status::error(
+                return base::Status::other(
                     where + ": to-many relationship '" + relationship.name + "' needs a to-one inverse");
             if (!relationship.isToMany)
                 entity->toOnes_.push_back(&relationship);
@@ -165,10 +165,10 @@ base::Status Model::finish()
         for (const auto& keys : entity->indexes()) {
             for (const auto& key : keys) {
                 if (entity->attributeIndex(key) < 0 && entity->toOneIndex(key) < 0)
-                    return base::Status::error(where + ": index over '" + key + "', which is no attribute or to-one");
+                    return base::Status::other(where + ": index over '" + key + "', which is no attribute or to-one");
             }
             if (keys.empty())
-                return base::Status::error(where + ": an index over nothing");
+                return base::Status::other(where + ": an index over nothing");
         }
     }
     return {};

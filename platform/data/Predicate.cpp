@@ -662,7 +662,7 @@ Predicate Predicate::format(std::string_view format, Array arguments)
 
 base::Status Predicate::status() const
 {
-    return isValid() ? base::Status::ok() : base::Status::error(error_);
+    return isValid() ? base::Status::ok() : base::Status::other(error_);
 }
 
 bool Predicate::evaluate(const std::function<Value(std::string_view)>& valueForKeyPath) const

@@ -169,19 +169,17 @@ namespace {
             return status.withPrefix("cannot open store " + path + ": ");
         int version = std::atoi(answer.c_str());
         if (version > model.version())
-            return base::Status::error("store " + path + " was written by a newer version (schema "
-                    + std::to_string(version) + ", this program knows " + std::to_string(model.version()) + ")",
-                base::Status::Kind::Refused);
+            return base::Status::refused("store " + path + " was written by a newer version (schema "
+                + std::to_string(version) + ", this program knows " + std::to_string(model.version()) + ")");
         if (version == 0) {
             if (auto status = queryOne(connection, "SELECT count(*) FROM sqlite_schema", answer); !status)
                 return status.withPrefix("cannot open store " + path + ": ");
             if (answer != "0")
-                return base::Status::error(
-                    "cannot open store " + path + ": the file holds a database of something else",
-                    base::Status::Kind::Damaged);
+                return base::Status::damaged(
+                    "cannot open store " + path + ": the file holds a database of something else");
             // The rows may all be in a log SQLite could not read: never start afresh over it.
             if (files.logHasData)
-                return base::Status::error("cannot open store " + path + ": the file holds no store, but its log "
+                return base::Status::other("cannot open store " + path + ": the file holds no store, but its log "
                     + path + "-wal holds data that could not be read; both are left as they are");
         }
         // 2. Damage inside the file, unless it was closed cleanly and not changed since.
@@ -189,13 +187,13 @@ namespace {
             if (auto status = queryOne(connection, "PRAGMA quick_check(1)", answer); !status)
                 return status.withPrefix("store " + path + " is damaged: ");
             if (answer != "ok")
-                return base::Status::error("store " + path + " is damaged: " + answer, base::Status::Kind::Damaged);
+                return base::Status::damaged("store " + path + " is damaged: " + answer);
         }
         // 3. WAL mode.
         if (auto status = queryOne(connection, "PRAGMA journal_mode = WAL", answer); !status)
             return status.withPrefix("cannot open store " + path + ": ");
         if (answer != "wal")
-            return base::Status::error("cannot open store " + path + ": WAL mode refused (" + answer + ")");
+            return base::Status::other("cannot open store " + path + ": WAL mode refused (" + answer + ")");
         if (version == model.version())
             return {};
         // 4. Create, or bring forward, in one transaction.
@@ -368,13 +366,13 @@ namespace {
     {
         const std::filesystem::path log = path.string() + "-wal";
         if (!header || header->schemaVersion == 0)
-            return base::Status::error("cannot open store " + path.string() + ": its log " + log.string()
+            return base::Status::other("cannot open store " + path.string() + ": its log " + log.string()
                 + " is not this store's (" + reason
                 + "), and the file holds no store without it; both are left as they are");
         base::Status error;
         auto moved = base::SetAside::move(log, base::SetAside::kNotOurs, error);
         if (!moved)
-            return base::Status::error("cannot open store " + path.string() + ": its log " + log.string()
+            return base::Status::other("cannot open store " + path.string() + ": its log " + log.string()
                 + " is not this store's (" + reason + ") and cannot be set aside: " + error.message()
                 + "; both are left as they are");
         std::error_code code;
@@ -427,7 +425,7 @@ namespace {
             else if (reading.verdict == detail::LogReading::Verdict::Foreign)
                 foreign = reading.reason;
             else if (reading.verdict == detail::LogReading::Verdict::Unknown) {
-                files.error = base::Status::error("cannot open store " + path.string() + ": its log " + log.string()
+                files.error = base::Status::other("cannot open store " + path.string() + ": its log " + log.string()
                     + " holds changes that cannot be checked against the store ("
                     + (std::filesystem::exists(path, code) ? "the file holds no database header that can be read"
                                                            : "there is no store file")
@@ -470,14 +468,14 @@ Store::~Store()
 base::Status Store::checkpoint()
 {
     if (!isOpen_)
-        return base::Status::error("store " + path_.string() + " is closed");
+        return base::Status::other("store " + path_.string() + " is closed");
     if (writer_->isInTransaction())
-        return base::Status::error("cannot checkpoint store " + path_.string() + ": it has unsaved changes");
+        return base::Status::other("cannot checkpoint store " + path_.string() + ": it has unsaved changes");
     std::string busy;
     if (auto status = queryOne(*writer_, "PRAGMA wal_checkpoint(TRUNCATE)", busy); !status)
         return status.withPrefix("cannot checkpoint store " + path_.string() + ": ");
     if (busy != "0")
-        return base::Status::error("cannot checkpoint store " + path_.string() + ": a reader is busy");
+        return base::Status::other("cannot checkpoint store " + path_.string() + ": a reader is busy");
     recordLog(); // the log went into the file whole
     return {};
 }
@@ -586,7 +584,7 @@ void Store::writeRecord(const std::string& log)
     const std::string text = header ? log + header->state + "\n" : std::string();
     if (!text.empty() && text == recordedText_)
         return;
-    base::Status status = text.empty() ? base::Status::error("the store file has no header")
+    base::Status status = text.empty() ? base::Status::other("the store file has no header")
                                        : base::AtomicFile::write(saltsRecord(path_), text);
     if (!status) {
         // A record left as it was would call this log another's at the next open; none leaves the
@@ -636,14 +634,14 @@ std::shared_ptr<Store> Store::open(
     std::error_code code;
     // An existing empty file is what a lost store looks like; it is not quietly made a new one.
     if (std::filesystem::exists(path, code) && std::filesystem::file_size(path, code) == 0 && !code) {
-        error = base::Status::error("cannot open store " + path.string() + ": the file is empty");
+        error = base::Status::other("cannot open store " + path.string() + ": the file is empty");
         return nullptr;
     }
     // A link to nothing is what a store kept on a drive that is not mounted looks like: SQLite would
     // start a new store at the link's target, wherever that is.
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, code))
         && !std::filesystem::exists(path, code)) {
-        error = base::Status::error("cannot open store " + path.string() + ": it is a link to "
+        error = base::Status::other("cannot open store " + path.string() + ": it is a link to "
             + std::filesystem::read_symlink(path, code).string() + ", which is not there");
         return nullptr;
     }
@@ -686,7 +684,7 @@ base::Status Store::copySnapshot(const std::filesystem::path& path, Overwrite ov
 {
     std::error_code code;
     if (overwrite == Overwrite::No && std::filesystem::exists(path, code))
-        return base::Status::error("cannot copy the store to " + path.string() + ": the file exists");
+        return base::Status::other("cannot copy the store to " + path.string() + ": the file exists");
     const std::filesystem::path temporary = path.string() + ".partial";
     std::filesystem::remove(temporary, code);
     auto fail = [&](const base::Status& reason) {
@@ -783,12 +781,12 @@ namespace {
             else if (type == "index" && (known.indexes.count(name) || name.starts_with("sqlite_autoindex_")))
                 continue;
             else
-                return base::Status::error("it holds the " + type + " \"" + name + "\", which is not ours");
+                return base::Status::other("it holds the " + type + " \"" + name + "\", which is not ours");
         }
         for (const auto& [table, columns] : known.tables) {
             if (!tables.count(table)) {
                 if (version == model.version())
-                    return base::Status::error("the table \"" + table + "\" is missing");
+                    return base::Status::other("the table \"" + table + "\" is missing");
                 continue;
             }
             auto found = existingNames(connection, "SELECT name FROM pragma_table_info(?)", error, Value(table));
@@ -796,11 +794,11 @@ namespace {
                 return error;
             for (const auto& column : found) {
                 if (!columns.count(column))
-                    return base::Status::error(
+                    return base::Status::other(
                         "the table \"" + table + "\" has the column \"" + column + "\", which is not ours");
             }
             if (version == model.version() && found.size() != columns.size())
-                return base::Status::error("the table \"" + table + "\" lacks columns");
+                return base::Status::other("the table \"" + table + "\" lacks columns");
         }
         return {};
     }

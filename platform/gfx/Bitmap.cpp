@@ -79,7 +79,7 @@ base::Status Bitmap::writePNG(const std::filesystem::path& path) const
     if (status != CAIRO_STATUS_SUCCESS) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        return base::Status::error(
+        return base::Status::other(
             "Could not write the image " + path.string() + ": " + cairo_status_to_string(status));
     }
     std::error_code error;

@@ -71,7 +71,7 @@ int AppRunner::run(
     windowOptions.visibility = Window::Visibility::WithFirstFrame;
     auto opened = Window::open(windowOptions, window);
     if (opened && !window->isOnDisplay())
-        opened = base::Status::error("There is no display to show the window on (SDL video driver \""
+        opened = base::Status::other("There is no display to show the window on (SDL video driver \""
             + window->videoDriver() + "\"); start Tallibo in a desktop session");
     if (!opened) {
         base::log("Not starting: " + opened.message());

@@ -53,9 +53,9 @@ namespace {
     base::Status scrollable(const std::shared_ptr<ui::View>& view, const std::string& description)
     {
         if (!view)
-            return base::Status::error("No view " + description + " on the screen");
+            return base::Status::other("No view " + description + " on the screen");
         if (!ViewFinder::isShown(*view))
-            return base::Status::error("The view " + description + " is not shown");
+            return base::Status::other("The view " + description + " is not shown");
         return base::Status::ok();
     }
 
@@ -148,9 +148,9 @@ std::shared_ptr<ui::View> Driver::findTag(int tag) const
 base::Status Driver::locate(const std::shared_ptr<ui::View>& view, std::string_view description, ui::Point& point) const
 {
     if (!view)
-        return base::Status::error("No view " + std::string(description) + " on the screen");
+        return base::Status::other("No view " + std::string(description) + " on the screen");
     if (!ViewFinder::isShown(*view))
-        return base::Status::error("The view " + std::string(description) + " is not shown");
+        return base::Status::other("The view " + std::string(description) + " is not shown");
     point = ViewFinder::centerOnScreen(*view);
     // The touch must land on the view itself or inside it, not on something drawn over it.
     ui::Window* window = ui::Screen::main().windowAtPoint(point);
@@ -163,7 +163,7 @@ base::Status Driver::locate(const std::shared_ptr<ui::View>& view, std::string_v
         std::string by = hit ? ViewFinder::className(*hit) : std::string("nothing");
         if (hit && !hit->accessibilityLabel().empty())
             by += " " + inQuotes(hit->accessibilityLabel());
-        return base::Status::error(
+        return base::Status::other(
             "The view " + std::string(description) + " does not take touches at its centre (" + by + " does)");
     }
     return base::Status::ok();
@@ -318,7 +318,7 @@ base::Status Driver::typeText(std::string_view text)
     pumpUntilIdle();
     if (taken)
         return base::Status::ok();
-    return base::Status::error("Nothing to type " + inQuotes(text)
+    return base::Status::other("Nothing to type " + inQuotes(text)
         + " into: " + (hadResponder ? "the first responder takes no typed text" : "no first responder"));
 }
 

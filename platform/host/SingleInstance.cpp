@@ -72,16 +72,16 @@ namespace {
     {
         struct stat info { };
         if (::lstat(folder.c_str(), &info) != 0)
-            return base::Status::error("Cannot use the folder \"" + folder.string() + "\": " + errorText());
+            return base::Status::other("Cannot use the folder \"" + folder.string() + "\": " + errorText());
         if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
-            return base::Status::error("The folder \"" + folder.string() + "\" is not a private folder of this user");
+            return base::Status::other("The folder \"" + folder.string() + "\" is not a private folder of this user");
         return base::Status::ok();
     }
 
     base::Status preparePrivateFolder(const std::filesystem::path& folder)
     {
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return base::Status::error("Cannot make the folder \"" + folder.string() + "\": " + errorText());
+            return base::Status::other("Cannot make the folder \"" + folder.string() + "\": " + errorText());
         return checkPrivateFolder(folder);
     }
 
@@ -166,7 +166,7 @@ namespace {
         const std::string prefix = "Tallibo is already running on this home folder, but ";
         sockaddr_un address;
         if (!makeAddress(socketPath, address))
-            return base::Status::error(prefix + "its socket path \"" + socketPath.string() + "\" is too long");
+            return base::Status::other(prefix + "its socket path \"" + socketPath.string() + "\" is too long");
         auto giveUp = Clock::now() + kConnectPatience;
         for (;;) {
             if (auto folder = checkPrivateFolder(socketPath.parent_path()); !folder)
@@ -176,12 +176,12 @@ namespace {
             case Handover::Delivered:
                 return base::Status::ok();
             case Handover::Failed:
-                return base::Status::error(prefix + why);
+                return base::Status::other(prefix + why);
             case Handover::NobodyListening:
                 break;
             }
             if (Clock::now() >= giveUp)
-                return base::Status::error(prefix + "it does not answer on \"" + socketPath.string() + "\": " + why);
+                return base::Status::other(prefix + "it does not answer on \"" + socketPath.string() + "\": " + why);
             ::usleep(100 * 1000);
         }
     }
@@ -268,7 +268,7 @@ base::Status SingleInstance::start(const Location& location, const LaunchRequest
     std::string why;
     switch (takeLock(location.lock, lock, why)) {
     case Lock::Failed:
-        return base::Status::error(why);
+        return base::Status::other(why);
     case Lock::HeldElsewhere:
         if (auto status = handOver(location.socket, request); !status)
             return status;
@@ -311,7 +311,7 @@ base::Status SingleInstance::listenOnSocket()
     const auto& path = location_.socket;
     sockaddr_un address;
     if (!makeAddress(path, address))
-        return base::Status::error("the socket path \"" + path.string() + "\" is too long");
+        return base::Status::other("the socket path \"" + path.string() + "\" is too long");
     if (auto folder = preparePrivateFolder(path.parent_path()); !folder)
         return folder;
     // We hold the lock, so a socket found here was left by a program that ended. Anything else is
@@ -319,12 +319,12 @@ base::Status SingleInstance::listenOnSocket()
     struct stat info { };
     if (::lstat(path.c_str(), &info) == 0) {
         if (!S_ISSOCK(info.st_mode))
-            return base::Status::error("\"" + path.string() + "\" is in the way and is not a socket");
+            return base::Status::other("\"" + path.string() + "\" is in the way and is not a socket");
         ::unlink(path.c_str());
     }
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return base::Status::error("cannot make a socket: " + errorText());
+        return base::Status::other("cannot make a socket: " + errorText());
     // Made with no permissions for others from the start, then opened to the owner only.
     mode_t oldMask = ::umask(0177);
     int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
@@ -332,14 +332,14 @@ base::Status SingleInstance::listenOnSocket()
     if (bound != 0 || ::listen(fd, 16) != 0) {
         auto error = errorText();
         ::close(fd);
-        return base::Status::error("cannot listen on \"" + path.string() + "\": " + error);
+        return base::Status::other("cannot listen on \"" + path.string() + "\": " + error);
     }
     ::chmod(path.c_str(), 0600);
     if (::pipe2(wakePipe_, O_CLOEXEC) != 0) {
         auto error = errorText();
         ::close(fd);
         ::unlink(path.c_str());
-        return base::Status::error("cannot make the listener's wake-up pipe: " + error);
+        return base::Status::other("cannot make the listener's wake-up pipe: " + error);
     }
     listener_ = fd;
     thread_ = std::thread([this] { listen(); });

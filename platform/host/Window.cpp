@@ -110,7 +110,7 @@ base::Status Window::open(const Options& options, std::unique_ptr<Window>& windo
     if (!options.device.empty()) {
         auto device = ui::Screen::deviceNamed(options.device);
         if (!device)
-            return base::Status::error("Unknown device \"" + options.device + "\"");
+            return base::Status::other("Unknown device \"" + options.device + "\"");
         screen.setDevice(*device);
     }
     std::unique_ptr<Window> made(new Window);
@@ -124,7 +124,7 @@ base::Status Window::open(const Options& options, std::unique_ptr<Window>& windo
 
     made->wakeUpEventType_ = SDL_RegisterEvents(1);
     if (made->wakeUpEventType_ == std::uint32_t(-1))
-        return base::Status::error("Could not register the wake-up event with SDL");
+        return base::Status::other("Could not register the wake-up event with SDL");
     made->wakeUpPending_ = std::make_shared<std::atomic<bool>>(false);
     base::Dispatch::main().setWakeUp([type = made->wakeUpEventType_, pending = made->wakeUpPending_] {
         // One queued wake-up is enough however much work arrives before the loop gets to it.

@@ -56,7 +56,7 @@ std::string OAuthAuthorizer::refreshToken() const
 base::Status OAuthAuthorizer::refreshLocked()
 {
     if (refreshToken_.empty())
-        return base::Status::error("The sign-in has expired and cannot be renewed");
+        return base::Status::other("The sign-in has expired and cannot be renewed");
     auto answer = detail::requestToken({ { "grant_type", "refresh_token" }, { "refresh_token", refreshToken_ } });
     if (!answer.status)
         return answer.status.withPrefix("Could not renew the sign-in: ");
@@ -93,7 +93,7 @@ namespace detail {
         }
         auto json = nlohmann::json::parse(result.response.body, nullptr, false);
         if (!json.is_object() || !json.contains("access_token") || !json["access_token"].is_string()) {
-            answer.status = base::Status::error("The sign-in service answered without an access token");
+            answer.status = base::Status::other("The sign-in service answered without an access token");
             return answer;
         }
         answer.accessToken = json["access_token"].get<std::string>();

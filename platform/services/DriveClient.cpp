@@ -82,7 +82,7 @@ namespace {
         auto json = nlohmann::json::parse(answer.value, nullptr, false);
         auto file = fileFrom(json);
         if (file.identifier.empty())
-            return { base::Status::error("The drive answered without a file identifier"), {} };
+            return { base::Status::other("The drive answered without a file identifier"), {} };
         return { base::Status::ok(), file };
     }
 
@@ -131,7 +131,7 @@ std::string DriveClient::escapeQueryText(const std::string& text)
 DriveResult<std::string> DriveClient::send(const Request& description) const
 {
     if (!authorizer_)
-        return { base::Status::error("The drive needs a signed-in account", base::Status::Kind::Refused), {} };
+        return { base::Status::refused("The drive needs a signed-in account"), {} };
     int attempts = retries_ ? 3 : 1;
     bool renewed = false;
     HttpResult result;
@@ -175,8 +175,7 @@ DriveResult<DriveFileList> DriveClient::listFilesAndWait(
         return { answer.status, {} };
     auto json = nlohmann::json::parse(answer.value, nullptr, false);
     if (!json.is_object() || (json.contains("files") && !json["files"].is_array()))
-        return { base::Status::error("The drive sent a listing it could not be read", base::Status::Kind::Damaged),
-            {} };
+        return { base::Status::damaged("The drive sent a listing it could not be read"), {} };
     DriveFileList list;
     if (json.contains("files")) {
         for (const auto& file : json["files"])
@@ -200,7 +199,7 @@ DriveResult<std::vector<DriveFile>> DriveClient::listAllFilesAndWait(const std::
             return { base::Status::ok(), std::move(files) };
         pageToken = list.value.nextPageToken;
     }
-    return { base::Status::error("The drive's listing did not end"), {} };
+    return { base::Status::other("The drive's listing did not end"), {} };
 }
 
 DriveResult<DriveFile> DriveClient::createFolderAndWait(const std::string& name, const std::string& parent) const
@@ -235,7 +234,7 @@ DriveResult<DriveFile> DriveClient::uploadFileAndWait(
 DriveResult<std::string> DriveClient::downloadFileAndWait(const std::string& identifier) const
 {
     if (identifier.empty())
-        return { base::Status::error("No file identifier given"), {} };
+        return { base::Status::other("No file identifier given"), {} };
     Request request;
     request.url = driveUrl() + "/files/" + urlEncode(identifier) + "?alt=media";
     return send(request);
@@ -244,7 +243,7 @@ DriveResult<std::string> DriveClient::downloadFileAndWait(const std::string& ide
 base::Status DriveClient::deleteFileAndWait(const std::string& identifier) const
 {
     if (identifier.empty())
-        return base::Status::error("No file identifier given");
+        return base::Status::other("No file identifier given");
     Request request;
     request.method = "DELETE";
     request.url = driveUrl() + "/files/" + urlEncode(identifier);

@@ -68,9 +68,9 @@ base::Status FakeEventStore::saveEvent(CalendarEvent& event, EventSpan span)
 {
     std::lock_guard lock(mutex_);
     if (status_ != CalendarAuthorization::Authorized)
-        return base::Status::error("Calendar access has not been granted");
+        return base::Status::other("Calendar access has not been granted");
     if (failsSaves_)
-        return base::Status::error("The calendar could not be saved (told to fail)");
+        return base::Status::other("The calendar could not be saved (told to fail)");
     CalendarEvent stored = event;
     if (stored.identifier.empty())
         stored.identifier = "fake-event-" + std::to_string(nextIdentifier_++);
@@ -97,9 +97,9 @@ base::Status FakeEventStore::removeEvent(const std::string& identifier, EventSpa
     std::lock_guard lock(mutex_);
     removals_.push_back({ identifier, span });
     if (failsRemovals_)
-        return base::Status::error("The event could not be removed (told to fail)");
+        return base::Status::other("The event could not be removed (told to fail)");
     if (events_.erase(identifier) == 0)
-        return base::Status::error("No event with identifier \"" + identifier + "\"");
+        return base::Status::other("No event with identifier \"" + identifier + "\"");
     return base::Status::ok();
 }
 

@@ -108,7 +108,7 @@ namespace {
         HttpResult result;
         std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
         if (!curl) {
-            result.status = base::Status::error("Could not start an HTTP request");
+            result.status = base::Status::other("Could not start an HTTP request");
             return result;
         }
         std::unique_ptr<curl_slist, ListDeleter> headers;

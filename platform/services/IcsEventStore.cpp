@@ -215,18 +215,18 @@ namespace {
     base::Status validate(const CalendarEvent& event)
     {
         if (event.endDate < event.startDate)
-            return base::Status::error("The event ends before it starts");
+            return base::Status::other("The event ends before it starts");
         const auto bound = IcsEventStore::maxTextBytes();
         if (bound != 0 && (event.title.size() > bound || event.notes.size() > bound))
-            return base::Status::error("The event's title or notes are longer than the " + std::to_string(bound)
+            return base::Status::other("The event's title or notes are longer than the " + std::to_string(bound)
                 + " bytes the calendar keeps of a text");
         if (!event.recurrence)
             return base::Status::ok();
         if (event.recurrence->interval < 1)
-            return base::Status::error("A recurrence interval must be at least 1");
+            return base::Status::other("A recurrence interval must be at least 1");
         for (int day : event.recurrence->daysOfMonth) {
             if (day < 1 || day > 31)
-                return base::Status::error("A day of the month must lie between 1 and 31");
+                return base::Status::other("A day of the month must lie between 1 and 31");
         }
         return base::Status::ok();
     }
@@ -484,7 +484,7 @@ namespace {
                 return { std::move(reading.calendar), base::Status::ok() };
             if (reading.verdict == detail::CalendarText::Verdict::NotACalendar)
                 return { std::nullopt,
-                    base::Status::error(
+                    base::Status::other(
                         "The calendar " + path.string() + " is not an iCalendar file (" + reading.problem + ")") };
             problem = reading.problem;
             break;
@@ -495,7 +495,7 @@ namespace {
         }
         if (!setCalendarAside(path, problem))
             return { std::nullopt,
-                base::Status::error(
+                base::Status::other(
                     "The calendar " + path.string() + " could not be used (" + problem + ") nor moved aside") };
         return { newCalendar(), base::Status::ok() };
     }
@@ -505,7 +505,7 @@ namespace {
     base::Status storeCalendar(const detail::CalendarText& calendar)
     {
         if (auto past = calendar.pastBound(calendarBounds()); !past.empty())
-            return base::Status::error("The calendar is full: " + past);
+            return base::Status::other("The calendar is full: " + past);
         return base::AtomicFile::write(IcsEventStore::calendarFile(), calendar.text());
     }
 
@@ -682,7 +682,7 @@ std::vector<CalendarEvent> IcsEventStore::events() const
 base::Status IcsEventStore::saveEvent(CalendarEvent& event, EventSpan)
 {
     if (authorizationStatus() != CalendarAuthorization::Authorized)
-        return base::Status::error("Calendar access has not been granted");
+        return base::Status::other("Calendar access has not been granted");
     if (auto status = validate(event); !status)
         return status;
     std::lock_guard lock(mutex_);
@@ -700,13 +700,13 @@ base::Status IcsEventStore::saveEvent(CalendarEvent& event, EventSpan)
     if (zone.zone && !calendar.hasZone(zone.identifier)) {
         auto definition = detail::CalendarText::component(zoneDefinitionText(zone), calendarBounds(), problem);
         if (!definition)
-            return base::Status::error("Could not write the time zone of the calendar: " + problem);
+            return base::Status::other("Could not write the time zone of the calendar: " + problem);
         calendar.components().push_back(std::move(*definition));
     }
     Component vevent(makeEvent(stored, zone));
     auto made = detail::CalendarText::component(textOf(vevent.get()), calendarBounds(), problem);
     if (!made)
-        return base::Status::error("Could not write the calendar event: " + problem);
+        return base::Status::other("Could not write the calendar event: " + problem);
     calendar.components().push_back(std::move(*made));
     if (auto status = storeCalendar(calendar); !status)
         return status;
@@ -735,7 +735,7 @@ std::optional<CalendarEvent> IcsEventStore::eventWithIdentifier(const std::strin
 base::Status IcsEventStore::removeEvent(const std::string& identifier, EventSpan span)
 {
     if (identifier.empty())
-        return base::Status::error("No event identifier given");
+        return base::Status::other("No event identifier given");
     std::lock_guard lock(mutex_);
     auto loaded = loadCalendar();
     if (!loaded.calendar)
@@ -743,7 +743,7 @@ base::Status IcsEventStore::removeEvent(const std::string& identifier, EventSpan
     auto& calendar = *loaded.calendar;
     const auto* master = calendar.master(identifier);
     if (!master)
-        return base::Status::error("No event with identifier \"" + identifier + "\"");
+        return base::Status::other("No event with identifier \"" + identifier + "\"");
     auto parsed = parseEvent(calendar, *master);
     if (span == EventSpan::FutureEvents || !parsed.vevent
         || !(dropEarlierAdditionalStart(parsed.vevent) || dropFirstOccurrence(parsed.vevent))) {
@@ -754,7 +754,7 @@ base::Status IcsEventStore::removeEvent(const std::string& identifier, EventSpan
     std::string problem;
     auto moved = detail::CalendarText::component(textOf(parsed.vevent), calendarBounds(), problem);
     if (!moved)
-        return base::Status::error("Could not write the calendar event: " + problem);
+        return base::Status::other("Could not write the calendar event: " + problem);
     for (auto& component : calendar.components()) {
         if (&component == master)
             component = std::move(*moved);

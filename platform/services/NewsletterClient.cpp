@@ -45,12 +45,12 @@ NewsletterAnswer NewsletterClient::callAndWait(const std::string& method, const 
     auto apiKey = ServiceSettings::value(Setting::NewsletterApiKey);
     auto address = serviceAddress(apiKey);
     if (apiKey.empty() || address.empty())
-        return { base::Status::error("No usable newsletter API key is set up"), {} };
+        return { base::Status::other("No usable newsletter API key is set up"), {} };
     if (!isMethodName(method))
-        return { base::Status::error("\"" + method + "\" is not a newsletter method"), {} };
+        return { base::Status::other("\"" + method + "\" is not a newsletter method"), {} };
     auto parameters = nlohmann::json::parse(parametersJson, nullptr, false);
     if (!parameters.is_object())
-        return { base::Status::error("The newsletter parameters are not a JSON object"), {} };
+        return { base::Status::other("The newsletter parameters are not a JSON object"), {} };
     parameters["apikey"] = apiKey;
 
     HttpRequest request;
@@ -79,7 +79,7 @@ base::Status NewsletterClient::subscribeAndWait(
     const std::string& email, const std::map<std::string, std::string>& mergeFields)
 {
     if (email.empty())
-        return base::Status::error("No e-mail address to subscribe");
+        return base::Status::other("No e-mail address to subscribe");
     nlohmann::json parameters {
         { "id", ServiceSettings::value(Setting::NewsletterListId) },
         { "email", { { "email", email } } },
@@ -93,7 +93,7 @@ base::Status NewsletterClient::subscribeAndWait(
         return answer.status;
     auto json = nlohmann::json::parse(answer.data, nullptr, false);
     if (!json.is_object() || !json.contains("email") || !json["email"].is_string())
-        return base::Status::error("The newsletter service did not confirm the subscription");
+        return base::Status::other("The newsletter service did not confirm the subscription");
     return base::Status::ok();
 }
 

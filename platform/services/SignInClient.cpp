@@ -152,7 +152,7 @@ namespace {
             return result.status;
         auto json = nlohmann::json::parse(result.response.body, nullptr, false);
         if (!json.is_object() || !json.contains("email") || !json["email"].is_string())
-            return base::Status::error("The sign-in service sent no e-mail address for the account");
+            return base::Status::other("The sign-in service sent no e-mail address for the account");
         user.email = json["email"].get<std::string>();
         user.name = json.contains("name") && json["name"].is_string() ? json["name"].get<std::string>() : std::string();
         return base::Status::ok();

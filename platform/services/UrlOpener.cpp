@@ -38,7 +38,7 @@ namespace {
 base::Status UrlOpener::open(const std::string& url)
 {
     if (!hasAllowedScheme(url) || hasControlCharacters(url))
-        return base::Status::error("Only web and mail addresses can be opened");
+        return base::Status::other("Only web and mail addresses can be opened");
     Launcher launcher;
     {
         std::lock_guard lock(gLauncherMutex);
@@ -55,7 +55,7 @@ base::Status UrlOpener::openFolder(const std::filesystem::path& folder)
     // An absolute path never reads as an option of the opener.
     std::error_code code;
     if (!folder.is_absolute() || !std::filesystem::is_directory(folder, code))
-        return base::Status::error("Only folders can be opened");
+        return base::Status::other("Only folders can be opened");
     Launcher launcher;
     {
         std::lock_guard lock(gLauncherMutex);
@@ -70,7 +70,7 @@ base::Status UrlOpener::openFolder(const std::filesystem::path& folder)
 base::Status UrlOpener::shareLink(const std::string& link)
 {
     if (!hasAllowedScheme(link))
-        return base::Status::error("Only web addresses can be shared");
+        return base::Status::other("Only web addresses can be shared");
     auto page = ServiceSettings::value(ServiceSettings::Setting::ShareUrl);
     return open(page + (page.find('?') == std::string::npos ? "?" : "&") + "u=" + urlEncode(link));
 }

@@ -243,9 +243,12 @@ void AlertController::addTextFieldWithConfigurationHandler(std::function<void(Te
 {
     assert(style_ == AlertControllerStyle::Alert && "only alerts hold text fields");
     assert(!viewIfLoaded() && "text fields are added before the alert is shown");
+    const auto& appearance = ui::Appearance::alert();
     auto field = std::make_shared<TextField>();
     field->setBorderStyle(TextBorderStyle::Line);
-    field->setBackgroundColor(Color::white());
+    field->setBackgroundColor(appearance.fieldBackgroundColor.value_or(Color::white()));
+    if (appearance.fieldTextColor)
+        field->setTextColor(*appearance.fieldTextColor);
     field->setFont(Font::systemFontOfSize(kMessageFontSize));
     if (configurationHandler)
         configurationHandler(*field);

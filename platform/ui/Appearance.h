@@ -52,6 +52,8 @@ struct AlertAppearance {
     std::optional<Color> textColor; // the title and the message
     std::optional<Color> tintColor; // the buttons' titles (but a destructive one's)
     std::optional<Color> destructiveColor; // a destructive button's title
+    std::optional<Color> fieldBackgroundColor; // a text field's fill (white by default)
+    std::optional<Color> fieldTextColor; // what is typed in a text field
 };
 
 struct TableViewAppearance {

@@ -125,7 +125,7 @@ void Application::performShortcutItem(const ShortcutItem& item, std::function<vo
 base::Status Application::openExternalURL(const std::string& url) const
 {
     if (!opener_)
-        return base::Status::error("No desktop to open \"" + url + "\" with");
+        return base::Status::other("No desktop to open \"" + url + "\" with");
     return opener_(url);
 }
 

@@ -44,7 +44,7 @@ namespace {
 
         base::Status fail(const std::string& what) const
         {
-            return base::Status::error("Interface file \"" + file + "\": " + what);
+            return base::Status::other("Interface file \"" + file + "\": " + what);
         }
 
         base::Status build(const base::Value& object, std::shared_ptr<View>& made)
@@ -117,18 +117,18 @@ namespace {
         if (error)
             return base::Status::systemError("cannot be read", error);
         if (size > InterfaceFile::kMaximumFileSize)
-            return base::Status::error("is larger than " + std::to_string(InterfaceFile::kMaximumFileSize / 1024)
+            return base::Status::other("is larger than " + std::to_string(InterfaceFile::kMaximumFileSize / 1024)
                 + " KiB (" + std::to_string(size) + " bytes)");
         std::ifstream input(path, std::ios::binary);
         if (!input)
-            return base::Status::error("cannot be read");
+            return base::Status::other("cannot be read");
         std::stringstream text;
         text << input.rdbuf();
         std::string problem;
         root = base::Value::fromJSON(
             text.str(), { InterfaceFile::kMaximumFileSize, std::size_t(InterfaceFile::kMaximumNesting) }, &problem);
         if (!root)
-            return base::Status::error("cannot be read as JSON: " + problem);
+            return base::Status::other("cannot be read as JSON: " + problem);
         return base::Status::ok();
     }
 
@@ -214,17 +214,17 @@ base::Status InterfaceFile::checkFile(const std::filesystem::path& path)
     const std::string file = path.filename().string();
     const std::string owner = ownerClassOf(path);
     if (owner.empty())
-        return base::Status::error("Interface file \"" + file + "\": names no owner");
+        return base::Status::other("Interface file \"" + file + "\": names no owner");
     if (owner != path.stem().string())
-        return base::Status::error(
+        return base::Status::other(
             "Interface file \"" + file + "\": its owner \"" + owner + "\" is not named like the file");
     auto factory = owners().find(owner);
     if (factory == owners().end())
-        return base::Status::error(
+        return base::Status::other(
             "Interface file \"" + file + "\": no owner of class \"" + owner + "\" is registered");
     auto made = factory->second();
     if (!made)
-        return base::Status::error("Interface file \"" + file + "\": its owner \"" + owner + "\" could not be made");
+        return base::Status::other("Interface file \"" + file + "\": its owner \"" + owner + "\" could not be made");
     Contents contents;
     return loadFile(path, *made, contents);
 }
@@ -245,7 +245,7 @@ base::Status InterfaceFile::checkFolder(const std::filesystem::path& folder)
         if (auto status = checkFile(path); !status)
             problems += (problems.empty() ? "" : "\n") + status.message();
     }
-    return problems.empty() ? base::Status::ok() : base::Status::error(problems);
+    return problems.empty() ? base::Status::ok() : base::Status::other(problems);
 }
 
 } // namespace ui

@@ -77,8 +77,10 @@ void Keyboard::inputDidBegin(
     keyboard.accessoryView = std::move(accessoryView);
 
     if (height > 0) {
-        if (!keyboard.window)
+        if (!keyboard.window) {
             keyboard.window = std::make_shared<Window>(keyboard.frame);
+            keyboard.window->setCanBecomeKey(false);
+        }
         // Above the input's own window, also when that one sits high (an alert, a lock).
         WindowLevel level = kWindowLevelStatusBar - 1;
         if (Window* home = input.window())

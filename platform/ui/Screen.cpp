@@ -104,9 +104,13 @@ void Screen::windowDidHide(Window& window)
     if (keyWindow_ == &window) {
         window.resignKeyWindow();
         keyWindow_ = nullptr;
-        // The key passes to the topmost remaining window.
-        if (!windows_.empty())
-            makeKey(windows_.back().get());
+        // The key passes to the topmost remaining window that may have it.
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+            if ((*it)->canBecomeKey()) {
+                makeKey(it->get());
+                break;
+            }
+        }
     }
 }
 

@@ -38,7 +38,7 @@ void Window::makeKeyAndVisible()
 
 void Window::makeKeyWindow()
 {
-    if (isHidden())
+    if (isHidden() || !canBecomeKey_)
         return;
     // While a shield (an app lock) shows, the keyboard stays with it.
     if (level_ < kWindowLevelShield) {

@@ -44,6 +44,10 @@ public:
     void makeKeyAndVisible();
     void makeKeyWindow();
     bool isKeyWindow() const;
+    // Whether the window may be the key window (true by default). The window of the on-screen
+    // keyboard may not: the keys stay with the input it serves, also when a window above it goes.
+    bool canBecomeKey() const { return canBecomeKey_; }
+    void setCanBecomeKey(bool canBecomeKey) { canBecomeKey_ = canBecomeKey; }
 
     // The root view controller (a ui::ViewController of the controllers layer, held here as a
     // Responder) and its view. The view replaces the previous root view, fills the window and
@@ -88,6 +92,7 @@ private:
     std::shared_ptr<View> rootView_;
     std::weak_ptr<Responder> firstResponder_;
     bool needsRedraw_ = true;
+    bool canBecomeKey_ = true;
     KeyCommands keyCommands_;
     KeyboardFocus focus_ { *this }; // last: it refers back to this window
 };

@@ -189,7 +189,7 @@ namespace {
             auto result = bookJob(jobs_[current_], progress_[current_]);
             if (result == JobResult::Failed) {
                 context_.rollback();
-                finish(base::Status::error(std::string("booking ") + jobs_[current_].steps.what + " failed"));
+                finish(base::Status::other(std::string("booking ") + jobs_[current_].steps.what + " failed"));
                 outcome.saved = false;
                 return outcome;
             }

@@ -237,7 +237,7 @@ base::Status RecurringGenerator::deleteForRecurring(
 {
     auto context = recurring ? recurring->context() : nullptr;
     if (!context)
-        return base::Status::error("The template has no context");
+        return base::Status::other("The template has no context");
     base::Status status;
     context->performAndWait([&] {
         status = deleteRows(recurring, date);

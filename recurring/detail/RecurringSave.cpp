@@ -28,17 +28,17 @@ base::Status editUnderGate(const std::shared_ptr<data::Object>& row, const char*
 {
     auto context = row ? row->context() : nullptr;
     if (!context)
-        return base::Status::error(std::string("The ") + noun + " has no store");
+        return base::Status::other(std::string("The ") + noun + " has no store");
     auto pass = RecurringPassGate::enter();
     base::Status status;
     context->performAndWait([&] {
         if (row->isDeleted()) {
-            status = base::Status::error(std::string("The ") + noun + " was deleted");
+            status = base::Status::notFound(std::string("The ") + noun + " was deleted");
             return;
         }
         if (!change(*row, base::Clock::now())) {
             context->rollback();
-            status = base::Status::error(std::string("Could not book the rows of ") + what);
+            status = base::Status::other(std::string("Could not book the rows of ") + what);
             return;
         }
         if (!row->isDeleted())

@@ -1,6 +1,7 @@
 #include "recurring/screens/RecurringEditSupport.h"
 
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -10,6 +11,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/ConfirmAlert.h"
 #include "interface/DeleteTableViewCell.h"
+#include "interface/FailureText.h"
 #include "interface/MessageAlert.h"
 #include "interface/ThemedTableViewCell.h"
 #include "recurring/screens/RecurringScreenStyle.h"
@@ -57,9 +59,10 @@ void RecurringEditSupport::showInvalidAmount()
     MessageAlert::show(base::L("Warning"), base::L("Enter an amount greater than 0"));
 }
 
-void RecurringEditSupport::showNotSaved(const std::string& reason)
+void RecurringEditSupport::showNotSaved(const base::Status& failure)
 {
-    MessageAlert::show(base::L("Warning"), base::L("The change could not be saved.") + "\n" + reason);
+    base::log("A recurring item was not changed: " + failure.message());
+    MessageAlert::show(base::L("Warning"), FailureText::of(FailureText::Operation::SaveTemplate, failure));
 }
 
 void RecurringEditSupport::confirmDelete(const std::string& title, std::function<void()> confirmed)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/Decimal.h"
+#include "platform/base/Status.h"
 
 namespace ui {
 struct IndexPath;
@@ -34,8 +35,8 @@ public:
 
     // "Enter an amount greater than 0" with Ok.
     static void showInvalidAmount();
-    // Says the change could not be saved, with the reason.
-    static void showNotSaved(const std::string& reason);
+    // Says the change could not be saved, in the words of the failure's kind (FailureText).
+    static void showNotSaved(const base::Status& failure);
     // "Are you sure, you want to delete?" with Ok (runs `confirmed`) and Cancel.
     static void confirmDelete(const std::string& title, std::function<void()> confirmed);
     // Pops the navigation stack back to `screen`, animated.

@@ -104,7 +104,7 @@ void RecurringEditorViewCtrl::deleteRecurringTrans()
             return;
         auto status = screen->deleteItem();
         if (!status.isOk()) {
-            RecurringEditSupport::showNotSaved(status.message());
+            RecurringEditSupport::showNotSaved(status);
             return;
         }
         screen->close();
@@ -115,7 +115,7 @@ void RecurringEditorViewCtrl::finish(const base::Status& status)
 {
     RecurringEditSupport::returnTo(*this);
     if (!status.isOk())
-        RecurringEditSupport::showNotSaved(status.message());
+        RecurringEditSupport::showNotSaved(status);
     else
         isUpdated_ = true;
     updateView();

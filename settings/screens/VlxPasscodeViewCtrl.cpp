@@ -136,14 +136,15 @@ void VlxPasscodeViewCtrl::viewDidLoad()
     for (std::size_t i = 0; i < kPasscodeLength; ++i) {
         auto box = std::make_shared<ui::TextField>(ui::Rect { { kBoxLefts[i], kBoxTop }, { kBoxSize, kBoxSize } });
         box->setTag(kFirstBoxTag + int(i));
-        box->setBackgroundColor(ui::Color::white());
-        box->setTextColor(ui::Color::black());
+        // The boxes take the theme's field colours, light or dark as the theme is.
+        box->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+        box->setTextColor(theme->fg_color_set_.text_font_color_);
         box->setTextAlignment(ui::TextAlignment::Center);
         box->setFont(ui::Font::systemFontOfSize(41));
         box->setSecureTextEntry(true);
         box->setUserInteractionEnabled(false);
         box->layer().setBorderWidth(1);
-        box->layer().setBorderColor(theme->bg_color_set_.text_bg_color_);
+        box->layer().setBorderColor(theme->fg_color_set_.detail_text_font_color_);
         box->setKeyboardType(ui::KeyboardType::NumberPad);
         box->setAccessibilityIdentifier("PasscodeBox" + std::to_string(i + 1));
         passwordMainView_->addSubview(box);

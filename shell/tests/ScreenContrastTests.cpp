@@ -18,8 +18,10 @@
 #include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
+#include "accounts/screens/AccountEditView.h"
 #include "accounts/screens/AccountTransferView.h"
 #include "accounts/screens/CurrencyListView.h"
 #include "backup/screens/EmailTransactionView.h"
@@ -116,12 +118,12 @@ std::vector<std::string> builtInThemes()
 class ScreenContrastThemeTest : public ScreenContrastTest,
                                 public ::testing::WithParamInterface<std::tuple<const char*, std::string>> { };
 
-// Every text of the screens, popups, alerts and sheets reads at 4.5:1 on both layouts in every
-// built-in theme: Home with the tab bar's titles, the new expense and income forms, the date popup
-// with its dimmed tile, History with its search field, the category report, the Timeline report
-// with its warning, the export popups with their detail line and send buttons, the end date with
-// Forever, the amount, Date Range and passcode sheets, the amount popup's keypad with its C and
-// Done, the transfer popup with its date wheel, both currency lists, an alert. Only what is in
+// Every text of the screens, popups, alerts and sheets reads at 4.5:1, and every icon at 3:1, on
+// both layouts in every built-in theme: Home with the tab bar's titles, the new expense and income forms, the date
+// popup with its dimmed tile, History with its search field, the category report, the Timeline report with its warning,
+// the export popups with their detail line and send buttons, the end date with Forever, the amount, Date Range and
+// passcode sheets, the amount popup's keypad with its C and Done, the transfer popup with its date wheel, both currency
+// lists, Add Account with its opening balance, the transfer's comment typed in its alert, an alert. Only what is in
 // front is measured (a popup, a sheet's card, the alert), not the screens dimmed behind it.
 // Snapshots of each in the two Tallibo themes.
 TEST_P(ScreenContrastThemeTest, EveryTextReads)
@@ -242,7 +244,48 @@ TEST_P(ScreenContrastThemeTest, EveryTextReads)
                 window().addSubview(popup);
                 return popup;
             } },
-        // Last: the alert stays up until the app ends.
+        { "add-account",
+            [this]() -> std::shared_ptr<ui::View> {
+                auto popup = AccountEditView::make(window().bounds(), nullptr, delegate->rootViewCtrl());
+                window().addSubview(popup);
+                return popup;
+            } },
+        // Last: the alerts stay up until the app ends.
+        { "transfer-comment",
+            [this]() -> std::shared_ptr<ui::View> {
+                auto popup = AccountTransferView::make(window().bounds(), delegate->rootViewCtrl(), {});
+                window().addSubview(popup);
+                driver->advance(1);
+                const auto titles = popup->rowTitles();
+                const auto comments = std::find(titles.begin(), titles.end(), "Comments");
+                EXPECT_NE(comments, titles.end());
+                if (comments != titles.end()) {
+                    auto row = popup->tableView_()->cellForRowAtIndexPath({ 0, int(comments - titles.begin()) });
+                    EXPECT_TRUE(driver->tapView(row).isOk());
+                }
+                driver->advance(1);
+                EXPECT_TRUE(driver->typeText("lunch").isOk());
+                const auto& windows = ui::Screen::main().windows();
+                if (windows.empty())
+                    return nullptr;
+                // The comment is measured as typed in the alert's field.
+                ui::TextField* field = nullptr;
+                std::function<void(ui::View&)> findIn = [&](ui::View& view) {
+                    if (auto* found = dynamic_cast<ui::TextField*>(&view); found && !field)
+                        field = found;
+                    for (const auto& subview : view.subviews())
+                        findIn(*subview);
+                };
+                findIn(*windows.back());
+                EXPECT_TRUE(field && field->text() == "lunch") << "the comment was not typed in the alert";
+                // The field is the theme's: it stayed white on dark themes.
+                if (field) {
+                    EXPECT_EQ(relativeLuminance(field->backgroundColor()) < 0.2,
+                        AppThemeConfig::instance().isDarkThemeSelected())
+                        << "the comment field";
+                }
+                return windows.back();
+            } },
         { "alert",
             [this]() -> std::shared_ptr<ui::View> {
                 MessageAlert::show("Warning", "Select an end date greater than start date");
@@ -370,6 +413,10 @@ TEST_F(ScreenContrastTest, PasscodeKeypadFollowsTheTheme)
             const bool dark = AppThemeConfig::instance().isDarkThemeSelected();
             EXPECT_EQ(relativeLuminance(keypad->backgroundColor()) < 0.2, dark) << suffix;
             EXPECT_EQ(interfacetest::TextContrastCheck(*keypad).faults(), "") << suffix;
+            // The digit boxes are the theme's fields: they stayed white on dark themes.
+            auto box = step->view()->viewWithTag(VlxPasscodeViewCtrl::kFirstBoxTag);
+            ASSERT_TRUE(box) << suffix;
+            EXPECT_EQ(relativeLuminance(box->backgroundColor()) < 0.2, dark) << "the passcode box, " << suffix;
             ASSERT_TRUE(driver->snapshot("passcode-keypad-" + suffix + ".png").isOk());
             root().dismissViewController(false);
             driver->advance(1);

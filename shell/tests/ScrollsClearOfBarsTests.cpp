@@ -363,7 +363,7 @@ protected:
                     break;
                 }
             }
-            status = shown ? driver->tapView(shown) : base::Status::error("nothing shows " + how);
+            status = shown ? driver->tapView(shown) : base::Status::other("nothing shows " + how);
         }
         driver->advance(1);
         return status.isOk() ? std::string() : how + ": " + status.message();

@@ -234,7 +234,7 @@ base::Date BalanceDay::boundary(const data::Context& context)
 base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& context)
 {
     if (!context)
-        return base::Status::error("The store has no context");
+        return base::Status::other("The store has no context");
     // Rows another program wrote since are counted too: the context tells whoever follows the
     // store of them, and the totals are summed afresh below.
     (void)context->noticeChangesElsewhere();
@@ -262,7 +262,7 @@ base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& con
 base::Status BalanceDay::recompute(const std::shared_ptr<data::Context>& context)
 {
     if (!context)
-        return base::Status::error("The store has no context");
+        return base::Status::other("The store has no context");
     base::Status status;
     context->performAndWait([&] {
         auto to = base::Calendar::current().startOfNextDay(base::Clock::now());

@@ -142,12 +142,12 @@ base::Status CategoryTable::add(SubCategoryData& record, const std::string& grou
 {
     auto context = StoreContext::get();
     if (!context)
-        return base::Status::error("The store has no context");
+        return base::Status::other("The store has no context");
     base::Status status;
     context->performAndWait([&] {
         if (!insert(record, group)) {
             context->rollback();
-            status = base::Status::error("Could not add the category " + record.name_);
+            status = base::Status::other("Could not add the category " + record.name_);
             return;
         }
         status = saveOrRollBack(context);
@@ -204,7 +204,7 @@ base::Status CategoryTable::merge(const std::vector<CategoryGroupData>& groups) 
 {
     auto context = StoreContext::get();
     if (!context)
-        return base::Status::error("The store has no context");
+        return base::Status::other("The store has no context");
     base::Status status;
     context->performAndWait([&] {
         // Names present before the merge are updated; all others are added, so a name given

@@ -11,7 +11,7 @@ namespace {
         const std::vector<data::SortDescriptor>& sort, std::size_t limit, base::Status& error)
     {
         if (!context) {
-            error = base::Status::error("No store to read " + std::string(entity) + " from");
+            error = base::Status::other("No store to read " + std::string(entity) + " from");
             return {};
         }
         data::FetchRequest request { std::string(entity) };

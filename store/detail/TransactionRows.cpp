@@ -24,7 +24,7 @@ namespace {
         const std::string noReminder(ReminderOffsets::kNoReminder);
         auto eventKit = VlxEventKit::sharedManager();
         if (!eventKit) {
-            made = base::Status::error(VlxEventKit::noAccessMessage());
+            made = base::Status::other(VlxEventKit::noAccessMessage());
             return noReminder;
         }
         auto event = eventKit->getNewEventForDefaultStore();
@@ -53,7 +53,7 @@ std::vector<TransactionRows::ObjectPtr> TransactionRows::fetch(const std::shared
     const data::Predicate& predicate, const std::vector<data::SortDescriptor>& sort, base::Status& error) const
 {
     if (!context) {
-        error = base::Status::error("No store to read " + std::string(kind_.entity) + " from");
+        error = base::Status::other("No store to read " + std::string(kind_.entity) + " from");
         return {};
     }
     data::FetchRequest request { std::string(kind_.entity) };
@@ -76,7 +76,7 @@ base::Decimal TransactionRows::sumForAccount(
 {
     auto context = account ? account->context() : nullptr;
     if (!context) {
-        error = base::Status::error("No store to sum " + std::string(kind_.entity) + " in");
+        error = base::Status::other("No store to sum " + std::string(kind_.entity) + " in");
         return {};
     }
     data::FetchRequest request { std::string(kind_.entity) };
@@ -84,7 +84,7 @@ base::Decimal TransactionRows::sumForAccount(
     request.setPropertiesToFetch({ { std::string(kind_.sumName), data::Expression::sum("amount") } });
     auto results = context->executeDictionaryFetchEx(request, error);
     if (error.isOk() && results.empty())
-        error = base::Status::error("no result");
+        error = base::Status::other("no result");
     if (!error.isOk()) {
         base::log("Sum of " + std::string(kind_.entity) + " failed: " + error.message());
         error = error.withPrefix("The sum of " + std::string(kind_.entity) + " failed: ");

@@ -34,7 +34,7 @@ void UnitOfWork::rollBack()
 base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context)
 {
     if (!context)
-        return base::Status::error("The store has no context");
+        return base::Status::other("The store has no context");
     auto status = context->save();
     if (status.isOk()) {
         PendingReminders::forgetSaved(context);

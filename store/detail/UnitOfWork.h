@@ -50,7 +50,7 @@ template <typename Change>
 [[nodiscard]] base::Status performAndSave(const std::shared_ptr<data::Context>& context, Change change)
 {
     if (!context)
-        return base::Status::error("The store has no context");
+        return base::Status::other("The store has no context");
     base::Status status;
     context->performAndWait([&] {
         if constexpr (std::is_same_v<std::invoke_result_t<Change&>, base::Status>) {

@@ -107,12 +107,12 @@ TEST_F(FailedRead, PathsThatDeleteOrSaveStopAndSaySoWhenTheirRowsCannotBeRead)
     // An edit that may go ahead is "ok" here; the table expects every case refused.
     auto editBlock = [](const TransferLegs::EditBlock& blocked) {
         if (blocked.twin)
-            return base::Status::error("refused for the other side");
+            return base::Status::other("refused for the other side");
         return blocked.readError;
     };
     auto renamed = [](RenameOutcome outcome) {
         return outcome == RenameOutcome::Renamed ? base::Status::ok()
-                                                 : base::Status::error("not renamed: " + std::to_string(int(outcome)));
+                                                 : base::Status::other("not renamed: " + std::to_string(int(outcome)));
     };
     struct Case {
         const char* name;

@@ -46,7 +46,7 @@ public:
         pid_t pid = 0;
         int failed = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, arguments.data(), environ);
         if (failed != 0)
-            return base::Status::error("Could not start " + program + ": " + std::strerror(failed));
+            return base::Status::other("Could not start " + program + ": " + std::strerror(failed));
         std::thread([pid] {
             int status = 0;
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     std::unique_ptr<host::Window> window;
     auto opened = host::Window::open(options, window);
     if (opened && !window->isOnDisplay())
-        opened = base::Status::error("There is no display to show the window on");
+        opened = base::Status::other("There is no display to show the window on");
     if (!opened) {
         std::fprintf(stderr, "tallibo-today: %s\n", opened.message().c_str());
         return 1;

@@ -91,7 +91,7 @@ protected:
         driver.advance(1);
         for (const char* message :
             { "Please select two different accounts", "Negative Balance is not allowed during transfer",
-                "Select an end date greater than start date", "The transfer could not be saved.",
+                "Select an end date greater than start date", "The transfer could not be saved. Please try again.",
                 "Please select the accounts to transfer between.", "Please enter the amount to transfer.",
                 "Please enter the amount received, in the currency of the account it goes to.",
                 "A repeating transfer needs two accounts of the same currency." }) {
@@ -156,9 +156,9 @@ TEST_F(TransferForm, RefusalsKeepTheFormWithTheirMessage)
     EXPECT_EQ(balance("Cash"), "20");
 }
 
-// A transfer the store failed to save used to be told without a reason. The alert now gives the
-// store's, and the form stays with nothing booked.
-TEST_F(TransferForm, AFailedSaveIsToldWithItsReason)
+// A transfer the store failed to save is told in words of its own, never in the log's text, and
+// the form stays with nothing booked.
+TEST_F(TransferForm, AFailedSaveIsToldInTheUsersWords)
 {
     pick("From", "Cash");
     pick("To", "Card");
@@ -166,8 +166,8 @@ TEST_F(TransferForm, AFailedSaveIsToldWithItsReason)
     poisonNextSave();
     EXPECT_TRUE(driver.tapId("transfer.back").isOk());
     driver.advance(1);
-    EXPECT_TRUE(driver.find("The transfer could not be saved."));
-    EXPECT_TRUE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the reason is shown";
+    EXPECT_TRUE(driver.find("The transfer could not be saved. Please try again."));
+    EXPECT_FALSE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the log's text is shown";
     EXPECT_TRUE(driver.tap("Ok").isOk());
     driver.advance(1);
     EXPECT_TRUE(formShown());

@@ -185,7 +185,7 @@ TEST_F(AccountsMore, ATransferWithADeletedAccountIsRefused)
 {
     showAccounts();
     const std::vector<std::string> messages { "Please select the accounts to transfer between.",
-        "Negative Balance is not allowed during transfer", "The transfer could not be saved." };
+        "Negative Balance is not allowed during transfer", "The transfer could not be saved. Please try again." };
     struct Case {
         const char* from;
         const char* to;

@@ -37,7 +37,7 @@ protected:
         step(answers.completion());
         EXPECT_TRUE(waitFor([&] { return !answers.values.empty(); }));
         EXPECT_EQ(answers.values.size(), 1u) << "one answer";
-        return answers.statuses.empty() ? base::Status::error("no answer") : answers.statuses.front();
+        return answers.statuses.empty() ? base::Status::other("no answer") : answers.statuses.front();
     }
 
     std::set<std::string> accountNames()

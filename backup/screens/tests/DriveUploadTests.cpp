@@ -50,7 +50,7 @@ public:
     std::string signedInEmail() const override { return {}; }
     void signInSilently(Completion completion) override
     {
-        completion(base::Status::error("the user chose not to sign in", base::Status::Kind::Refused));
+        completion(base::Status::refused("the user chose not to sign in"));
     }
     void signOut(Completion completion) override { completion(base::Status::ok()); }
 };

@@ -73,8 +73,14 @@ void CategoryFormView::open()
     collectionView_->setDataSource(self);
     collectionView_->setDelegate(self);
     catTextField_->setDelegate(self);
+    givenName_ = catTextField_->text();
     collectionView_->reloadData();
     openInAnimation();
+}
+
+bool CategoryFormView::holdsTypedText() const
+{
+    return catTextField_->text() != givenName_;
 }
 
 void CategoryFormView::applyCardShadow(ui::View& view)

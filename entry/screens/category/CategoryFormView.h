@@ -57,6 +57,8 @@ protected:
     static void applyCardShadow(ui::View& view);
 
     void cancelTapped() override { cancelButtonTapped(); }
+    // A name that differs from the one the popup opened with.
+    bool holdsTypedText() const override;
     double contentHeight(double width) const override;
     void layoutContent(const ui::Rect& content) override;
 
@@ -75,4 +77,5 @@ protected:
 
     const bool isExpense_;
     std::int64_t iconIdx_;
+    std::string givenName_; // the name field's text when the popup opened
 };

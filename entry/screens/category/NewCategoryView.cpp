@@ -72,7 +72,7 @@ bool NewCategoryView::saveCategory()
         = isExpense_ ? store.saveNewExpenseCategory(name, iconIdx_) : store.saveNewIncomeCategory(name, iconIdx_);
     if (!stored) {
         base::log("New category " + name + " could not be stored: " + stored.message());
-        entryform::showFailure(base::L("The category could not be saved. Please try again."), stored);
+        entryform::showFailure(FailureText::Operation::SaveCategory, stored);
         return false;
     }
     categoryName_ = name;

@@ -113,10 +113,10 @@ bool EditTransactionTableView::update()
         return false;
     case TransactionDraft::Problem::NotSaved:
         base::log("The edit was not saved: " + saved.message());
-        entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
+        entryform::showFailure(FailureText::Operation::EditTransaction, saved.status);
         return false;
     default:
-        entryform::showMessage(saved.message());
+        entryform::showMessage(saved.refusal());
         return false;
     }
 }

@@ -17,6 +17,7 @@
 #include "entry/TransactionDraft.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/Constants.h"
+#include "interface/FailureText.h"
 #include "interface/MessageAlert.h"
 #include "interface/TextContrast.h"
 #include "interface/ThemedTableViewCell.h"
@@ -174,17 +175,15 @@ void showMessage(const std::string& message)
     MessageAlert::show("", message);
 }
 
-void showFailure(const std::string& what, const base::Status& status)
+void showFailure(FailureText::Operation operation, const base::Status& failure)
 {
-    MessageAlert::show(what, status.message());
+    MessageAlert::show("", FailureText::of(operation, failure));
 }
 
 void showReminderNotMade(const base::Status& reminder)
 {
     base::trace("Reminder not made: " + reminder.message());
-    MessageAlert::show(base::L("Reminder Not Added"),
-        base::L("The transaction was saved, but its reminder could not be added to the calendar:") + " "
-            + reminder.message());
+    MessageAlert::show(base::L("Reminder Not Added"), FailureText::of(FailureText::Operation::AddReminder, reminder));
 }
 
 std::string endDateWarningMessage()

@@ -11,6 +11,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 
+#include "interface/FailureText.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {
@@ -74,9 +75,10 @@ base::NumberFormatter formFormatter(const base::NumberFormatter* formatter);
 
 // Shows a one-button alert with an empty title.
 void showMessage(const std::string& message);
-// Shows a one-button alert titled `what` (what failed) that gives the store's reason.
-void showFailure(const std::string& what, const base::Status& status);
-// Says that a transaction was saved but the calendar did not take its reminder, and why.
+// Shows a one-button alert that tells the user that `operation` failed, in the words of the
+// failure's kind (FailureText); the failure's message is for the log.
+void showFailure(FailureText::Operation operation, const base::Status& failure);
+// Says that a transaction was saved but the calendar did not take its reminder.
 void showReminderNotMade(const base::Status& reminder);
 // The "Warning" alert of a repeat end before the start date (RepetitionEnd).
 std::string endDateWarningMessage();

@@ -445,16 +445,16 @@ TransactionDraft EntryTableView::draft(const std::shared_ptr<AccountRecord>& acc
 bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed)
 {
     const auto transaction = draft(account);
-    if (auto checked = transaction.validate(); !checked) {
+    if (auto refusal = transaction.refusal(); !refusal.empty()) {
         switch (transaction.problem()) {
         case TransactionDraft::Problem::EndDate:
             entryform::showEndDateWarning();
             break;
         case TransactionDraft::Problem::FarDate:
-            askAboutFarDate(checked.message(), std::move(confirmed));
+            askAboutFarDate(refusal, std::move(confirmed));
             break;
         default:
-            entryform::showMessage(checked.message());
+            entryform::showMessage(refusal);
             break;
         }
         return false;
@@ -464,9 +464,14 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::fu
     TransactionSavedNotice::post(base::Clock::now());
     base::Status reminder;
     auto saved = transaction.save(&reminder);
-    if (!saved)
-        entryform::showFailure(base::L("The transaction could not be saved. Please try again."), saved.status);
-    else if (!reminder)
+    if (!saved) {
+        base::log("A new transaction was not saved: " + saved.message());
+        entryform::showFailure(
+            transaction.isEditing() ? FailureText::Operation::EditTransaction : FailureText::Operation::SaveTransaction,
+            saved.status);
+        return false;
+    }
+    if (!reminder)
         entryform::showReminderNotMade(reminder);
-    return saved.isOk();
+    return true;
 }

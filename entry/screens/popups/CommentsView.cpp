@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/KeyInput.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
@@ -47,7 +49,7 @@ CommentsView::CommentsView(const ui::Rect& frame, const ui::Rect& cellRect)
 {
     registerOutlet("textView_", textView_value_);
     registerAction("saveBtnTapped", [this](ui::Control&) { saveBtnTapped(); });
-    registerAction("cancelBtnTapped", [this](ui::Control&) { cancelBtnTapped(); });
+    registerAction("cancelBtnTapped", [this](ui::Control&) { closeTapped(); });
     loadInterface("CommentsView");
     ensureOutlet(textView_value_);
     navLabel_->setText(base::L("Comments"));
@@ -159,6 +161,30 @@ void CommentsView::saveBtnTapped()
                 delegate->didCommentsEntered(text);
         }
     });
+}
+
+bool CommentsView::handleOwnKey(const ui::KeyEvent& event)
+{
+    const bool save = event.control && !event.alt && !event.shift
+        && (event.key == ui::Key::Return || (event.key == ui::Key::Character && event.character == U's'));
+    if (!save || !canAnswer())
+        return PopupFrameView::handleOwnKey(event);
+    // The form saves by Ctrl+S; Ctrl+Enter would open the row the focus may sit on.
+    runWhenGone([] {
+        base::Dispatch::main().async([] {
+            ui::KeyEvent key;
+            key.character = U's';
+            key.control = true;
+            (void)ui::KeyInput::deliverKey(key);
+        });
+    });
+    saveBtnTapped();
+    return true;
+}
+
+bool CommentsView::holdsTypedText() const
+{
+    return textView_value_->text() != comments_.value_or(std::string());
 }
 
 void CommentsView::cancelBtnTapped()

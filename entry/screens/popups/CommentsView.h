@@ -19,6 +19,8 @@ class Toolbar;
 // bottom clear of the keyboard (its height + 20, at least 290 points; 216 while it is down). Done
 // reports a note that differs from the one given, exactly as typed; a popup given no note reports
 // even an empty one; Close reports only the cancel. Neither length nor content is limited.
+// Ctrl+Enter and Ctrl+S, while typing or not, save the transaction: the note is reported as Done
+// reports it, and once the popup is gone the form behind it gets Ctrl+S, as if pressed there.
 // Its views come from the interface file "CommentsView" (see PopupFrameView). Main thread; made
 // with create() and added to the window by the opener.
 class CommentsView : public PopupFrameView {
@@ -49,6 +51,10 @@ public:
 protected:
     void doneTapped() override { saveBtnTapped(); }
     void cancelTapped() override { cancelBtnTapped(); }
+    // A note that differs from the one given (from none: one that is not empty).
+    bool holdsTypedText() const override;
+    // Ctrl+Enter and Ctrl+S save the transaction, note included.
+    bool handleOwnKey(const ui::KeyEvent& event) override;
     double contentHeight(double width) const override;
     void layoutContent(const ui::Rect& content) override;
     ui::Rect panelFrame() const override;

@@ -415,10 +415,12 @@ bool PushedTransactionViewCtrl::save()
         return false;
     case TransactionDraft::Problem::NotSaved:
         base::log(std::string(isEditing() ? "The edit" : "A new transaction") + " was not saved: " + saved.message());
-        entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
+        entryform::showFailure(
+            isEditing() ? FailureText::Operation::EditTransaction : FailureText::Operation::SaveTransaction,
+            saved.status);
         return false;
     default:
-        entryform::showMessage(saved.message());
+        entryform::showMessage(saved.refusal());
         return false;
     }
 }
@@ -439,7 +441,8 @@ void PushedTransactionViewCtrl::deleteTransaction()
         // A transfer's other side goes in the same save.
         auto status = TransferLegs::deleteWithTwin(screen->row_);
         if (!status.isOk()) {
-            entryform::showMessage(base::L("The transaction could not be deleted. Please try again."));
+            base::log("The transaction could not be deleted: " + status.message());
+            entryform::showFailure(FailureText::Operation::DeleteTransaction, status);
             return;
         }
         ParentViewRefresher::refresh(screen->presentingViewController());

@@ -10,10 +10,12 @@
 
 #include "entry/screens/forms/EntryFormRows.h"
 #include "entry/screens/forms/IncExpTransactionViewController.h"
+#include "entry/screens/popups/CommentsView.h"
 #include "entry/screens/popups/VXDateSelectionView.h"
 #include "entry/screens/tests/EntryFormFixture.h"
 #include "history/FilterOptions.h"
 #include "interface/AppSettingManager.h"
+#include "interface/FailureText.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseCategoryControl.h"
 
@@ -83,6 +85,54 @@ protected:
 
     // The ways out without saving, on either layout: Escape, and Close or Cancel (whichever the
     // screen shows). The screen asks first when something was typed, and Keep Editing keeps it all.
+    // Ctrl+Enter and Ctrl+S in the note save the transaction with the note, whether the note's
+    // keyboard is up or was put away by its bar's Done.
+    void checkSavingFromTheNote()
+    {
+        struct Case {
+            const char* name;
+            bool control; // with Enter; else Ctrl+S
+            bool keyboardPutAway;
+        };
+        const Case cases[] = {
+            { "Ctrl+Enter while typing", true, false },
+            { "Ctrl+S while typing", false, false },
+            { "Ctrl+Enter after the keyboard went", true, true },
+        };
+        std::size_t saved = 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string note = std::string("lunch: ") + c.name;
+            open();
+            screen->visibleForm().didAmountEntered(base::Decimal(40));
+            tapRow(Row::Comments);
+            std::shared_ptr<CommentsView> popup;
+            for (const auto& view : window->subviews()) {
+                if (auto comments = std::dynamic_pointer_cast<CommentsView>(view))
+                    popup = comments;
+            }
+            ASSERT_TRUE(popup) << "the note popup did not open";
+            ASSERT_TRUE(driver.typeText(note).isOk());
+            if (c.keyboardPutAway)
+                popup->doneToolbarTapped();
+            if (c.control)
+                driver.pressKey(ui::Key::Return, false, true);
+            else
+                driver.pressShortcut(U's');
+            ASSERT_TRUE(driver.pumpUntilIdle());
+
+            EXPECT_FALSE(popup->window()) << "the note popup stays";
+            EXPECT_FALSE(isOpen()) << "the screen did not save";
+            EXPECT_EQ(completion->calls, 1);
+            auto expenses = rows("Expense");
+            ASSERT_EQ(expenses.size(), ++saved);
+            EXPECT_EQ(expenses.back()->decimal("amount"), base::Decimal(40));
+            EXPECT_EQ(expenses.back()->text("comments"), note);
+            if (isOpen())
+                screen->dismissViewController(false);
+        }
+    }
+
     void checkLeavingWithoutSaving()
     {
         const char* const question = "Discard this transaction?";
@@ -171,6 +221,18 @@ TEST_F(AddScreenTest, LeavesWithoutSavingByEscapeCloseOrCancelAskingWhenSomethin
 TEST_F(AddScreenOnTabletTest, LeavesWithoutSavingByEscapeCloseOrCancelAskingWhenSomethingWasTyped)
 {
     checkLeavingWithoutSaving();
+}
+
+// Used to go wrong: Ctrl+Enter in the note only closed the note, though the key list says it saves
+// also while typing a note; the transaction stayed unsaved.
+TEST_F(AddScreenTest, CtrlEnterAndCtrlSInTheNoteSaveTheTransactionWithIt)
+{
+    checkSavingFromTheNote();
+}
+
+TEST_F(AddScreenOnTabletTest, CtrlEnterAndCtrlSInTheNoteSaveTheTransactionWithIt)
+{
+    checkSavingFromTheNote();
 }
 
 TEST_F(AddScreenTest, OpensOnTheLastUsedSpendingTypeWithTheDefaults)
@@ -348,8 +410,8 @@ TEST_F(AddScreenTest, ADateFarFromTodayIsAskedAboutBeforeSaving)
     }
 }
 
-// A save the store refuses is told to the user, with the store's reason (once only "could not be
-// saved"); the screen stays open with the typed values and the delegate hears nothing.
+// A save the store refuses is told to the user in words of its own, never in the log's text; the
+// screen stays open with the typed values and the delegate hears nothing.
 TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
 {
     open();
@@ -359,7 +421,7 @@ TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
     ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
     ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_TRUE(driver.find(base::L("The transaction could not be saved. Please try again.")));
-    EXPECT_TRUE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the reason is shown";
+    EXPECT_FALSE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the log's text is shown";
     EXPECT_TRUE(isOpen());
     EXPECT_EQ(completion->calls, 0);
     EXPECT_EQ(screen->amount_(), base::Decimal(40));
@@ -378,9 +440,7 @@ TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
 // does; the user hears that the reminder is not, and why. A reminder made says nothing.
 TEST_F(AddScreenTest, AReminderTheCalendarRefusesIsSaidSoAndTheExpenseIsSaved)
 {
-    const std::string refused = base::L("The transaction was saved, but its reminder could not be added to the "
-                                        "calendar:")
-        + " The calendar could not be saved (told to fail)";
+    const std::string refused = FailureText::of(FailureText::Operation::AddReminder, base::Status::Kind::Other);
     struct Case {
         const char* name;
         bool calendarFails;
@@ -401,6 +461,7 @@ TEST_F(AddScreenTest, AReminderTheCalendarRefusesIsSaidSoAndTheExpenseIsSaved)
         EXPECT_EQ(saved->text("notification") == "None", c.calendarFails);
         EXPECT_EQ(static_cast<bool>(driver.find("Reminder Not Added")), c.calendarFails);
         EXPECT_EQ(static_cast<bool>(driver.find(refused)), c.calendarFails) << driver.dumpTree();
+        EXPECT_EQ(driver.dumpTree().find("told to fail"), std::string::npos) << "the log's text is shown";
         if (c.calendarFails) {
             ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
             ASSERT_TRUE(driver.pumpUntilIdle());

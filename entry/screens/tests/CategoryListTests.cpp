@@ -203,7 +203,8 @@ TEST_F(CategoryListScreens, AFailedSaveOfANewNameIsToldAndNothingIsKept)
     ASSERT_TRUE(host->driver.tap("Back").isOk());
     host->driver.advance(1);
     EXPECT_TRUE(host->driver.find("The category could not be saved. Please try again."));
-    EXPECT_TRUE(host->driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the reason is shown";
+    EXPECT_FALSE(host->driver.find("cannot save: Poison.mustBeSet is required but not set"))
+        << "the log's text is shown";
     ASSERT_TRUE(host->driver.tap("Ok").isOk());
     host->driver.advance(1);
     auto field = std::dynamic_pointer_cast<ui::TextField>(host->driver.findId("NewCategoryName.field"));

@@ -336,6 +336,8 @@ TEST_P(CategoryScreenPictures, ScreenPopupsAndPickerInTheTheme)
     ASSERT_TRUE(host->driver.snapshot("categories-new-" + suffix).isOk());
     ASSERT_TRUE(host->driver.tapId("PopupTitleClose").isOk());
     host->driver.advance(1);
+    ASSERT_TRUE(host->driver.tap(base::L("Discard")).isOk());
+    host->driver.advance(1);
 
     auto picker = SelectAllCategoriesView::create(host->bounds(), "Seafood", true);
     host->show(picker);

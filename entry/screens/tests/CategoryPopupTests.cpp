@@ -1,9 +1,13 @@
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TextField.h"
 
 #include "CategoryTestSupport.h"
+#include "entry/screens/category/EditCategoryView.h"
 #include "entry/screens/category/FrequentExpenseCategoryView.h"
 #include "entry/screens/category/FrequentIncomeCategoryView.h"
 #include "entry/screens/category/NewCategoryView.h"
@@ -101,7 +105,8 @@ TEST_F(CategoryPopups, NewCategoryTellsOfAFailedSaveAndStoresNothing)
     host->driver.pressKey(ui::Key::Return);
     host->driver.advance(1);
     EXPECT_TRUE(host->driver.find("The category could not be saved. Please try again."));
-    EXPECT_TRUE(host->driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the reason is shown";
+    EXPECT_FALSE(host->driver.find("cannot save: Poison.mustBeSet is required but not set"))
+        << "the log's text is shown";
     ASSERT_TRUE(host->driver.tap("Ok").isOk());
     host->driver.advance(1);
     EXPECT_TRUE(entrytest::PopupHost::isShown(popup));
@@ -121,13 +126,70 @@ TEST_F(CategoryPopups, NewCategoryShowsSaveWhileTypingAndCloseAfterADeletion)
     EXPECT_TRUE(popup->isSaveEnabled());
     host->driver.pressKey(ui::Key::Backspace);
     EXPECT_FALSE(popup->isSaveEnabled()); // even with text left
-    // Choosing an icon moves the mark; Close stores nothing.
+    // Choosing an icon moves the mark; Close, the typed name discarded, stores nothing.
     tapItem(popup->collectionView(), 0, 80);
     EXPECT_EQ(popup->iconIdx(), 81);
     tapId("PopupClose");
     host->driver.advance(1);
+    ASSERT_TRUE(host->driver.tap("Discard").isOk());
+    host->driver.advance(1);
     EXPECT_FALSE(entrytest::PopupHost::isShown(popup));
     EXPECT_EQ(countOf("ExpenseCategory"), 0u);
+    EXPECT_TRUE(listener->heard.empty());
+}
+
+// Used to go wrong: a typed category name was thrown away by the popup's close without a word. A
+// name that differs from the one the popup opened with is asked about first, in the new and the
+// edit popup alike; Keep Editing keeps it, Discard closes and stores nothing.
+TEST_F(CategoryPopups, ClosingWithATypedNameAsksFirst)
+{
+    seedCategories();
+    SubCategoryData food;
+    food.name_ = "Food";
+    food.iconIdx_ = 8;
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<CategoryFormView>()> open;
+        const char* typed;
+        const char* kept; // the field after Keep Editing
+    };
+    const Case cases[] = {
+        { "a new category", [&] { return openNew(true); }, "Snacks", "Snacks" },
+        { "an edited category",
+            [&] {
+                auto popup = EditCategoryView::create(host->bounds(), food, true);
+                host->show(popup);
+                return std::static_pointer_cast<CategoryFormView>(popup);
+            },
+            " & Drinks", "Food & Drinks" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto popup = c.open();
+        // Nothing typed: the close asks nothing.
+        tapId("PopupTitleClose");
+        host->driver.advance(1);
+        EXPECT_FALSE(entrytest::PopupHost::isShown(popup));
+
+        popup = c.open();
+        popup->catTextField().becomeFirstResponder();
+        ASSERT_TRUE(host->driver.typeText(c.typed).isOk());
+        tapId("PopupTitleClose");
+        host->driver.advance(1);
+        ASSERT_TRUE(host->driver.find("Discard what you typed?")) << "nothing was asked";
+        ASSERT_TRUE(host->driver.tap("Keep Editing").isOk());
+        host->driver.advance(1);
+        EXPECT_TRUE(entrytest::PopupHost::isShown(popup));
+        EXPECT_EQ(popup->catTextField().text(), c.kept);
+        tapId("PopupTitleClose");
+        host->driver.advance(1);
+        ASSERT_TRUE(host->driver.tap("Discard").isOk());
+        host->driver.advance(1);
+        EXPECT_FALSE(entrytest::PopupHost::isShown(popup));
+    }
+    EXPECT_FALSE(ExpenseCategoryControl().get("Snacks"));
+    EXPECT_FALSE(ExpenseCategoryControl().get("Food & Drinks"));
+    EXPECT_TRUE(ExpenseCategoryControl().get("Food"));
     EXPECT_TRUE(listener->heard.empty());
 }
 

@@ -14,6 +14,7 @@
 #include "entry/screens/forms/EntryFormRows.h"
 #include "entry/screens/popups/VXDateSelectionView.h"
 #include "entry/screens/tests/EntryFormFixture.h"
+#include "interface/FailureText.h"
 #include "recurring/TransactionEditControl.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -325,6 +326,47 @@ TEST_F(EditFormTest, AFailedSaveKeepsTheEditorAndChangesNothing)
     ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_EQ(opener->updates, 1);
     EXPECT_EQ(row->decimal("amount"), base::Decimal(15));
+}
+
+// Used to go wrong: a failed edit was told in fixed words that asked the user to try again, even
+// for a row deleted meanwhile, which no retry can save. Each failure is told in the words of its
+// kind, never in the log's text, and the editor stays with what was typed.
+TEST_F(EditFormTest, AFailedSaveIsToldInTheWordsOfItsKind)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::shared_ptr<data::Object>&)> fail;
+        base::Status::Kind kind;
+        const char* logText; // in the failure's message, never on screen
+    };
+    const Case cases[] = {
+        { "the store refuses the save", [&](const std::shared_ptr<data::Object>&) { poisonNextSave(); },
+            base::Status::Kind::Other, "Poison.mustBeSet" },
+        { "the row was deleted meanwhile",
+            [&](const std::shared_ptr<data::Object>& row) {
+                context->deleteObject(row);
+                ASSERT_TRUE(context->save().isOk());
+            },
+            base::Status::Kind::NotFound, "gone" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto row = saved(true, "20", "Rent", inDays(-1));
+        open(row);
+        form().didAmountEntered(base::Decimal(15));
+        c.fail(row);
+        ASSERT_TRUE(driver.tapId("EditIncomeExpenseDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        const auto words = FailureText::of(FailureText::Operation::EditTransaction, c.kind);
+        EXPECT_TRUE(driver.find(words)) << driver.dumpTree();
+        EXPECT_EQ(driver.dumpTree().find(c.logText), std::string::npos) << "the log's text is shown";
+        EXPECT_TRUE(isShown());
+        EXPECT_EQ(opener->updates, 0);
+        EXPECT_EQ(form().amount_(), base::Decimal(15));
+        ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+        popup->cancelButtonTapped();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
 }
 
 // A one-off row's reminder: made on Done, moved with the date, removed with "None".

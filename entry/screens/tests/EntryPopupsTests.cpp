@@ -260,7 +260,7 @@ TEST_F(EntryPopupsTest, CommentsPopupReportsChangedNotesAsTyped)
         { "Lunch", " with Ann", "PopupDone", "<Lunch with Ann>" },
         { nullptr, "", "PopupDone", "<>" }, // no note given: even an empty one is reported
         { "", "  two\nlines ", "PopupDone", "<  two\nlines >" }, // exactly as typed
-        { "Lunch", " again", "PopupTitleClose", "cancelled" },
+        { "Lunch", "", "PopupTitleClose", "cancelled" }, // nothing typed: the close asks nothing
     };
     for (const auto& c : cases) {
         recorder->heard.clear();
@@ -277,6 +277,52 @@ TEST_F(EntryPopupsTest, CommentsPopupReportsChangedNotesAsTyped)
         tap(c.close);
         EXPECT_EQ(joined(recorder->heard), c.heard) << (c.given ? c.given : "(none)") << " + " << c.typed;
         EXPECT_FALSE(PopupHost::isShown(popup));
+    }
+}
+
+// Used to go wrong: a typed note was thrown away by the popup's close without a word, while the
+// form's Escape asks first. The close and Escape ask too, the same question for either: Keep
+// Editing leaves the popup and the note as they were, Discard closes and gives nothing.
+TEST_F(EntryPopupsTest, ClosingCommentsWithATypedNoteAsksFirst)
+{
+    struct Case {
+        const char* name;
+        bool keyboardPutAway; // the keyboard bar's Done first: the popup stays, the keyboard goes
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        { "the title bar's close", false, [&] { tap("PopupTitleClose"); } },
+        { "the close after the keyboard went", true, [&] { tap("PopupTitleClose"); } },
+        { "Escape", false, [&] { host.driver.pressKey(ui::Key::Escape); } },
+    };
+    const std::string question = base::L("Discard what you typed?");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder->heard.clear();
+        auto popup = CommentsView::create(host.bounds(), kCellRect);
+        popup->setDelegate_(recorder);
+        popup->setComments("Lunch");
+        host.show(popup);
+        ASSERT_TRUE(host.driver.typeText(" with Ann").isOk());
+        if (c.keyboardPutAway)
+            popup->doneToolbarTapped();
+
+        c.close();
+        host.driver.advance(1);
+        ASSERT_TRUE(host.driver.find(question)) << "nothing was asked";
+        ASSERT_TRUE(host.driver.tap(base::L("Keep Editing")).isOk());
+        host.driver.advance(1);
+        EXPECT_FALSE(host.driver.find(question));
+        EXPECT_TRUE(PopupHost::isShown(popup));
+        EXPECT_EQ(popup->textView_().text(), "Lunch with Ann");
+        EXPECT_EQ(joined(recorder->heard), "");
+
+        c.close();
+        host.driver.advance(1);
+        ASSERT_TRUE(host.driver.tap(base::L("Discard")).isOk());
+        host.driver.advance(1);
+        EXPECT_FALSE(PopupHost::isShown(popup));
+        EXPECT_EQ(joined(recorder->heard), "cancelled");
     }
 }
 

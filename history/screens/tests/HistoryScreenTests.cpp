@@ -482,9 +482,10 @@ TEST_F(HistoryScreen, AFailedDeletionIsToldAndTheRowComesBack)
         auto status = driver.tap("Ok");
         ASSERT_TRUE(status.isOk()) << status.message();
     }
-    ASSERT_TRUE(pumpUntil(driver, [&] { return driver.find("The transaction could not be deleted.") != nullptr; }))
-        << "the failure was not told";
-    EXPECT_TRUE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << driver.dumpTree();
+    ASSERT_TRUE(pumpUntil(driver, [&] {
+        return driver.find("The transaction could not be deleted. Please try again.") != nullptr;
+    })) << "the failure was not told";
+    EXPECT_FALSE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << driver.dumpTree();
     ASSERT_TRUE(settle());
     EXPECT_EQ(rowsText(), before);
     EXPECT_EQ(countOf("Expense"), 4u);

@@ -211,9 +211,10 @@ TEST_F(RecentScreens, TabletListTellsAFailedDeletionAndKeepsTheRow)
     screen->didDeleteTapped();
     driver.advance(1);
     ASSERT_TRUE(driver.tap("Ok").isOk());
-    ASSERT_TRUE(pumpUntil(driver, [&] { return driver.find("The transaction could not be deleted.") != nullptr; }))
-        << "the failure was not told";
-    EXPECT_TRUE(driver.find("cannot save: Poison.mustBeSet is required but not set"));
+    ASSERT_TRUE(pumpUntil(driver, [&] {
+        return driver.find("The transaction could not be deleted. Please try again.") != nullptr;
+    })) << "the failure was not told";
+    EXPECT_FALSE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the log's text is shown";
     EXPECT_EQ(countOf("Income"), 1u);
     ASSERT_EQ(screen->listContent().size(), 10u) << "the row is back";
     EXPECT_EQ(screen->listContent().at(1).category(), "Salary");

@@ -110,7 +110,7 @@ Value::Data dataOf(const Value& value)
 TEST(Archive, RecordsRoundTripWithNestedRecordsArraysAndExactDecimals)
 {
     auto summary = sample();
-    base::Status status = base::Status::error("untouched");
+    base::Status status = base::Status::other("untouched");
     auto back = Archive::unarchive<Summary>(Archive::archivedData(summary), &status);
     EXPECT_TRUE(status.isOk()) << status.message();
     ASSERT_TRUE(back);

@@ -185,7 +185,7 @@ TEST_F(DefaultsTest, FailedRenameLeavesThePreviousFileAndKeepsTheChangesPending)
     base::AtomicFile::setBeforeRenameForTesting([&](const auto& temporary, const auto&) {
         seenTemporary = temporary;
         EXPECT_NE(readFile(temporary).find("new"), std::string::npos) << "the temporary holds the new contents";
-        return base::Status::error("simulated crash");
+        return base::Status::other("simulated crash");
     });
     defaults.setObject("new", "key");
     EXPECT_FALSE(defaults.synchronize());

@@ -119,7 +119,7 @@ TEST(Status, JsonFailuresTellDamagedFromRefused)
         EXPECT_EQ(name(failure.kind()), std::string(name(c.kind))) << c.text;
         EXPECT_EQ(failure.message(), problem) << c.text;
     }
-    base::Status failure = base::Status::error("left from before");
+    base::Status failure = base::Status::other("left from before");
     EXPECT_TRUE(base::Value::fromJSON("[1]", {}, failure));
     EXPECT_TRUE(failure.isOk());
 }

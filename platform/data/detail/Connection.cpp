@@ -74,7 +74,7 @@ namespace {
                 != SQLITE_OK
             || sqlite3_create_function(db, "tallibo_text_match", 4, flags, nullptr, textMatchFunction, nullptr, nullptr)
                 != SQLITE_OK)
-            return base::Status::error(std::string("cannot register store functions: ") + sqlite3_errmsg(db));
+            return base::Status::other(std::string("cannot register store functions: ") + sqlite3_errmsg(db));
         return {};
     }
 
@@ -276,7 +276,7 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& path, 
     sqlite3* db = nullptr;
     int result = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (result != SQLITE_OK) {
-        error = base::Status::error(
+        error = base::Status::other(
             "cannot open store " + path.string() + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(result)));
         sqlite3_close_v2(db);
         return nullptr;
@@ -294,7 +294,7 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& path, 
 base::Status Connection::execute(std::string_view sql)
 {
     if (!db_)
-        return base::Status::error(kClosed);
+        return base::Status::other(kClosed);
     std::string text(sql);
     char* message = nullptr;
     if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message) == SQLITE_OK)
@@ -307,7 +307,7 @@ base::Status Connection::execute(std::string_view sql)
 Statement Connection::prepare(const std::string& sql, base::Status& error)
 {
     if (!db_) {
-        error = base::Status::error(kClosed);
+        error = base::Status::other(kClosed);
         return Statement(this, nullptr, nullptr);
     }
     auto& cached = cache_[sql];
@@ -348,7 +348,7 @@ std::string Connection::lastError() const
 base::Status Connection::lastFailure() const
 {
     if (!db_)
-        return base::Status::error(kClosed);
+        return base::Status::other(kClosed);
     return base::Status::error(lastError(), kindOf(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_)));
 }
 

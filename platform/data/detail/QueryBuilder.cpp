@@ -54,10 +54,10 @@ namespace {
                 const Attribute* attribute = entity->findAttribute(key);
                 const Relationship* relationship = entity->findRelationship(key);
                 if (!attribute && !relationship)
-                    return base::Status::error(
+                    return base::Status::other(
                         entityError(root_, keyPath, entity->name() + " has no '" + std::string(key) + "'"));
                 if (relationship && relationship->isToMany)
-                    return base::Status::error(
+                    return base::Status::other(
                         entityError(root_, keyPath, "to-many relationships cannot be used in a fetch"));
                 if (last) {
                     column.sql = alias + "." + quoteName(key);
@@ -66,7 +66,7 @@ namespace {
                     return {};
                 }
                 if (!relationship)
-                    return base::Status::error(
+                    return base::Status::other(
                         entityError(root_, keyPath, "'" + std::string(key) + "' is not a relationship"));
                 prefix += std::string(key) + ".";
                 auto& joinAlias = joins_[prefix];
@@ -139,7 +139,7 @@ namespace {
                 }
                 auto object = constant.object();
                 if (!object || object->entityName() != column.relationship->destination)
-                    return base::Status::error(entityError(root_, keyPath,
+                    return base::Status::other(entityError(root_, keyPath,
                         "compared with " + constant.description() + ", which is not a "
                             + column.relationship->destination));
                 out = Value(object->id());
@@ -147,7 +147,7 @@ namespace {
             }
             auto value = toComparable(constant, column.attribute->type);
             if (!value)
-                return base::Status::error(
+                return base::Status::other(
                     entityError(root_, keyPath, "cannot be compared with " + constant.description()));
             out = std::move(*value);
             return {};
@@ -160,7 +160,7 @@ namespace {
             Comparison op = node.comparison;
             if (!key && node.right.kind == Operand::Kind::KeyPath) {
                 if (op == Comparison::In)
-                    return base::Status::error("'value IN key' is not supported in fetches");
+                    return base::Status::other("'value IN key' is not supported in fetches");
                 key = &node.right;
                 other = &node.left;
                 op = mirrored(op);
@@ -210,7 +210,7 @@ namespace {
                 return {};
             }
             if (node.comparison == Comparison::In)
-                return base::Status::error("'key IN key' is not supported in fetches");
+                return base::Status::other("'key IN key' is not supported in fetches");
             std::string op = node.comparison == Comparison::NotEqual ? "IS NOT" : sqlOperator(node.comparison);
             if (node.comparison == Comparison::Equal)
                 op = "IS"; // null equals null, as in memory
@@ -227,7 +227,7 @@ namespace {
                 elements = &single;
             }
             if (parameters.size() + elements->size() > kMaxParameters)
-                return base::Status::error(entityError(root_, keyPath,
+                return base::Status::other(entityError(root_, keyPath,
                     "IN list of " + std::to_string(elements->size()) + " values is longer than a fetch can take"));
             std::string list;
             bool matchesNull = false;
@@ -250,7 +250,7 @@ namespace {
             const Value& constant, bool keyOnLeft, std::string& sql)
         {
             if (!column.isText())
-                return base::Status::error(entityError(root_, keyPath, "text operators need a text attribute"));
+                return base::Status::other(entityError(root_, keyPath, "text operators need a text attribute"));
             if (!constant.text()) {
                 sql += op == Comparison::NotEqual ? "1" : "0";
                 return {};
@@ -328,7 +328,7 @@ namespace {
     {
         entity = model.entity(request.entityName());
         if (!entity)
-            return base::Status::error("fetch of unknown entity '" + request.entityName() + "'");
+            return base::Status::other("fetch of unknown entity '" + request.entityName() + "'");
         if (request.predicate() && !request.predicate()->isValid())
             return request.predicate()->status();
         return {};
@@ -451,7 +451,7 @@ base::Status buildDictionaryQuery(
     for (const auto& property : properties) {
         if (property.isRowKey) {
             if (!request.propertiesToGroupBy().empty())
-                return base::Status::error("a row key cannot be fetched with a group-by");
+                return base::Status::other("a row key cannot be fetched with a group-by");
             select += std::string(select.empty() ? "" : ", ") + "t0.\"_id\"";
             columns.push_back({ property.name, AttributeType::Integer });
             continue;
@@ -462,7 +462,7 @@ base::Status buildDictionaryQuery(
             return status;
         // A to-one relationship comes as the row key it holds (null when it points nowhere).
         if (!column.attribute && (!column.relationship || property.expression))
-            return base::Status::error(
+            return base::Status::other(
                 "dictionary fetches return attributes, to-one relationships and expressions only, not '" + keyPath
                 + "'");
         std::string expression = column.sql;
@@ -484,7 +484,7 @@ base::Status buildDictionaryQuery(
                 expression = "TOTAL(" + column.sql + ")";
                 break;
             default:
-                return base::Status::error("sum:(" + keyPath + ") needs a number attribute");
+                return base::Status::other("sum:(" + keyPath + ") needs a number attribute");
             }
         }
         select += (select.empty() ? "" : ", ") + expression;

@@ -85,7 +85,7 @@ base::Status SdlDisplay::open(
     // cairo and needs no GL context, whose set-up costs more than the rest of the start.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return base::Status::error(std::string("Could not start SDL video: ") + SDL_GetError());
+        return base::Status::other(std::string("Could not start SDL video: ") + SDL_GetError());
     std::unique_ptr<SdlDisplay> made(new SdlDisplay);
     made->points_ = points;
 
@@ -101,19 +101,19 @@ base::Status SdlDisplay::open(
     made->window_ = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.width), int(size.height), flags);
     if (!made->window_)
-        return base::Status::error(std::string("Could not open a window: ") + SDL_GetError());
+        return base::Status::other(std::string("Could not open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(made->window_, std::max(1, int(size.width / 4)), std::max(1, int(size.height / 4)));
     watchVisibility(made->window_);
     made->renderer_ = SDL_CreateRenderer(made->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!made->renderer_)
-        return base::Status::error(std::string("Could not create a renderer: ") + SDL_GetError());
+        return base::Status::other(std::string("Could not create a renderer: ") + SDL_GetError());
     // Drawing and mouse positions in device points, the content kept in its shape at any window size.
     SDL_RenderSetLogicalSize(made->renderer_, int(std::lround(points.width)), int(std::lround(points.height)));
     // Desktop SDL starts text input with the video system; we start it only while a text view is first.
     SDL_StopTextInput();
     made->refreshSize();
     if (!made->texture_)
-        return base::Status::error(std::string("Could not create the window's texture: ") + SDL_GetError());
+        return base::Status::other(std::string("Could not create the window's texture: ") + SDL_GetError());
     display = std::move(made);
     return base::Status::ok();
 }

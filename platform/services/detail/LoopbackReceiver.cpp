@@ -51,7 +51,7 @@ base::Status LoopbackReceiver::start()
 {
     state_->port = state_->server.bind_to_any_port("127.0.0.1");
     if (state_->port <= 0)
-        return base::Status::error("Could not listen on 127.0.0.1 for the sign-in answer");
+        return base::Status::other("Could not listen on 127.0.0.1 for the sign-in answer");
     state_->thread = std::thread([state = state_.get()] { state->server.listen_after_bind(); });
     // The destructor's stop() only reaches a running server; until then it would wait forever.
     while (!state_->server.is_running())

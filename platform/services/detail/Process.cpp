@@ -56,7 +56,7 @@ base::Status spawnDetached(const std::vector<std::string>& arguments)
     pid_t pid = 0;
     int error = ::posix_spawnp(&pid, vector[0], nullptr, nullptr, vector.data(), environ);
     if (error != 0)
-        return base::Status::error("Could not start " + arguments[0] + ": " + std::strerror(error));
+        return base::Status::other("Could not start " + arguments[0] + ": " + std::strerror(error));
     std::thread([pid] {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
@@ -71,7 +71,7 @@ base::Status spawnAndWatch(const std::vector<std::string>& arguments, double wai
     pid_t pid = 0;
     int error = ::posix_spawnp(&pid, vector[0], nullptr, nullptr, vector.data(), environ);
     if (error != 0)
-        return base::Status::error("Could not start " + arguments[0] + ": " + std::strerror(error));
+        return base::Status::other("Could not start " + arguments[0] + ": " + std::strerror(error));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait);
     int status = 0;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -79,11 +79,11 @@ base::Status spawnAndWatch(const std::vector<std::string>& arguments, double wai
         if (done == pid) {
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 return base::Status::ok();
-            return base::Status::error(arguments[0] + " failed (exit status "
+            return base::Status::other(arguments[0] + " failed (exit status "
                 + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
         }
         if (done < 0 && errno != EINTR)
-            return base::Status::error(arguments[0] + " could not be watched");
+            return base::Status::other(arguments[0] + " could not be watched");
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::thread([pid] {
@@ -98,7 +98,7 @@ base::Status runWithInput(const std::vector<std::string>& arguments, std::string
     assert(!arguments.empty());
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return base::Status::error(std::string("Could not make a pipe: ") + std::strerror(errno));
+        return base::Status::other(std::string("Could not make a pipe: ") + std::strerror(errno));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
@@ -109,7 +109,7 @@ base::Status runWithInput(const std::vector<std::string>& arguments, std::string
     ::close(pipeEnds[0]);
     if (error != 0) {
         ::close(pipeEnds[1]);
-        return base::Status::error("Could not start " + arguments[0] + ": " + std::strerror(error));
+        return base::Status::other("Could not start " + arguments[0] + ": " + std::strerror(error));
     }
     // A child that exits without reading must not kill us with SIGPIPE: the signal is blocked on
     // this thread while writing, and a pending one is taken away before it is unblocked.
@@ -138,7 +138,7 @@ base::Status runWithInput(const std::vector<std::string>& arguments, std::string
     // The exit status alone decides. Whether a program that ends at once read its input cannot be
     // told (what sits in the pipe is dropped unread), so a write cut short is no failure of its own.
     if (exitStatus != 0)
-        return base::Status::error(arguments[0] + " failed (exit status " + std::to_string(exitStatus) + ")");
+        return base::Status::other(arguments[0] + " failed (exit status " + std::to_string(exitStatus) + ")");
     return base::Status::ok();
 }
 

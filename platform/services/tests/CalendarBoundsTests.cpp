@@ -410,7 +410,7 @@ TEST(IcsEventStoreBounds, AnAccessAnswerThatCannotBeReadIsSetAsideNeverWrittenOv
     std::filesystem::remove_all(base::Paths::calendar());
     writeBytes(access, "maybe\n");
     base::SetAside::setBeforeMoveForTesting(
-        [](const std::filesystem::path&, const std::filesystem::path&) { return base::Status::error("refused"); });
+        [](const std::filesystem::path&, const std::filesystem::path&) { return base::Status::other("refused"); });
     struct Undo {
         ~Undo() { base::SetAside::setBeforeMoveForTesting({}); }
     } undo;

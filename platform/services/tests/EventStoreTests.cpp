@@ -471,7 +471,7 @@ TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
 
     // Every write fails at the rename, as on a full disk or a pulled drive.
     base::AtomicFile::setBeforeRenameForTesting(
-        [](const std::filesystem::path&, const std::filesystem::path&) { return base::Status::error("disk gone"); });
+        [](const std::filesystem::path&, const std::filesystem::path&) { return base::Status::other("disk gone"); });
     auto lost = bimonthlyReminder();
     auto status = store.saveEvent(lost, EventSpan::ThisEvent);
     auto removal = store.removeEvent(kept.identifier, EventSpan::FutureEvents);

@@ -391,6 +391,29 @@ TEST(Keypad, ShowsAboveTheFieldsOwnWindow)
     }
 }
 
+// Used to go wrong: when an alert went away while a field's keypad showed, the key passed to the
+// topmost window left, the keypad's own, and the keys pressed after it went nowhere. The keypad's
+// window is never key: the key goes back to the field's window.
+TEST(Keypad, TheKeyGoesBackToTheFieldsWindowWhenAWindowAboveGoes)
+{
+    Keyboard::reset();
+    Fixture f;
+    f.field->setKeyboardType(KeyboardType::NumberPad);
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    RunLoop::main().runOnce();
+    ASSERT_TRUE(Keyboard::window());
+    auto alert = std::make_shared<Window>();
+    alert->setWindowLevel(kWindowLevelAlert);
+    alert->makeKeyAndVisible();
+    ASSERT_TRUE(alert->isKeyWindow());
+    alert->setHidden(true);
+    EXPECT_EQ(Screen::main().keyWindow(), f.window.get());
+    Keyboard::window()->makeKeyWindow();
+    EXPECT_EQ(Screen::main().keyWindow(), f.window.get()) << "the keypad's window took the key";
+    f.window->endEditing(true);
+    RunLoop::main().runOnce();
+}
+
 // A mouse user types an amount or a passcode with the keypad of the field's keyboard type; the
 // physical keyboard keeps working beside it, and the field's rules and delegate still apply.
 TEST(Keypad, ClicksTypeIntoThePadFieldThatIsEditing)

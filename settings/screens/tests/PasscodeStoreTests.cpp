@@ -241,7 +241,7 @@ TEST_F(PasscodeStoreTest, AFailedWriteKeepsTheOldPasscodeAndSaysSo)
     ASSERT_TRUE(PasscodeStore::setEnabled(true));
     auto before = fileText(PasscodeStore::file());
     base::AtomicFile::setBeforeRenameForTesting(
-        [](const std::filesystem::path&, const std::filesystem::path&) { return base::Status::error("disk full"); });
+        [](const std::filesystem::path&, const std::filesystem::path&) { return base::Status::other("disk full"); });
     EXPECT_FALSE(PasscodeStore::setPasscode("9753"));
     EXPECT_FALSE(PasscodeStore::setEnabled(false));
     EXPECT_EQ(fileText(PasscodeStore::file()), before);
