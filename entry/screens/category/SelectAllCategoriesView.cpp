@@ -307,7 +307,7 @@ void SelectAllCategoriesView::addCategoryButtonTapped()
         return;
     auto popup = NewCategoryView::create(host->bounds(), isExpense_);
     popup->setDelegate_(self());
-    host->addSubview(popup);
+    ui::presentOverlay(*host, popup);
 }
 
 void SelectAllCategoriesView::didEnterCategory(const std::string& name, std::int64_t iconIdx)
