@@ -372,6 +372,8 @@ void KeyboardFocus::overlayWillAppear(View& overlay)
 void KeyboardFocus::overlayDidAppear(View& overlay)
 {
     setSteppedList(nullptr);
+    // Laid out first: a list brings its chosen row into view within the size it shows at.
+    window_.layoutIfNeeded();
     View* chosen = selectChosenIn(overlay);
     pendingEntry_ = chosen ? chosen->sharedView() : nullptr;
     enterPending();
