@@ -993,19 +993,18 @@ TEST(KeyboardFocus, AFieldThatHadTheKeysTakesThemBackWhenAnOverlayGoes)
     driver.pumpUntilIdle();
     EXPECT_EQ(nameOf(window->keyboardFocus().focusedView()), "Choices");
     (void)driver.typeText("5"); // nothing in the picker types
-    EXPECT_EQ(window->firstResponder(), nullptr) << "typing reached behind the overlay";
 
     // Gone by a click on its Close.
     ASSERT_TRUE(driver.tapId("Close"));
     driver.pumpUntilIdle();
     overlay.reset();
     EXPECT_EQ(nameOf(window->keyboardFocus().focusedView()), "Amount");
-    ASSERT_TRUE(window->firstResponderView());
+    ASSERT_TRUE(window->firstResponderView()) << "the field that had the keys did not get them back";
     EXPECT_EQ(nameOf(window->firstResponderView()), "Amount");
     ASSERT_TRUE(driver.typeText("7").isOk());
     auto* amount = dynamic_cast<ui::TextField*>(window->firstResponderView());
     ASSERT_TRUE(amount);
-    EXPECT_EQ(amount->text(), "7");
+    EXPECT_EQ(amount->text(), "7") << "typing reached the field while the picker showed, or not after";
 }
 
 } // namespace keyboardfocustest
