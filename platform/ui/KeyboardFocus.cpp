@@ -241,6 +241,7 @@ bool KeyboardFocus::focus(View& view, Cause cause)
 
 bool KeyboardFocus::moveFocus(bool backwards)
 {
+    pendingOverlay_.reset();
     pendingEntry_.reset();
     auto stops = chain();
     if (stops.empty())
@@ -354,6 +355,7 @@ void KeyboardFocus::pointerPressed(Point point)
         return;
     auto stops = chain();
     View* stop = stopHolding(hit, stops);
+    pendingOverlay_.reset();
     pendingEntry_.reset();
     ringShown_ = false;
     setSteppedList(nullptr);
@@ -372,15 +374,25 @@ void KeyboardFocus::overlayWillAppear(View& overlay)
 void KeyboardFocus::overlayDidAppear(View& overlay)
 {
     setSteppedList(nullptr);
-    // Laid out first: a list brings its chosen row into view within the size it shows at.
-    window_.layoutIfNeeded();
-    View* chosen = selectChosenIn(overlay);
-    pendingEntry_ = chosen ? chosen->sharedView() : nullptr;
+    pendingOverlay_ = overlay.sharedView();
+    pendingEntry_.reset();
     enterPending();
 }
 
 void KeyboardFocus::enterPending()
 {
+    if (auto overlay = pendingOverlay_.lock()) {
+        if (overlay->window() != &window_) {
+            pendingOverlay_.reset();
+            return;
+        }
+        // Laid out first: a list brings its chosen row into view within the size it shows at.
+        window_.layoutIfNeeded();
+        if (View* chosen = selectChosenIn(*overlay)) {
+            pendingOverlay_.reset();
+            pendingEntry_ = chosen->sharedView();
+        }
+    }
     auto entry = pendingEntry_.lock();
     if (!entry)
         return;
@@ -404,6 +416,8 @@ void KeyboardFocus::overlayWillGo(View& overlay)
     returns_.erase(it);
     if (auto pending = pendingEntry_.lock(); pending && pending->isDescendantOfView(&overlay))
         pendingEntry_.reset();
+    if (pendingOverlay_.lock().get() == &overlay)
+        pendingOverlay_.reset();
     auto focused = back.focused.lock();
     if (!focused || focused->window() != &window_ || focused->isDescendantOfView(&overlay))
         return;

@@ -74,7 +74,8 @@ public:
     // Window::presentOverlay's steps: before `overlay` becomes the scope, where the focus is now
     // is kept for its return; once it is the scope, the focus enters it on the first of its views
     // that selects a chosen entry (View::selectChosenEntry). An entry the chain does not hold yet
-    // (the overlay still springs open, so nothing in it takes a click) is made as soon as it does.
+    // (the overlay still springs open, so nothing in it takes a click), or a list whose rows come
+    // later, is entered as soon as it can be, unless the keys or the pointer moved the focus first.
     void overlayWillAppear(View& overlay);
     void overlayDidAppear(View& overlay);
     // `overlay` leaves the window: the focus and its ring go back to where they were before it.
@@ -123,6 +124,7 @@ private:
     std::vector<TypingStop> typingStops_;
     std::weak_ptr<View> steppedList_;
     std::vector<OverlayReturn> returns_; // the overlays shown, oldest first
+    std::weak_ptr<View> pendingOverlay_; // an overlay whose list has not yet shown its choice
     std::weak_ptr<View> pendingEntry_; // an overlay's chosen entry not yet focused
     bool ringShown_ = false;
     std::optional<Rect> drawnRing_; // where the ring was last damaged for, window coordinates

@@ -14,6 +14,7 @@
 #include "platform/data/FetchRequest.h"
 #include "platform/host/InputRouter.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/KeyCommands.h"
 #include "platform/ui/PickerView.h"
@@ -27,6 +28,8 @@
 #include "accounts/screens/SelectAccountView.h"
 #include "accounts/screens/TransferDateView.h"
 #include "backup/screens/EmailTransactionView.h"
+#include "entry/screens/category/SelectAllCategoriesView.h"
+#include "entry/screens/category/SelectAllCategoryDelegate.h"
 #include "entry/screens/forms/EditIncomeExpenseView.h"
 #include "entry/screens/forms/IncExpTransactionViewController.h"
 #include "entry/screens/popups/AmountView.h"
@@ -376,11 +379,17 @@ TEST_F(PopupKeysTest, NoKeyReachesWhatLiesBehindAPopupAndEnterAndEscapeCloseIt)
 
 namespace {
 
-class ChoiceLog : public SelectRecurringTypeDelegate, public NotificationViewDelegate {
+class ChoiceLog : public SelectRecurringTypeDelegate,
+                  public NotificationViewDelegate,
+                  public SelectAllCategoryDelegate {
 public:
     explicit ChoiceLog(Log log)
         : log_(std::move(log))
     {
+    }
+    void didSelectCategory(const std::string& category, std::int64_t) override
+    {
+        log_->push_back("category " + category);
     }
     void didSelectRecurringType(const std::string& type) override { log_->push_back("repeat " + type); }
     void didSelectNotification(const std::string& text) override { log_->push_back("reminder " + text); }
@@ -422,6 +431,14 @@ const std::vector<PickerCase> kPickers {
         },
         [](PopupKeysTest&, Log log) { return joined(*log); }, "AccountSelectionView.table row 0",
         "account chosen Savings" },
+    { "categories",
+        [](PopupKeysTest& test, Log log) {
+            auto relay = std::make_shared<ChoiceLog>(log);
+            auto popup = test.overApp(SelectAllCategoriesView::create(test.bounds(), "Apparel", true));
+            popup->setDelegate_(std::static_pointer_cast<SelectAllCategoryDelegate>(relay));
+            return Shown { popup, { relay } };
+        },
+        [](PopupKeysTest&, Log log) { return joined(*log); }, "grid item 0.1", "category Biscuits" },
     { "currencies",
         [](PopupKeysTest& test, Log) {
             return Shown { test.overApp(CurrencyListView::make(test.bounds(), test.account(), test.appFrame())), {} };
@@ -467,6 +484,10 @@ std::string focusedChoice(ui::Window& window)
         auto name = table->accessibilityIdentifier().empty() ? std::string("list") : table->accessibilityIdentifier();
         return name + " row " + (row ? std::to_string(row->row) : "none") + ring;
     }
+    if (auto* grid = dynamic_cast<ui::CollectionView*>(focused)) {
+        auto items = grid->indexPathsForSelectedItems();
+        return "grid item " + (items.empty() ? std::string("none") : items.front().description()) + ring;
+    }
     if (auto* wheel = dynamic_cast<ui::PickerView*>(focused))
         return "wheel row " + std::to_string(wheel->selectedRowInComponent(0)) + ring;
     return "focused " + focused->accessibilityLabel() + ring;
@@ -508,6 +529,15 @@ TEST_F(PopupKeysTest, APickerOpensOnItsChoiceTakesTheNextRowInOneEnterAndGivesTh
                 auto before = c.choice(*this, log);
                 auto shown = c.show(*this, log);
                 ASSERT_TRUE(isShown(shown.popup));
+                // A list whose rows are read away from the main thread shows its choice once they
+                // came, in the window's next frame.
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                do {
+                    waitForBackgroundWork();
+                    settle();
+                    (void)driver->render();
+                } while (
+                    window().keyboardFocus().focusedView() == nullptr && std::chrono::steady_clock::now() < deadline);
                 EXPECT_EQ(focusedChoice(window()), c.opensOn) << "the chosen row is not the one drawn";
                 key(ui::Key::Down);
                 key(escape ? ui::Key::Escape : ui::Key::Return);
