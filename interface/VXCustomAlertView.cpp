@@ -12,7 +12,6 @@
 #include "interface/AppThemeConfig.h"
 
 namespace {
-
 // The card: a fixed size in the middle of the screen, title on top, buttons along the bottom.
 constexpr ui::Size kCardSize { 280, 180 };
 constexpr double kPadding = 16;
@@ -27,7 +26,6 @@ constexpr double kAlertBackdropAlpha = 0.5;
 VXCustomAlertView::VXCustomAlertView()
     : ui::View(ui::Screen::main().bounds())
 {
-    setKeyScope(true);
     auto bounds = ui::Screen::main().bounds();
     bgView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, bounds.size });
     addSubview(bgView_);

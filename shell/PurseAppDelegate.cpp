@@ -77,7 +77,7 @@ public:
         auto popup = TopExpenseCategoriesView::make(host.bounds(), isCategory, date, filterType);
         popup->setAmountFormatter(formatter);
         popup->loadView(list);
-        host.addSubview(popup);
+        ui::presentOverlay(host, popup);
     }
 };
 
@@ -269,7 +269,7 @@ void PurseAppDelegate::shareRootController()
     ScreenDestinations::setAccountTransferOpener([root](ui::Window& window, const ui::Rect& from) {
         auto popup = AccountTransferView::make(window.bounds(), root, from);
         popup->setClipsToBounds(true);
-        window.addSubview(popup);
+        window.presentOverlay(popup);
     });
     DashboardTableView::setTopListOpener(std::make_shared<TopListPopupOpener>());
 }

@@ -64,7 +64,7 @@ void installDestinations(const std::shared_ptr<RootViewCtrl>& root)
             ui::View*) {
             auto popup = EmailTransactionView::create(window.bounds(), from, frame);
             popup->setClipsToBounds(true);
-            window.addSubview(popup);
+            window.presentOverlay(popup);
             popup->setTableCellImage(std::move(icon), title);
         });
     ScreenDestinations::setPopupOpener(ScreenDestinations::Popup::UploadSpreadsheet,
@@ -74,7 +74,7 @@ void installDestinations(const std::shared_ptr<RootViewCtrl>& root)
                 host = top ? top->view().get() : static_cast<ui::View*>(&window);
             }
             auto popup = UploadToDriveView::create({ { 0, 0 }, window.bounds().size }, frame);
-            host->addSubview(popup);
+            ui::presentOverlay(*host, popup);
         });
     ScreenDestinations::setMaker(ScreenDestinations::Screen::CloudSync, [frame] {
         auto screen = std::make_shared<SyncViewController>();

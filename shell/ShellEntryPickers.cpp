@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include "accounts/screens/SelectAccountView.h"
 #include "accounts/screens/SelectAccountViewCtrl.h"
@@ -78,7 +79,7 @@ void ShellEntryPickers::openAccountPopup(
     // The popup holds its delegate weakly: the relay lives as long as the popup's view does.
     RelayHolder::keepWith(*popup, relay);
     popup->setClipsToBounds(true);
-    host.addSubview(popup);
+    ui::presentOverlay(host, popup);
     base::trace("Account popup opened");
 }
 
@@ -102,7 +103,7 @@ void ShellEntryPickers::openRepeatTypePopup(
     popup->setDelegate_(std::static_pointer_cast<SelectRecurringTypeDelegate>(relay));
     RelayHolder::keepWith(*popup, relay);
     popup->setClipsToBounds(true);
-    host.addSubview(popup);
+    ui::presentOverlay(host, popup);
 }
 
 void ShellEntryPickers::pushRepeatTypeList(

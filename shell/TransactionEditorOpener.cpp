@@ -55,7 +55,7 @@ void openEditor(Screen& screen, const std::shared_ptr<AppFrame>& root, const His
     popup->setDelegate_(relay);
     RelayHolder::keepWith(*popup, relay);
     popup->setClipsToBounds(true);
-    window->addSubview(popup);
+    window->presentOverlay(popup);
 }
 
 } // namespace
@@ -94,5 +94,5 @@ void TransactionEditorOpener::historyViewControllerSelectAccount(
         std::static_pointer_cast<HistoryViewController>(screen.sharedController()));
     sheet->setSelectionDelegate_(relay);
     RelayHolder::keepWith(*sheet, relay);
-    window->addSubview(sheet);
+    window->presentOverlay(sheet);
 }

@@ -27,7 +27,6 @@
 #include "store/VXCurrencyList.h"
 
 namespace {
-
 using accountparts::addPopupFrame;
 using accountparts::makeTextButton;
 using accountparts::theme;
@@ -82,8 +81,6 @@ std::shared_ptr<AccountEditView> AccountEditView::make(
 AccountEditView::AccountEditView(const ui::Rect& frame)
     : ui::View(frame)
 {
-    // A popup: the keys stay in it while it shows.
-    setKeyScope(true);
 }
 
 void AccountEditView::build()

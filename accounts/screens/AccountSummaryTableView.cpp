@@ -163,7 +163,7 @@ void AccountSummaryTableView::didRenameAccountButtonTapped(ui::Button& button)
     selectedIndex_ = row;
     auto popup = AccountEditView::make(windowFrame(), account, rootViewCtrl_);
     popup->setAccountDelegate_(std::static_pointer_cast<AccountSummaryTableView>(sharedView()));
-    host->addSubview(popup);
+    host->presentOverlay(popup);
 }
 
 void AccountSummaryTableView::didChangeCurrencyButtonTapped(ui::Button& button)
@@ -176,7 +176,7 @@ void AccountSummaryTableView::didChangeCurrencyButtonTapped(ui::Button& button)
     selectedIndex_ = row;
     auto popup = CurrencyListView::make(windowFrame(), account, rootViewCtrl_);
     popup->setCurrencyDelegate_(std::static_pointer_cast<AccountSummaryTableView>(sharedView()));
-    host->addSubview(popup);
+    host->presentOverlay(popup);
 }
 
 void AccountSummaryTableView::didResetButtonTapped(ui::Button& button)

@@ -228,7 +228,7 @@ void AccountSummaryViewController::accountReorderButtonTapped()
 void AccountSummaryViewController::showReorderTableView()
 {
     if (auto* window = view()->window(); window && AccountSettingsManager::showReorderTip() == "YES")
-        window->addSubview(ReorderingTipView::make({ { 0, 0 }, window->bounds().size }));
+        window->presentOverlay(ReorderingTipView::make({ { 0, 0 }, window->bounds().size }));
     setNavRightBarTitle();
     canReorder_value_ = true;
     reorder_->loadAccountOrder();
@@ -274,7 +274,7 @@ void AccountSummaryViewController::addAccountButtonTapped()
         return;
     auto popup = AccountEditView::make({ { 0, 0 }, window->bounds().size }, nullptr, rootViewCtrl_);
     popup->setAccountDelegate_(std::static_pointer_cast<AccountSummaryViewController>(sharedController()));
-    window->addSubview(popup);
+    window->presentOverlay(popup);
     base::trace("Add account popup shown");
 }
 

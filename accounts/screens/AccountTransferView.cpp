@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 #include "accounts/AmountFormatter.h"
 #include "accounts/TransferDraft.h"
@@ -36,7 +37,6 @@
 #include "store/VXDateTimeUtils.h"
 
 namespace {
-
 using accountparts::addPopupFrame;
 using accountparts::makeTextButton;
 using accountparts::theme;
@@ -86,8 +86,6 @@ std::shared_ptr<AccountTransferView> AccountTransferView::make(
 AccountTransferView::AccountTransferView(const ui::Rect& frame)
     : ui::View(frame)
 {
-    // A popup: the keys stay in it while it shows.
-    setKeyScope(true);
 }
 
 void AccountTransferView::build()
@@ -300,7 +298,7 @@ void AccountTransferView::didSelectRowAtIndexPath(ui::TableView& tableView, cons
     case Row::To: {
         auto picker = SelectAccountView::make(frame, anchor, row == Row::From ? fromAccount_ : toAccount_);
         picker->setDelegate_(std::static_pointer_cast<SelectAccountViewDelegate>(self));
-        addSubview(picker);
+        ui::presentOverlay(*this, picker);
         break;
     }
     case Row::Amount:
@@ -318,7 +316,7 @@ void AccountTransferView::didSelectRowAtIndexPath(ui::TableView& tableView, cons
         const bool until = row == Row::RecurringUntil;
         const auto start = until ? recurring_until_.value_or(base::Clock::now()) : date_;
         std::weak_ptr<AccountTransferView> weak = self;
-        addSubview(TransferDateView::make(frame, start, until, [weak](std::optional<base::Date> date) {
+        ui::presentOverlay(*this, TransferDateView::make(frame, start, until, [weak](std::optional<base::Date> date) {
             if (auto popup = weak.lock())
                 popup->didDateSelected(date);
         }));

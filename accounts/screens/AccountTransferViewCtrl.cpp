@@ -359,7 +359,7 @@ void AccountTransferViewCtrl::chooseEndDate()
     if (!window)
         return;
     std::weak_ptr<AccountTransferViewCtrl> weak = self();
-    window->addSubview(TransferDateView::make(
+    window->presentOverlay(TransferDateView::make(
         window->bounds(), transferEndDate_.value_or(transferStartDate_), true, [weak](std::optional<base::Date> date) {
             if (auto screen = weak.lock())
                 screen->recurringEndDateDidSelected(date);

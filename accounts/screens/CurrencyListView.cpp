@@ -25,7 +25,6 @@
 #include "store/AccountManager.h"
 
 namespace {
-
 using accountparts::addPopupFrame;
 using accountparts::makeTextButton;
 using accountparts::theme;
@@ -65,7 +64,6 @@ std::shared_ptr<CurrencyListView> CurrencyListView::make(
 CurrencyListView::CurrencyListView(const ui::Rect& frame)
     : ui::View(frame)
 {
-    setKeyScope(true);
 }
 
 void CurrencyListView::build()
@@ -194,6 +192,19 @@ std::shared_ptr<ui::TableViewCell> CurrencyListView::cellForRowAtIndexPath(
         cell->setAccessoryView(nullptr);
     }
     return cell;
+}
+
+std::optional<ui::IndexPath> CurrencyListView::indexPathForChosenRow(ui::TableView&)
+{
+    if (!account_)
+        return std::nullopt;
+    const auto& list = shownList();
+    const auto code = account_->text("currencyCode");
+    auto found
+        = std::find_if(list.begin(), list.end(), [&code](const auto& record) { return record.CurrencyCode == code; });
+    if (found == list.end())
+        return std::nullopt;
+    return ui::IndexPath::forRow(int(found - list.begin()), 0);
 }
 
 void CurrencyListView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)

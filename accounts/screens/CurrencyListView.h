@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ public:
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<ui::IndexPath> indexPathForChosenRow(ui::TableView& tableView) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView& tableView) override;
     int sectionForSectionIndexTitle(ui::TableView& tableView, const std::string& title, int index) override;

@@ -15,7 +15,6 @@
 #include "interface/accounts/AccountScreenParts.h"
 
 namespace {
-
 using accountparts::makeTextButton;
 using accountparts::theme;
 using accountparts::whileAlive;
@@ -37,7 +36,6 @@ std::shared_ptr<ReorderingTipView> ReorderingTipView::make(const ui::Rect& frame
 ReorderingTipView::ReorderingTipView(const ui::Rect& frame)
     : ui::View(frame)
 {
-    setKeyScope(true);
 }
 
 void ReorderingTipView::setup()

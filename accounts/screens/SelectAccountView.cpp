@@ -17,7 +17,6 @@
 #include "store/AccountManager.h"
 
 namespace {
-
 constexpr double kBarHeight = 60;
 constexpr double kPopupRowHeight = 50;
 constexpr double kPopupMargin = 20;
@@ -53,7 +52,6 @@ std::shared_ptr<SelectAccountView> SelectAccountView::make(
 SelectAccountView::SelectAccountView(const ui::Rect& frame)
     : ui::View(frame)
 {
-    setKeyScope(true);
 }
 
 void SelectAccountView::build()
@@ -164,7 +162,7 @@ void SelectAccountView::doneButtonTapped()
 
 bool SelectAccountView::performDefaultAction()
 {
-    if (auto row = tableView_->indexPathForSelectedRow())
+    if (auto row = tableView_->indexPathForKeyRow())
         didSelectRowAtIndexPath(*tableView_, *row);
     if (isDoneShown())
         doneButtonTapped();
@@ -190,6 +188,14 @@ std::shared_ptr<ui::TableViewCell> SelectAccountView::cellForRowAtIndexPath(
         return makeAccountPickerCell(tableView, nullptr, false, "");
     const auto& account = accountListArr_[std::size_t(indexPath.row)];
     return makeAccountPickerCell(tableView, account, account == selected_, "SelectAccountView.tick");
+}
+
+std::optional<ui::IndexPath> SelectAccountView::indexPathForChosenRow(ui::TableView&)
+{
+    auto found = std::find(accountListArr_.begin(), accountListArr_.end(), selected_);
+    if (!selected_ || found == accountListArr_.end())
+        return std::nullopt;
+    return ui::IndexPath::forRow(int(found - accountListArr_.begin()), 0);
 }
 
 void SelectAccountView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)

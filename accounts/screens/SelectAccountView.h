@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/TableView.h"
@@ -49,6 +50,7 @@ public:
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<ui::IndexPath> indexPathForChosenRow(ui::TableView& tableView) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     const std::shared_ptr<AccountRecord>& selectedAccount_() const { return selected_; }

@@ -13,7 +13,6 @@
 #include "interface/accounts/AccountScreenParts.h"
 
 namespace {
-
 using accountparts::makeTextButton;
 using accountparts::theme;
 using accountparts::whileAlive;
@@ -38,7 +37,6 @@ std::shared_ptr<TransferDateView> TransferDateView::make(
 TransferDateView::TransferDateView(const ui::Rect& frame)
     : ui::View(frame)
 {
-    setKeyScope(true);
 }
 
 void TransferDateView::build(bool showForever)

@@ -2,21 +2,24 @@
 # shellcheck disable=SC2016 # amounts with their dollar sign in log patterns, not expansions
 # Popups by the keyboard alone in a real window on a private X server (xdotool key and type; no
 # click), in one start with a second account, Cash:
-# 1. Ctrl+N, "7", Enter; Tab to the form's account, Space opens the account popup, Down chooses
-#    Cash and Enter takes it (the form behind stays open); Ctrl+S saves the expense on Cash.
+# 1. Ctrl+N, "7", Enter; Tab to the form's account, Space opens the account popup on the ticked
+#    Home, Up chooses Cash and Enter takes it (the form behind stays open); Ctrl+S saves the
+#    expense on Cash.
 # 2. Ctrl+N, "8", Enter; Escape asks to discard, Enter keeps editing (the button drawn bold);
 #    Ctrl+S saves.
 # 3. Ctrl+N, "42.50", Enter; Home and Space open the amount popup on 42.50, "45.80" typed over it,
 #    Enter keeps it; Enter saves.
 # 4. An account transfer on a past date with a comment: Tab to the Settings tab, Space; Tab to its
 #    list, Down to Utilities, Enter; Tab to its list, Down and Enter open Account Transfer. On the
-#    sheet's list, Down and Space open a row: From takes Cash (Down, Enter in its popup), To takes
-#    Home (Down, Down, Enter), "2.50" typed into the Amount keypad and Enter; Space on Date, Up
+#    sheet's list, Down and Space open a row, the list keeping its row while a popup shows: From
+#    takes Cash (Down, Enter in its popup), To takes Home (Down, Down, Enter), "2.50" typed into
+#    the Amount keypad and Enter; Space on Date, Up
 #    three times steps the wheel three days back and Enter keeps the date without booking; End
-#    and Space open Comments, "rent share" typed and Enter saves it; the sheet's Enter books.
-# 5. An edit saved by Enter: Ctrl+F opens History's search, Tab to its list, Down twice chooses
+#    and Space open Comments, "rent share" typed and Enter saves it; the sheet's Ctrl+S books.
+# 5. An edit saved by Ctrl+S: Ctrl+F opens History's search, Tab to its list, Down twice chooses
 #    the 8.00 of step 2 and Enter opens its editor; Tab to the editor's list, Down and Space open
-#    the amount popup, "9.25" typed over the 8 and Enter keeps it; Enter saves the edit.
+#    the amount popup, "9.25" typed over the 8 and Enter keeps it; the list is back on Amount,
+#    which Enter would open again, and Ctrl+S saves the edit.
 # 6. Ctrl+Q quits.
 # sqlite3 then reads the rows the keys made: the expenses (the edited one in its own row, no
 # copy) and both sides of the transfer with its amount, comment and chosen date.
@@ -92,7 +95,8 @@ app_first_start
 "$seed" 10 Cash | grep -q '^seeded transfer ' || fail "the helper could not add the account Cash"
 app_open
 
-# 1. An expense on the second account, picked in the popup by Down and Enter.
+# 1. An expense on the other account, picked in the popup by Up and Enter: the popup opens on
+#    the ticked Home, after Cash by name.
 message="Ctrl+N never opened a new expense" press_for 'Add screen shown: New Expense' ctrl+n
 settle
 message="typing opened no amount popup" type_for "7" 'Amount popup opened'
@@ -101,7 +105,7 @@ settle
 tab_to "Account, Home"
 message="Space on the account opened no popup" press_for 'Account popup opened' space
 settle
-press Down
+press Up
 message="Enter in the account popup never chose Cash" press_for 'Account chosen: Cash' Return
 settle
 [ "$(count 'Add screen saved')" -eq 0 ] || fail "Enter in the account popup saved the form behind it"
@@ -156,18 +160,18 @@ settle
 press Down
 message="Enter in the account popup never chose Cash" press_for 'Transfer sheet shows: From \[Cash\] To \[\]' Return
 settle
-message="Space on To opened no popup" press_for 'Transfer row opened: To' Down Down space
+message="Space on To opened no popup" press_for 'Transfer row opened: To' Down space
 settle
 press Down Down
 message="Enter in the account popup never chose Home" press_for 'Transfer sheet shows: From \[Cash\] To \[Home\]' Return
 settle
-message="Space on Amount opened no keypad" press_for 'Transfer row opened: Amount' Down Down Down space
+message="Space on Amount opened no keypad" press_for 'Transfer row opened: Amount' Down space
 settle
 # The keypad gives the sheet each key's amount; Enter puts it away.
 message="typing never reached the keypad" type_for "2.50" 'Amount \[\$2\.50\]'
 press Return
 settle
-message="Space on Date opened no popup" press_for 'Transfer row opened: Date' Down Down Down Down space
+message="Space on Date opened no popup" press_for 'Transfer row opened: Date' Down space
 settle
 press Up Up Up
 message="Enter in the date popup never gave the sheet its date" press_for 'Transfer sheet shows: ' Return
@@ -181,10 +185,11 @@ app_type "rent share" 80
 message="Enter in the comment never saved it" press_for 'Comments \[rent share\]' Return
 settle
 [ "$(count 'Account transfer booked')" -eq 0 ] || fail "Enter in the comment booked the transfer"
-message="the sheet's Enter never booked the transfer" press_for 'Account transfer booked' Return
+# The list is back on Comments, which Enter would open again: Ctrl+S books.
+message="the sheet's Ctrl+S never booked the transfer" press_for 'Account transfer booked' ctrl+s
 settle
 
-# 5. The 8.00 of step 2 edited to 9.25 in History and saved by Enter.
+# 5. The 8.00 of step 2 edited to 9.25 in History and saved by Ctrl+S.
 edited=$(sqlite3 -cmd '.timeout 30000' "$store" "SELECT _id FROM Expense WHERE CAST(amount AS REAL) = 8")
 [ -n "$edited" ] || fail "the store holds no expense of 8.00 to edit"
 message="Ctrl+F never opened History's search" press_for 'History search editing' ctrl+f
@@ -198,7 +203,7 @@ settle
 app_type "9.25" 120
 message="Enter never kept the amount typed over" press_for 'Amount row shows: \$9\.25' Return
 settle
-message="Enter never saved the edit" press_for 'Edit popup saved: Edit Expense' Return
+message="Ctrl+S never saved the edit" press_for 'Edit popup saved: Edit Expense' ctrl+s
 settle
 
 # 6. Ctrl+Q closes the store and ends the app.
@@ -226,4 +231,4 @@ legs=$(sqlite3 -separator '|' "$store" "SELECT 'expense', a.name, printf('%.2f',
         FROM Income t JOIN Account a ON t.account = a.rowid WHERE t.category = 'Account Transfer' AND CAST(t.amount AS REAL) <> 10" | tr '\n' ';')
 [ "$legs" = "expense|Cash|2.50|rent share|$chosen;income|Home|2.50|rent share|$chosen;" ] \
     || fail "the transfer was booked as [$legs], not on $chosen"
-echo "xvfb popup keys: an expense on the account picked by Enter, a form kept by Enter on its question and saved by Ctrl+S, an amount typed over, a transfer on a chosen past day with a comment, an edit saved by Enter; the store holds every row"
+echo "xvfb popup keys: an expense on the account picked by Enter, a form kept by Enter on its question and saved by Ctrl+S, an amount typed over, a transfer on a chosen past day with a comment, an edit saved by Ctrl+S; the store holds every row"

@@ -15,7 +15,6 @@
 #include "interface/ThemedTableViewCell.h"
 
 namespace {
-
 constexpr int kChoiceTextTag = 1;
 constexpr int kTickTag = 2;
 constexpr int kChoiceLineTag = 3;
@@ -28,7 +27,6 @@ ExportChooserView::ExportChooserView(
     , rectFrame_(rectFrame)
     , name_(std::move(name))
 {
-    setKeyScope(true);
     auto card = ExportCard::add(*this, title, name_, [this] { cancelButtonTapped(); });
     bgView_ = card.cover;
     popupView_ = card.card;

@@ -60,7 +60,7 @@ void ExportPeriodViewCtrl::didTapRow(int row)
         selectedStartDate_, selectedEndDate_);
     chooser->setDelegate_(
         std::weak_ptr<SelectDateRangeDelegate>(std::static_pointer_cast<ExportPeriodViewCtrl>(sharedController())));
-    window->addSubview(chooser);
+    window->presentOverlay(chooser);
 }
 
 void ExportPeriodViewCtrl::didSelectDateRangeFrom(base::Date startDate, base::Date endDate)

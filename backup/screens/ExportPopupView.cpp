@@ -26,7 +26,6 @@
 #include "store/AccountManager.h"
 
 namespace {
-
 constexpr double kRowHeight = ExportCard::kRowHeight;
 constexpr double kTextInset = ExportCard::kTextInset;
 constexpr double kBottomMargin = 20;
@@ -55,7 +54,6 @@ ExportPopupView::ExportPopupView(
     , titleArr_ { "Account", "Period", "Transaction Type" }
     , rootViewCtrl_(std::move(rootViewCtr))
 {
-    setKeyScope(true);
     auto card = ExportCard::add(*this, texts.title, identifier_, [this] { cancelButtonTapped(); });
     bgView_ = card.cover;
     popupView_ = card.card;
@@ -238,7 +236,7 @@ void ExportPopupView::showSelectPeriodView(int row)
     chooser->setDelegate_(std::shared_ptr<SelectPeriodViewDelegate>(sharedView(), this));
     chooser->setSelectedPeriod(selectedPeriod_, isCustomRange_, isCustomRange_ ? selectedStartDate_ : std::nullopt,
         isCustomRange_ ? selectedEndDate_ : std::nullopt);
-    bgView_->addSubview(chooser);
+    ui::presentOverlay(*bgView_, chooser);
 }
 
 void ExportPopupView::showTransactionView(int row)
@@ -246,7 +244,7 @@ void ExportPopupView::showTransactionView(int row)
     auto chooser
         = SelectTransactionView::create({ { 0, 0 }, bounds().size }, chooserRect(row), selectedTransactionType_);
     chooser->setDelegate_(std::shared_ptr<SelectTransactionViewDelegate>(sharedView(), this));
-    bgView_->addSubview(chooser);
+    ui::presentOverlay(*bgView_, chooser);
 }
 
 void ExportPopupView::didSelectAccount(const std::shared_ptr<AccountRecord>& account)

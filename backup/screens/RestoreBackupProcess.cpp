@@ -245,8 +245,7 @@ void RestoreBackupProcess::showProgress()
     if (!window)
         return;
     progressView_ = std::make_shared<RestoreProgressView>(window->bounds());
-    window->addSubview(progressView_);
-    window->bringSubviewToFront(progressView_.get());
+    window->presentOverlay(progressView_);
     // The time between the window's frames while the restore runs, for the log.
     // (Kept in members: the link calls a copy of its callback.)
     frameCounter_ = ui::DisplayLink::create([this](ui::DisplayLink& link) {

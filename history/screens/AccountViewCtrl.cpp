@@ -520,7 +520,7 @@ void AccountViewCtrl::accountSelectionTapped()
     auto sheet = AccountSelectionView::make({ { 0, 0 }, window->bounds().size }, rootViewCtrl_,
         selectedAccount_ ? selectedAccount_ : (root ? root->defaultAccount() : nullptr));
     sheet->setSelectionDelegate_(self());
-    window->addSubview(sheet);
+    window->presentOverlay(sheet);
 }
 
 void AccountViewCtrl::accountListTapped()

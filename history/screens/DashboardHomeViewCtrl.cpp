@@ -413,5 +413,5 @@ void DashboardHomeViewCtrl::accountSelectionTapped()
         return;
     auto sheet = AccountSelectionView::make({ { 0, 0 }, window->bounds().size }, rootViewCtrl_, selectedAccount_);
     sheet->setSelectionDelegate_(self());
-    window->addSubview(sheet);
+    window->presentOverlay(sheet);
 }

@@ -218,7 +218,7 @@ void DashboardTableView::dateButtonTapped()
     }
     auto popup = AccountTableFilterView::create({ { 0, 0 }, host->bounds().size }, filterType_);
     popup->setFilterDelegate_(std::static_pointer_cast<DashboardTableView>(shared_from_this()));
-    host->addSubview(popup);
+    ui::presentOverlay(*host, popup);
 }
 
 void DashboardTableView::didFilterTypeSelected(int filterType)

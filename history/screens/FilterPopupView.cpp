@@ -13,7 +13,6 @@
 #include "interface/AppThemeConfig.h"
 
 namespace {
-
 // The box: a title over the option rows, centred in the popup.
 constexpr double kRowHeight = 56;
 constexpr double kRowInset = 12;
@@ -25,7 +24,6 @@ FilterPopupView::FilterPopupView(const ui::Rect& frame, Content content)
     : ui::View(frame)
     , content_(std::move(content))
 {
-    setKeyScope(true);
 }
 
 void FilterPopupView::setup(int filterType)

@@ -476,7 +476,7 @@ void HistoryViewController::filterButtonTapped()
     const auto size = host->bounds().size;
     auto popup = HistoryFilterView::create({ 0, 0, size.width, size.height }, FilterOptions::instance().type_());
     popup->setFilterDelegate_(self());
-    host->addSubview(popup);
+    ui::presentOverlay(*host, popup);
     base::trace("History kinds shown");
 }
 

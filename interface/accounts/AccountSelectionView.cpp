@@ -22,7 +22,6 @@
 #include "interface/accounts/PickerTick.h"
 
 namespace {
-
 using accountparts::makeTextButton;
 using accountparts::theme;
 using accountparts::whileAlive;
@@ -49,8 +48,6 @@ std::shared_ptr<AccountSelectionView> AccountSelectionView::make(
 AccountSelectionView::AccountSelectionView(const ui::Rect& frame)
     : ui::View(frame)
 {
-    // A popup: the keys stay in it while it shows.
-    setKeyScope(true);
 }
 
 void AccountSelectionView::setup()
@@ -161,6 +158,14 @@ std::shared_ptr<ui::TableViewCell> AccountSelectionView::cellForRowAtIndexPath(
     return cell;
 }
 
+std::optional<ui::IndexPath> AccountSelectionView::indexPathForChosenRow(ui::TableView&)
+{
+    auto found = std::find(accountsArr_.begin(), accountsArr_.end(), selected_);
+    if (!selected_ || found == accountsArr_.end())
+        return std::nullopt;
+    return ui::IndexPath::forRow(int(found - accountsArr_.begin()), 0);
+}
+
 void AccountSelectionView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
@@ -207,7 +212,7 @@ void AccountSelectionView::openInAnimation()
 bool AccountSelectionView::performDefaultAction()
 {
     // The row the arrows moved to is the choice, as a click on it would have made it.
-    if (auto row = tableView_value_->indexPathForSelectedRow(); row && row->row < int(accountsArr_.size()))
+    if (auto row = tableView_value_->indexPathForKeyRow(); row && row->row < int(accountsArr_.size()))
         selected_ = accountsArr_[std::size_t(row->row)];
     doneButtonTapped();
     return true;

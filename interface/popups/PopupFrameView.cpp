@@ -18,7 +18,6 @@
 #include "interface/popups/BottomControl.h"
 
 namespace {
-
 constexpr double kSideFraction = 0.053;
 constexpr double kTopFraction = 0.072;
 // On a tablet the panel keeps a phone's reading width rather than spanning the screen.
@@ -68,8 +67,6 @@ PopupFrameView::PopupFrameView(const ui::Rect& frame, BottomBarOnClose bottomBar
     bottomCtrlView_->addSubview(closeView_);
     declareKeyRoles();
     disableSaveBtn();
-    // The popup keeps the keys while it shows.
-    setKeyScope(true);
     registerOutlet("popupView_", popupView_);
     registerOutlet("navView_", navView_);
     registerOutlet("navLabel_", navLabel_);

@@ -71,6 +71,10 @@ std::shared_ptr<CollectionReusableView> CollectionViewDataSource::viewForSupplem
 {
     return nullptr;
 }
+std::optional<IndexPath> CollectionViewDataSource::indexPathForChosenItem(CollectionView&)
+{
+    return std::nullopt;
+}
 bool CollectionViewDelegate::shouldSelectItemAtIndexPath(CollectionView&, const IndexPath&)
 {
     return true;

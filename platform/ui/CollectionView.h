@@ -63,6 +63,9 @@ public:
     // Headers and footers, asked for sections whose layout gives them a height (nullptr: none).
     virtual std::shared_ptr<CollectionReusableView> viewForSupplementaryElementOfKind(
         CollectionView& view, CollectionElementKind kind, const IndexPath& indexPath);
+    // For a grid that picks one of its items (ticked): the item chosen now, where the keys start
+    // when the grid shows in a popup. Nothing (the default): the grid picks nothing.
+    virtual std::optional<IndexPath> indexPathForChosenItem(CollectionView& view);
 };
 
 class CollectionViewDelegate : public ScrollViewDelegate, public CollectionViewDelegateFlowLayout {
@@ -131,6 +134,7 @@ public:
     bool acceptsFocus() const override { return true; }
     bool takesArrowsUnfocused() const override { return true; }
     bool handleOwnKey(const KeyEvent& event) override;
+    bool selectChosenEntry() override;
     int entryCount() const override;
     bool chooseOnlyEntry() override;
     Rect focusRingRect() const override;

@@ -85,6 +85,22 @@ bool CollectionView::handleOwnKey(const KeyEvent& event)
     return true;
 }
 
+bool CollectionView::selectChosenEntry()
+{
+    auto dataSource = dataSource_.lock();
+    auto chosen = dataSource ? dataSource->indexPathForChosenItem(*this) : std::nullopt;
+    if (!chosen || chosen->section >= numberOfSections() || chosen->item() >= numberOfItemsInSection(chosen->section))
+        return false;
+    for (const auto& old : indexPathsForSelectedItems()) {
+        if (old != *chosen)
+            deselectItemAtIndexPath(old, false);
+    }
+    selectItemAtIndexPath(*chosen, false, CollectionViewScrollPosition::None);
+    scrollRectToVisible(frameForItemAtIndexPath(*chosen), false);
+    setNeedsDisplay();
+    return true;
+}
+
 int CollectionView::entryCount() const
 {
     return int(allItems(*this).size());

@@ -187,6 +187,7 @@ bool KeyInput::deliverKey(const KeyEvent& event)
         return false;
     const bool locked = isLocked();
     auto& focus = window->keyboardFocus();
+    focus.updateRing(); // an overlay's focus enters it before its first key
     if (event.key == Key::Tab && !event.control && !event.alt)
         return focus.moveFocus(event.shift);
     auto start = startOf(*window, event);
@@ -210,6 +211,7 @@ bool KeyInput::deliverText(const std::string& text)
     if (!window || text.empty())
         return false;
     auto& focus = window->keyboardFocus();
+    focus.updateRing();
     auto responder = firstResponderInScope(*window);
     if (text == " ") {
         // Space presses the focused control, else opens the row the arrows chose.

@@ -107,6 +107,20 @@ namespace {
         return nullptr;
     }
 
+    // The first view of `view`'s tree, depth first and in order, that selects a chosen entry.
+    View* selectChosenIn(View& view)
+    {
+        if (view.isHidden())
+            return nullptr;
+        if (view.selectChosenEntry())
+            return &view;
+        for (const auto& subview : view.subviews()) {
+            if (View* found = selectChosenIn(*subview))
+                return found;
+        }
+        return nullptr;
+    }
+
     Rect screenRect(Window& window, const Rect& rect)
     {
         Rect frame = window.frame();
@@ -243,6 +257,8 @@ bool KeyboardFocus::focus(View& view, Cause cause)
 
 bool KeyboardFocus::moveFocus(bool backwards)
 {
+    pendingOverlay_.reset();
+    pendingEntry_.reset();
     auto stops = chain();
     if (stops.empty())
         return false;
@@ -355,11 +371,86 @@ void KeyboardFocus::pointerPressed(Point point)
         return;
     auto stops = chain();
     View* stop = stopHolding(hit, stops);
+    pendingOverlay_.reset();
+    pendingEntry_.reset();
     ringShown_ = false;
     setSteppedList(nullptr);
     // Text inputs take the keyboard on the touch itself; the focus only follows.
     entryFor(scope()).focused = stop ? stop->sharedView() : nullptr;
     updateRing();
+}
+
+void KeyboardFocus::overlayWillAppear(View& overlay)
+{
+    std::erase_if(returns_, [](const OverlayReturn& entry) { return entry.overlay.expired(); });
+    View* focused = focusedView();
+    returns_.push_back({ overlay.sharedView(), focused ? focused->sharedView() : nullptr, focused && ringShown_ });
+}
+
+void KeyboardFocus::overlayDidAppear(View& overlay)
+{
+    setSteppedList(nullptr);
+    pendingOverlay_ = overlay.sharedView();
+    pendingEntry_.reset();
+    enterPending();
+}
+
+void KeyboardFocus::enterPending()
+{
+    if (auto overlay = pendingOverlay_.lock()) {
+        if (overlay->window() != &window_) {
+            pendingOverlay_.reset();
+            return;
+        }
+        // Laid out first: a list brings its chosen row into view within the size it shows at.
+        window_.layoutIfNeeded();
+        if (View* chosen = selectChosenIn(*overlay)) {
+            pendingOverlay_.reset();
+            pendingEntry_ = chosen->sharedView();
+        }
+    }
+    auto entry = pendingEntry_.lock();
+    if (!entry)
+        return;
+    if (entry->window() != &window_) {
+        pendingEntry_.reset();
+        return;
+    }
+    // Cleared first: focusing updates the ring, which comes back here.
+    pendingEntry_.reset();
+    if (!focus(*entry, Cause::Keyboard))
+        pendingEntry_ = entry;
+}
+
+void KeyboardFocus::overlayWillGo(View& overlay)
+{
+    auto it = std::find_if(returns_.begin(), returns_.end(),
+        [&overlay](const auto& entry) { return entry.overlay.lock().get() == &overlay; });
+    if (it == returns_.end())
+        return;
+    auto back = *it;
+    returns_.erase(it);
+    if (auto pending = pendingEntry_.lock(); pending && pending->isDescendantOfView(&overlay))
+        pendingEntry_.reset();
+    if (pendingOverlay_.lock().get() == &overlay)
+        pendingOverlay_.reset();
+    auto focused = back.focused.lock();
+    if (!focused || focused->window() != &window_ || focused->isDescendantOfView(&overlay))
+        return;
+    // The focus is kept by the scope it lies in: an overlay below this one, else the window.
+    View* scope = &window_;
+    for (View* at = focused.get(); at; at = at->superview()) {
+        if (at->isKeyScope() && at != &overlay) {
+            scope = at;
+            break;
+        }
+    }
+    entryFor(*scope).focused = focused;
+    ringShown_ = back.ringShown;
+    // A text input that had the keys takes them again.
+    if (focused->isTextInput() && !focused->isFirstResponder())
+        (void)focused->becomeFirstResponder();
+    window_.setNeedsRedraw();
 }
 
 std::optional<Rect> KeyboardFocus::currentRing() const
@@ -377,6 +468,7 @@ std::optional<Rect> KeyboardFocus::currentRing() const
 
 void KeyboardFocus::updateRing()
 {
+    enterPending();
     auto ring = currentRing();
     if (ring == drawnRing_)
         return;

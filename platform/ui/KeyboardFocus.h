@@ -21,16 +21,16 @@ class Window;
 // The keyboard focus of one window: which control the keys go to first, the ring around it, and
 // the modal key scope they stay in. Each window owns one (Window::keyboardFocus()).
 //
-// The key scope is the front-most key scope shown in the window (a popup, sheet or alert: see
-// View::setKeyScope), else the whole window. The focus chain is every stop of the scope
+// The key scope is the front-most key scope shown in the window (a popup, sheet or alert shown
+// through Window::presentOverlay), else the whole window. The focus chain is every stop of the scope
 // (View::acceptsFocus) that is shown, enabled and not covered at its centre (but for a bar over a
 // list that scrolls: the keys scroll such a stop out from under it), in reading order: top
 // to bottom, and left to right along a line; the stops of a focus group (View::setFocusGroup, a
 // column such as a split view's side menu) stay together, placed by the group's frame. Tab and Shift+Tab move along it,
 // wrapping round, so the focus never leaves a popup while it shows; a click moves the focus to what was clicked. A text
 // input that gets the focus becomes first responder; another control that gets it takes the keyboard from a text input,
-// so keys no longer type there. Each scope keeps its own focus: when a popup goes, the focus is back where it was
-// behind it.
+// so keys no longer type there. Each scope keeps its own focus. An overlay's focus enters it on the chosen entry of its
+// list or picker, and when the overlay goes the focus, with its ring as it was, is back where it was behind it.
 //
 // The focused control shows a ring (chrome::drawFocusRing, in ringColor()) while the focus was
 // last moved by the keyboard, as desktops do: a click moves the focus without showing it. A change
@@ -72,6 +72,16 @@ public:
     // first responder (an amount shown in a label and typed through its screen). Held weakly.
     void addTypingStop(View& stop, Responder& takesKeys);
 
+    // Window::presentOverlay's steps: before `overlay` becomes the scope, where the focus is now
+    // is kept for its return; once it is the scope, the focus enters it on the first of its views
+    // that selects a chosen entry (View::selectChosenEntry). An entry the chain does not hold yet
+    // (the overlay still springs open, so nothing in it takes a click), or a list whose rows come
+    // later, is entered as soon as it can be, unless the keys or the pointer moved the focus first.
+    void overlayWillAppear(View& overlay);
+    void overlayDidAppear(View& overlay);
+    // `overlay` leaves the window: the focus and its ring go back to where they were before it.
+    void overlayWillGo(View& overlay);
+
     // A press of the pointer at `point` (window coordinates): the focus moves to the stop there.
     void pointerPressed(Point point);
     // Damages the ring's old and new place when it moved (the keys stepped a list's selection).
@@ -93,7 +103,15 @@ private:
         std::weak_ptr<Responder> takesKeys;
     };
 
+    struct OverlayReturn {
+        std::weak_ptr<View> overlay;
+        std::weak_ptr<View> focused; // what had the focus before it came; empty for nothing
+        bool ringShown = false;
+    };
+
     ScopeFocus& entryFor(View& scope);
+    // Focuses the view an overlay's focus enters on, once the chain holds it.
+    void enterPending();
     const ScopeFocus* findEntry(const View& scope) const;
     Responder* typingStopTarget(const View& view) const;
     bool isStop(const View& view) const;
@@ -106,6 +124,9 @@ private:
     mutable std::vector<ScopeFocus> scopes_;
     std::vector<TypingStop> typingStops_;
     std::weak_ptr<View> steppedList_;
+    std::vector<OverlayReturn> returns_; // the overlays shown, oldest first
+    std::weak_ptr<View> pendingOverlay_; // an overlay whose list has not yet shown its choice
+    std::weak_ptr<View> pendingEntry_; // an overlay's chosen entry not yet focused
     bool ringShown_ = false;
     std::optional<Rect> drawnRing_; // where the ring was last damaged for, window coordinates
 };

@@ -112,6 +112,8 @@ public:
     bool focusChainEntersSubviews() const override { return false; }
     bool takesArrowsUnfocused() const override { return true; }
     bool handleOwnKey(const KeyEvent& event) override;
+    // A wheel always shows its choice: the row it stands on. In a popup the keys start there.
+    bool selectChosenEntry() override { return numberOfComponents() == 1; }
 
 protected:
     void layoutSubviews() override;

@@ -82,6 +82,10 @@ int TableViewDataSource::sectionForSectionIndexTitle(TableView&, const std::stri
 {
     return index;
 }
+std::optional<IndexPath> TableViewDataSource::indexPathForChosenRow(TableView&)
+{
+    return std::nullopt;
+}
 
 std::optional<double> TableViewDelegate::heightForRowAtIndexPath(TableView&, const IndexPath&)
 {
@@ -911,6 +915,7 @@ void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, 
             cell->setSelected(false, animated);
     }
     selected_ = { indexPath };
+    keyRow_ = indexPath;
     if (auto cell = cellForRowAtIndexPath(indexPath))
         cell->setSelected(true, animated);
     if (position != TableViewScrollPosition::None)

@@ -59,6 +59,11 @@ public:
     // position).
     virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView& tableView);
     virtual int sectionForSectionIndexTitle(TableView& tableView, const std::string& title, int index);
+
+    // For a list that picks one of its rows (ticked): the row chosen now. The keys start on it
+    // when the list shows in a popup, and in a popup Enter picks the row and goes on to the
+    // popup's default action. Nothing (the default): the list picks nothing.
+    virtual std::optional<IndexPath> indexPathForChosenRow(TableView& tableView);
 };
 
 // What the table asks and tells about rows beyond their content; every method has a default.
@@ -190,7 +195,13 @@ public:
 
     // Keyboard (TableViewKeys.cpp): a stop of the focus chain whose cells' controls are stops too;
     // Up and Down move a visible selection, Home and End to the first and last row, Page Up and
-    // Page Down scroll; Space and Enter open the selected row. The ring goes around that row.
+    // Page Down scroll; Space and Enter open the row the keys stand on. The ring goes around that
+    // row. The keys stand on the row last selected, also once it is deselected again or the rows
+    // are reloaded (while it is there): a screen that clears its selection after opening a row
+    // leaves the keys where they were. In a popup, Enter on a list that picks (see
+    // TableViewDataSource::indexPathForChosenRow) picks the row and goes on to the popup.
+    std::optional<IndexPath> indexPathForKeyRow() const;
+    bool selectChosenEntry() override;
     bool acceptsFocus() const override { return true; }
     bool takesArrowsUnfocused() const override { return true; }
     bool handleOwnKey(const KeyEvent& event) override;
@@ -297,6 +308,7 @@ private:
     std::map<std::string, std::function<std::shared_ptr<TableViewCell>()>> registered_;
     std::map<std::pair<int, bool>, std::shared_ptr<View>> sectionViews_; // (section, is header)
     std::set<IndexPath> selected_;
+    std::optional<IndexPath> keyRow_; // the row the keys stand on; see indexPathForKeyRow
     std::set<const TableViewCell*> known_; // every cell shown so far; the pool keeps them alive
     int cellsCreated_ = 0;
     std::shared_ptr<SectionIndexBarDataSource> indexSource_;

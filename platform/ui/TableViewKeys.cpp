@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -20,7 +22,35 @@ namespace {
         return rows;
     }
 
+    // Whether `table` shows in a popup, sheet or alert that holds the keys.
+    bool isInPopup(TableView& table)
+    {
+        Window* window = table.window();
+        if (!window || !window->keyboardFocus().isInPopup())
+            return false;
+        return table.isDescendantOfView(&window->keyboardFocus().scope());
+    }
+
 } // namespace
+
+std::optional<IndexPath> TableView::indexPathForKeyRow() const
+{
+    if (keyRow_ && isValid(*keyRow_))
+        return keyRow_;
+    return std::nullopt;
+}
+
+bool TableView::selectChosenEntry()
+{
+    auto dataSource = dataSource_.lock();
+    auto chosen = dataSource ? dataSource->indexPathForChosenRow(*this) : std::nullopt;
+    if (!chosen || !isValid(*chosen))
+        return false;
+    selectRowAtIndexPath(*chosen, false, TableViewScrollPosition::None);
+    scrollRectToVisible(rectForRowAtIndexPath(*chosen), false);
+    setNeedsDisplay();
+    return true;
+}
 
 void TableView::chooseRow(const IndexPath& indexPath)
 {
@@ -47,11 +77,20 @@ bool TableView::handleOwnKey(const KeyEvent& event)
     if (event.control || event.alt)
         return false;
     if (event.isSpace() || event.key == Key::Return) {
-        auto row = indexPathForSelectedRow();
+        auto row = indexPathForKeyRow();
         if (!row)
             return false;
+        auto keep = sharedView();
+        auto picks = [this] {
+            auto dataSource = dataSource_.lock();
+            return dataSource && dataSource->indexPathForChosenRow(*this).has_value();
+        };
+        bool picker = picks();
+        bool popup = isInPopup(*this);
         chooseRow(*row);
-        return true;
+        picker = picker || picks();
+        // Enter in a popup's picker is the choice made: the popup's default action takes it.
+        return !(picker && popup && event.key == Key::Return);
     }
     bool moves = event.key == Key::Up || event.key == Key::Down || event.key == Key::Home || event.key == Key::End;
     if (!moves)
@@ -59,7 +98,7 @@ bool TableView::handleOwnKey(const KeyEvent& event)
     auto rows = allRows(*this);
     if (rows.empty() || !allowsSelection_)
         return scrollByKey(event.key);
-    auto selected = indexPathForSelectedRow();
+    auto selected = indexPathForKeyRow();
     auto at = selected ? std::find(rows.begin(), rows.end(), *selected) : rows.end();
     std::size_t index = 0;
     if (event.key == Key::End) {
@@ -90,7 +129,7 @@ bool TableView::chooseOnlyEntry()
 
 Rect TableView::focusRingRect() const
 {
-    if (auto row = indexPathForSelectedRow()) {
+    if (auto row = indexPathForKeyRow()) {
         if (auto cell = cellForRowAtIndexPath(*row))
             return cell->convertRect(cell->bounds(), nullptr).insetBy(2, 2);
     }

@@ -291,6 +291,7 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index)
         view->notifyWillMoveToWindow(newWindow);
     if (view->superview_) {
         View* oldSuperview = view->superview_;
+        view->endKeyScope();
         oldSuperview->willRemoveSubview(*view);
         DamageTracker::viewWillLeave(*view);
         oldSuperview->subviews_.erase(
@@ -318,6 +319,7 @@ void View::removeFromSuperview()
     auto self = sharedView(); // the superview holds the last reference, perhaps
     View* oldSuperview = superview_;
     Window* oldWindow = window();
+    endKeyScope();
     oldSuperview->willRemoveSubview(*this);
     willMoveToSuperview(nullptr);
     if (oldWindow)
@@ -329,6 +331,15 @@ void View::removeFromSuperview()
     didMoveToSuperview();
     if (oldWindow)
         notifyDidMoveToWindow();
+}
+
+void View::endKeyScope()
+{
+    if (!keyScope_)
+        return;
+    keyScope_ = false;
+    if (Window* shownIn = window())
+        shownIn->keyboardFocus().overlayWillGo(*this);
 }
 
 void View::removeAllSubviews()

@@ -249,10 +249,14 @@ public:
         (void)role;
         return false;
     }
+    // For a list or picker that shows a choice (the ticked row of a picker): selects the chosen
+    // entry, so that the keys and the ring start there, and answers true; false where the view
+    // shows no choice. Window::presentOverlay asks it of an overlay's views.
+    virtual bool selectChosenEntry() { return false; }
     // A modal key scope: a popup, sheet or alert laid over the screens. While one shows, keys go
     // only into the front-most, the focus chain is its stops, and nothing behind it hears a key.
+    // A view is one while it is shown through Window::presentOverlay.
     bool isKeyScope() const { return keyScope_; }
-    void setKeyScope(bool scope) { keyScope_ = scope; }
     // A focus group: a column of the window (a split view's side menu, its pane) whose stops stay
     // together in the focus chain, in reading order among themselves; the group takes its place
     // in the chain by its own frame, as one stop would.
@@ -356,6 +360,10 @@ private:
 
     enum class AnimatedProperty : unsigned { Center = 1, Bounds = 2, Transform = 4, Alpha = 8, BackgroundColor = 16 };
 
+    void setKeyScope(bool scope) { keyScope_ = scope; } // by Window::presentOverlay only
+    // The view leaves its place: an overlay stops being a key scope and its window's focus goes
+    // back to where it was before it.
+    void endKeyScope();
     void insertAt(std::shared_ptr<View> view, std::size_t index);
     void detachFromSuperview();
     void moveToWindow(Window* oldWindow, Window* newWindow);

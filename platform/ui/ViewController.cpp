@@ -359,10 +359,9 @@ void ViewController::showPresentedView(Window& window, bool animated, Completion
         content->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
         presentationView_ = content;
     }
-    // A presentation stays below windows of higher levels (alerts) but above all of its own window.
-    // It is a modal key scope: the keys stay in it while it shows.
-    presentationView_->setKeyScope(true);
-    window.addSubview(presentationView_);
+    // A presentation stays below windows of higher levels (alerts) but above all of its own window,
+    // and holds the keys while it shows.
+    window.presentOverlay(presentationView_);
     if (!animated) {
         finished();
         return;
@@ -404,10 +403,8 @@ void ViewController::dismissPresented(bool animated, Completion completion)
     auto finish = [self, chain, uncovers, completion = std::move(completion)] {
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             auto& controller = *it;
-            if (controller->presentationView_) {
-                controller->presentationView_->setKeyScope(false);
+            if (controller->presentationView_)
                 controller->presentationView_->removeFromSuperview();
-            }
             controller->presentationView_.reset();
             controller->endAppearanceTransition();
             controller->presented_.reset();

@@ -70,6 +70,34 @@ void Window::setRootViewController(std::shared_ptr<Responder> controller, std::s
     setNeedsLayout();
 }
 
+void Window::presentOverlay(std::shared_ptr<View> overlay, View* over)
+{
+    if (!overlay)
+        return;
+    View& host = over && over->window() == this ? *over : *this;
+    if (overlay->isKeyScope() && overlay->superview() == &host) {
+        host.bringSubviewToFront(overlay.get());
+        return;
+    }
+    // Where the focus is now is read before the overlay covers it.
+    focus_.overlayWillAppear(*overlay);
+    if (overlay->superview() == &host)
+        host.bringSubviewToFront(overlay.get());
+    else
+        host.addSubview(overlay);
+    overlay->setKeyScope(true);
+    focus_.overlayDidAppear(*overlay);
+}
+
+void presentOverlay(View& host, std::shared_ptr<View> overlay)
+{
+    if (Window* window = host.window()) {
+        window->presentOverlay(std::move(overlay), &host == window ? nullptr : &host);
+        return;
+    }
+    host.addSubview(std::move(overlay));
+}
+
 void Window::hiddenDidChange()
 {
     if (isHidden())

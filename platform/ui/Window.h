@@ -65,6 +65,15 @@ public:
         return first ? first->asView() : nullptr;
     }
 
+    // Shows `overlay` (a popup, sheet, alert or progress view) over everything in the window, or
+    // over everything in `over` (a view of this window, such as the sheet a popup belongs to), and
+    // makes it modal: it goes to the front (added, or brought there), becomes the key scope, so
+    // that keys reach nothing behind it while it shows, and the focus enters it on the chosen entry
+    // of its list or picker (View::selectChosenEntry) with the ring. When it leaves the window,
+    // by whatever path, it stops being a scope and the focus with its ring goes back to what had
+    // them before it came. The one way a view laid over the window becomes modal.
+    void presentOverlay(std::shared_ptr<View> overlay, View* over = nullptr);
+
     // The keyboard's focus in this window, and the shortcuts it answers (see ui::KeyInput).
     KeyboardFocus& keyboardFocus() { return focus_; }
     const KeyboardFocus& keyboardFocus() const { return focus_; }
@@ -96,5 +105,9 @@ private:
     KeyCommands keyCommands_;
     KeyboardFocus focus_ { *this }; // last: it refers back to this window
 };
+
+// Shows `overlay` over `host` through the presentOverlay of `host`'s window (over the whole window
+// when `host` is the window). A host in no window only takes it as its front-most subview.
+void presentOverlay(View& host, std::shared_ptr<View> overlay);
 
 } // namespace ui

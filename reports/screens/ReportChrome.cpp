@@ -140,5 +140,5 @@ void ReportChrome::openAccountSwitcher(
     auto sheet = AccountSelectionView::make(
         { { 0, 0 }, window->bounds().size }, root, frame ? frame->defaultAccount() : nullptr);
     sheet->setSelectionDelegate_(std::move(delegate));
-    window->addSubview(sheet);
+    window->presentOverlay(sheet);
 }

@@ -17,6 +17,6 @@ bool AlertServices::showFacebookAlert()
     alert->setRootViewCtrl_(rootViewCtrl_);
     if (!window_ || !ReminderAlertSettings::facebookAlertShowAgain() || !alert->canShowFacebookAlert())
         return false;
-    window_->addSubview(alert->showPopup());
+    window_->presentOverlay(alert->showPopup());
     return true;
 }

@@ -93,7 +93,7 @@ void EmailSubscription::showEmailPopup()
     if (!window)
         return;
     auto size = window->bounds().size;
-    window->addSubview(std::make_shared<EmailSubscriptionView>(ui::Rect { 0, 0, size.width, size.height }));
+    window->presentOverlay(std::make_shared<EmailSubscriptionView>(ui::Rect { 0, 0, size.width, size.height }));
 }
 
 bool EmailSubscription::canShowReminder() const

@@ -20,7 +20,6 @@
 #include "store/StringUtils.h"
 
 namespace {
-
 constexpr double kSpringSeconds = 0.5;
 constexpr double kSpringVelocity = 0.5;
 constexpr int kUnderlineTag = 9001;
@@ -59,7 +58,6 @@ private:
 EmailSubscriptionView::EmailSubscriptionView(const ui::Rect& frame)
     : ui::View(frame)
 {
-    setKeyScope(true);
     registerOutlet("nameTextField_", nameTextField_);
     registerOutlet("name_err_lbl_", name_err_lbl_);
     registerOutlet("emailTextField_", emailTextField_);

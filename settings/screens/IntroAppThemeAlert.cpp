@@ -30,7 +30,7 @@ void IntroAppThemeAlert::showIntroView()
     if (!window)
         return;
     auto size = window->bounds().size;
-    window->addSubview(
+    window->presentOverlay(
         std::make_shared<IntroAppThemesView>(ui::Rect { 0, 0, size.width, size.height }, shared_from_this()));
 }
 
@@ -42,6 +42,6 @@ void IntroAppThemeAlert::didIntroOkTapped()
     if (!window)
         return;
     auto size = window->bounds().size;
-    window->addSubview(
+    window->presentOverlay(
         std::make_shared<IntroGuideAppThemesView>(ui::Rect { 0, 0, size.width, size.height }, shared_from_this()));
 }

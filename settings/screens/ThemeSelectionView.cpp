@@ -21,7 +21,6 @@
 #include "settings/screens/SettingsScreenStyle.h"
 
 namespace {
-
 constexpr double kThemeRowHeight = 55;
 constexpr double kThemeHeaderHeight = 40;
 constexpr double kCardMargin = 20; // around the card, inside the window
@@ -33,7 +32,6 @@ constexpr double kDoneWidth = 80;
 ThemeSelectionView::ThemeSelectionView(const ui::Rect& frame)
     : ui::View(frame)
 {
-    setKeyScope(true);
     double width = frame.size.width;
     double height = frame.size.height;
     bgView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, height } });
@@ -181,6 +179,19 @@ std::shared_ptr<ui::TableViewCell> ThemeSelectionView::cellForRowAtIndexPath(
     cell->contentView().setBackgroundColor(entry.bgColor_);
     cell->setAccessibilityIdentifier("Theme " + entry.name_);
     return cell;
+}
+
+std::optional<ui::IndexPath> ThemeSelectionView::indexPathForChosenRow(ui::TableView&)
+{
+    const auto chosen = ThemeSettings::getThemeName();
+    for (std::size_t section = 0; section < colorsArray_.size(); ++section) {
+        const auto& themes = colorsArray_[section];
+        for (std::size_t row = 0; row < themes.size(); ++row) {
+            if (themes[row].name_ == chosen)
+                return ui::IndexPath::forRow(int(row), int(section));
+        }
+    }
+    return std::nullopt;
 }
 
 void ThemeSelectionView::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)

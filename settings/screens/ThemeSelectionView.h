@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/TableView.h"
@@ -49,6 +50,7 @@ public:
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<ui::IndexPath> indexPathForChosenRow(ui::TableView& tableView) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForHeaderInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, int section) override;

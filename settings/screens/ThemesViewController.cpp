@@ -166,7 +166,7 @@ void ThemesViewController::themeSelectionTapped()
         ui::Rect { { 0, 0 }, { window->bounds().size.width, window->bounds().size.height } });
     popup->attach();
     popup->setThemeSelectionDelegate_(std::static_pointer_cast<ThemesViewController>(sharedController()));
-    window->addSubview(popup);
+    window->presentOverlay(popup);
 }
 
 void ThemesViewController::didThemeSelection()

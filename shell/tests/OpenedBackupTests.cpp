@@ -15,12 +15,15 @@
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
+#include "platform/data/FetchRequest.h"
 #include "platform/host/Driver.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/SignInClient.h"
 #include "platform/services/tests/FakeCloud.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/Window.h"
 
 #include "backup/CloudBackupSettingManager.h"
 #include "backup/RestoreBackedUpData.h"
@@ -38,6 +41,7 @@
 #include "shell/tests/ShellLaunchFixture.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
+#include "store/StoreContext.h"
 
 namespace {
 
@@ -162,6 +166,61 @@ TEST_F(OpenedBackupTest, TheRestoreAndTheRecurringPassesDoNotOverlap)
     pass.reset();
     waitForRestore();
     EXPECT_FALSE(RestoreBackupProcess::instance().isRestoring());
+    EXPECT_TRUE(driver->find(RestoreBackupProcess::successMessage()));
+    ASSERT_TRUE(driver->tap("Ok"));
+}
+
+// Ctrl+N used to open the add screen behind the restore's progress view: the view was laid over
+// the window without holding the keys. While it shows no key starts anything behind it.
+TEST_F(OpenedBackupTest, NoKeyStartsAnythingBehindTheRestoresProgressView)
+{
+    auto backup = makeBackup("Home.tbk");
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+        base::Decimal(5), "Food", base::Clock::now(), "None", "", nullptr, root().defaultAccount()));
+    ASSERT_TRUE(delegate->saveContext().isOk());
+    auto behind = [this] {
+        auto* presented = root().presentedViewController();
+        data::FetchRequest request { "Expense" };
+        base::Status error;
+        auto expenses = StoreContext::get()->executeFetchEx(request, error).size();
+        std::string names;
+        for (const auto& name : accountNames())
+            names += " " + name;
+        return std::string("presented ") + (presented ? presented->title() : "none") + ", expenses "
+            + std::to_string(expenses) + ", accounts" + names;
+    };
+    const auto before = behind();
+
+    // The restore waits for a recurring pass, behind its progress view, while the keys come.
+    open(backup);
+    std::optional<RecurringPassGate> pass = RecurringPassGate::enter();
+    ASSERT_TRUE(driver->tap("Yes"));
+    for (int turn = 0; turn < 20 && !RestoreBackupProcess::instance().progressView(); ++turn) {
+        driver->advance(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    auto progress = RestoreBackupProcess::instance().progressView();
+    ASSERT_TRUE(progress);
+    auto* window = progress->window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(&window->keyboardFocus().scope(), progress.get()) << "the progress view does not hold the keys";
+
+    driver->pressShortcut(U'n');
+    driver->pumpUntilIdle();
+    EXPECT_EQ(behind(), before) << "after Ctrl+N";
+    for (auto key : { ui::Key::Return, ui::Key::Escape, ui::Key::Tab }) {
+        driver->pressKey(key);
+        driver->pumpUntilIdle();
+        EXPECT_EQ(behind(), before) << "after key " << int(key);
+    }
+    (void)driver->typeText("7");
+    driver->pumpUntilIdle();
+    EXPECT_EQ(behind(), before) << "after a digit";
+    EXPECT_TRUE(RestoreBackupProcess::instance().isRestoring());
+    EXPECT_TRUE(progress->superview()) << "a key took the progress view away";
+
+    pass.reset();
+    waitForRestore();
     EXPECT_TRUE(driver->find(RestoreBackupProcess::successMessage()));
     ASSERT_TRUE(driver->tap("Ok"));
 }

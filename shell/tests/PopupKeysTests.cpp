@@ -14,25 +14,38 @@
 #include "platform/data/FetchRequest.h"
 #include "platform/host/InputRouter.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/KeyCommands.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
 #include "accounts/screens/AccountEditView.h"
+#include "accounts/screens/CurrencyListView.h"
 #include "accounts/screens/ReorderingTipView.h"
 #include "accounts/screens/SelectAccountView.h"
 #include "accounts/screens/TransferDateView.h"
 #include "backup/screens/EmailTransactionView.h"
+#include "entry/screens/category/SelectAllCategoriesView.h"
+#include "entry/screens/category/SelectAllCategoryDelegate.h"
 #include "entry/screens/forms/EditIncomeExpenseView.h"
 #include "entry/screens/forms/IncExpTransactionViewController.h"
 #include "entry/screens/popups/AmountView.h"
 #include "entry/screens/popups/AmountViewDelegate.h"
+#include "entry/screens/popups/NotificationView.h"
 #include "history/screens/HistoryFilterView.h"
+#include "interface/AppThemeConfig.h"
 #include "interface/MessageAlert.h"
+#include "interface/ThemeSettings.h"
 #include "interface/accounts/AccountSelectionView.h"
+#include "interface/pickers/NotificationViewDelegate.h"
+#include "recurring/screens/SelectRecurringTypeDelegate.h"
+#include "recurring/screens/SelectRecurringTypeView.h"
 #include "settings/screens/ThemeSelectionView.h"
 #include "shell/tests/ShellLaunchFixture.h"
+#include "store/AccountManager.h"
 #include "store/PurseAppModel.h"
 
 namespace {
@@ -47,14 +60,25 @@ std::string joined(const std::vector<std::string>& parts)
     return text;
 }
 
+std::string nameOf(const std::shared_ptr<AccountRecord>& account)
+{
+    return account ? account->text("name") : "none";
+}
+
 class AccountLog : public SelectAccountViewDelegate, public AccountSelectionViewDelegate, public AmountViewDelegate {
 public:
     explicit AccountLog(Log log)
         : log_(std::move(log))
     {
     }
-    void didSelectAccount(const std::shared_ptr<AccountRecord>&) override { log_->push_back("account picked"); }
-    void didAccountSelected(const std::shared_ptr<AccountRecord>&) override { log_->push_back("account chosen"); }
+    void didSelectAccount(const std::shared_ptr<AccountRecord>& account) override
+    {
+        log_->push_back("account picked " + nameOf(account));
+    }
+    void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override
+    {
+        log_->push_back("account chosen " + nameOf(account));
+    }
     void didAmountEntered(const base::Decimal& amount) override { log_->push_back("amount " + amount.toString()); }
     void didCancelButtonTapped() override { log_->push_back("amount closed"); }
 
@@ -125,10 +149,10 @@ public:
 
     std::shared_ptr<AccountRecord> account() { return root().defaultAccount(); }
 
-    // Adds `popup` over the app as its opener does.
+    // Shows `popup` over the app as its opener does.
     template <typename Popup> std::shared_ptr<Popup> overApp(std::shared_ptr<Popup> popup)
     {
-        window().addSubview(popup);
+        window().presentOverlay(popup);
         settle();
         return popup;
     }
@@ -195,8 +219,8 @@ const std::vector<Case> kCases {
             return Shown { popup, { relay } };
         },
         {},
-        // Until an account is ticked the bottom bar shows Close, which tells nobody.
-        "", "" },
+        // Enter takes the row the popup opened on: the ticked account.
+        "account picked Home", "" },
     { "account switcher",
         [](PopupKeysTest& test, Log log) {
             auto relay = std::make_shared<AccountLog>(log);
@@ -204,7 +228,7 @@ const std::vector<Case> kCases {
             popup->setSelectionDelegate_(relay);
             return Shown { popup, { relay } };
         },
-        {}, "account chosen", "" },
+        {}, "account chosen Home", "" },
     { "transfer date",
         [](PopupKeysTest& test, Log log) {
             auto popup = test.overApp(TransferDateView::make(test.bounds(), base::Clock::now(), false,
@@ -349,6 +373,181 @@ TEST_F(PopupKeysTest, NoKeyReachesWhatLiesBehindAPopupAndEnterAndEscapeCloseIt)
             EXPECT_FALSE(isShown(shown.popup)) << "Escape";
             EXPECT_EQ(joined(*log), c.afterEscape) << "Escape";
             EXPECT_EQ(behind(), before) << "Escape";
+        }
+    }
+}
+
+namespace {
+
+class ChoiceLog : public SelectRecurringTypeDelegate,
+                  public NotificationViewDelegate,
+                  public SelectAllCategoryDelegate {
+public:
+    explicit ChoiceLog(Log log)
+        : log_(std::move(log))
+    {
+    }
+    void didSelectCategory(const std::string& category, std::int64_t) override
+    {
+        log_->push_back("category " + category);
+    }
+    void didSelectRecurringType(const std::string& type) override { log_->push_back("repeat " + type); }
+    void didSelectNotification(const std::string& text) override { log_->push_back("reminder " + text); }
+
+private:
+    Log log_;
+};
+
+// A picker popup: what it shows its choice on, and how the choice reads.
+struct PickerCase {
+    const char* name;
+    std::function<Shown(PopupKeysTest&, Log)> show;
+    std::function<std::string(PopupKeysTest&, Log)> choice; // what was chosen, as it stands
+    const char* opensOn; // the focused list or wheel and the row it stands on, when it opens
+    const char* afterDownEnter; // the choice after Down and one Enter
+};
+
+std::string themeName(PopupKeysTest&, Log)
+{
+    return ThemeSettings::getThemeName();
+}
+
+const std::vector<PickerCase> kPickers {
+    { "account picker",
+        [](PopupKeysTest& test, Log log) {
+            auto relay = std::make_shared<AccountLog>(log);
+            auto popup = test.overApp(SelectAccountView::make(test.bounds(), { 20, 200, 300, 44 }, test.account()));
+            popup->setDelegate_(relay);
+            return Shown { popup, { relay } };
+        },
+        [](PopupKeysTest&, Log log) { return joined(*log); }, "SelectAccountView.table row 0",
+        "account picked Savings" },
+    { "account switcher",
+        [](PopupKeysTest& test, Log log) {
+            auto relay = std::make_shared<AccountLog>(log);
+            auto popup = test.overApp(AccountSelectionView::make(test.bounds(), test.appFrame(), test.account()));
+            popup->setSelectionDelegate_(relay);
+            return Shown { popup, { relay } };
+        },
+        [](PopupKeysTest&, Log log) { return joined(*log); }, "AccountSelectionView.table row 0",
+        "account chosen Savings" },
+    { "categories",
+        [](PopupKeysTest& test, Log log) {
+            auto relay = std::make_shared<ChoiceLog>(log);
+            auto popup = test.overApp(SelectAllCategoriesView::create(test.bounds(), "Apparel", true));
+            popup->setDelegate_(std::static_pointer_cast<SelectAllCategoryDelegate>(relay));
+            return Shown { popup, { relay } };
+        },
+        [](PopupKeysTest&, Log log) { return joined(*log); }, "grid item 0.1", "category Biscuits" },
+    { "currencies",
+        [](PopupKeysTest& test, Log) {
+            return Shown { test.overApp(CurrencyListView::make(test.bounds(), test.account(), test.appFrame())), {} };
+        },
+        [](PopupKeysTest& test, Log) { return test.account()->text("currencyCode"); }, "CurrencyListView.table row 0",
+        "ZAR" },
+    { "themes",
+        [](PopupKeysTest& test, Log) {
+            auto popup = std::make_shared<ThemeSelectionView>(test.bounds());
+            popup->attach();
+            return Shown { test.overApp(popup), {} };
+        },
+        themeName, "list row 0", "Purple Light" },
+    { "repeat",
+        [](PopupKeysTest& test, Log log) {
+            auto relay = std::make_shared<ChoiceLog>(log);
+            auto popup = test.overApp(
+                SelectRecurringTypeView::create(test.bounds(), { 20, 200, 300, 44 }, "Monthly", base::Clock::now()));
+            popup->setDelegate_(std::static_pointer_cast<SelectRecurringTypeDelegate>(relay));
+            return Shown { popup, { relay } };
+        },
+        [](PopupKeysTest&, Log log) { return joined(*log); }, "wheel row 5", "repeat Bi-Monthly" },
+    { "reminder",
+        [](PopupKeysTest& test, Log log) {
+            auto relay = std::make_shared<ChoiceLog>(log);
+            auto popup = test.overApp(NotificationView::create(test.bounds(), { 20, 200, 300, 44 }, "1 hour before"));
+            popup->setDelegate_(std::static_pointer_cast<NotificationViewDelegate>(relay));
+            return Shown { popup, { relay } };
+        },
+        [](PopupKeysTest&, Log log) { return joined(*log); }, "wheel row 5", "reminder 2 hours before" },
+};
+
+// The focused view of `window` as a list or wheel and the row the keys stand on there.
+std::string focusedChoice(ui::Window& window)
+{
+    auto& focus = window.keyboardFocus();
+    ui::View* focused = focus.focusedView();
+    if (!focused)
+        return "nothing focused";
+    std::string ring = focus.isRingShown() ? "" : " (no ring)";
+    if (auto* table = dynamic_cast<ui::TableView*>(focused)) {
+        auto row = table->indexPathForKeyRow();
+        auto name = table->accessibilityIdentifier().empty() ? std::string("list") : table->accessibilityIdentifier();
+        return name + " row " + (row ? std::to_string(row->row) : "none") + ring;
+    }
+    if (auto* grid = dynamic_cast<ui::CollectionView*>(focused)) {
+        auto items = grid->indexPathsForSelectedItems();
+        return "grid item " + (items.empty() ? std::string("none") : items.front().description()) + ring;
+    }
+    if (auto* wheel = dynamic_cast<ui::PickerView*>(focused))
+        return "wheel row " + std::to_string(wheel->selectedRowInComponent(0)) + ring;
+    return "focused " + focused->accessibilityLabel() + ring;
+}
+
+} // namespace
+
+// A picker popup used to open with no row drawn and took the row before the ticked one on Down;
+// Enter in its list only ticked and a second Enter closed it; after it the focus was gone.
+TEST_F(PopupKeysTest, APickerOpensOnItsChoiceTakesTheNextRowInOneEnterAndGivesTheFocusBack)
+{
+    const auto firstTheme = ThemeSettings::getThemeName();
+    for (const char* device : { "iPhone 6", "iPad" }) {
+        for (const auto& c : kPickers) {
+            SCOPED_TRACE(std::string(device) + ", " + c.name);
+            shutDown();
+            launch(device);
+            waitForBackgroundWork();
+            // Three accounts, Home first by name; Home in dollars and the first theme, as a new
+            // store has them (the store outlives a start).
+            if (AccountManager().getAccountList().size() < 3) {
+                ASSERT_TRUE(AccountManager().addAccountWithName("Savings", base::Clock::now(), "USD", 0));
+                ASSERT_TRUE(AccountManager().addAccountWithName("Wallet", base::Clock::now(), "USD", 0));
+            }
+            account()->setValue("currencyCode", std::string("USD"));
+            ASSERT_TRUE(AccountManager().saveAccount(account()).isOk());
+            AppThemeConfig::instance().setTheme(firstTheme);
+            auto log = std::make_shared<std::vector<std::string>>();
+
+            // What opens the popup has the focus, as the keys left it.
+            key(ui::Key::Tab);
+            ui::View* opener = window().keyboardFocus().focusedView();
+            ASSERT_TRUE(opener);
+            auto opensFrom = focusedChoice(window());
+
+            for (const bool escape : { true, false }) {
+                SCOPED_TRACE(escape ? "Down and Escape" : "Down and Enter");
+                log->clear();
+                auto before = c.choice(*this, log);
+                auto shown = c.show(*this, log);
+                ASSERT_TRUE(isShown(shown.popup));
+                // A list whose rows are read away from the main thread shows its choice once they
+                // came, in the window's next frame.
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                do {
+                    waitForBackgroundWork();
+                    settle();
+                    (void)driver->render();
+                } while (
+                    window().keyboardFocus().focusedView() == nullptr && std::chrono::steady_clock::now() < deadline);
+                EXPECT_EQ(focusedChoice(window()), c.opensOn) << "the chosen row is not the one drawn";
+                key(ui::Key::Down);
+                key(escape ? ui::Key::Escape : ui::Key::Return);
+                waitForBackgroundWork();
+                settle();
+                EXPECT_FALSE(isShown(shown.popup)) << "one key did not close it";
+                EXPECT_EQ(c.choice(*this, log), escape ? before : std::string(c.afterDownEnter));
+                EXPECT_EQ(window().keyboardFocus().focusedView(), opener) << focusedChoice(window());
+                EXPECT_EQ(focusedChoice(window()), opensFrom);
+            }
         }
     }
 }

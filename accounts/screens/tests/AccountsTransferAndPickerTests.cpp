@@ -78,7 +78,7 @@ protected:
     std::shared_ptr<AccountTransferView> openTransfer()
     {
         auto transfer = AccountTransferView::make({ { 0, 0 }, window->bounds().size }, frame, {});
-        window->addSubview(transfer);
+        window->presentOverlay(transfer);
         driver.pumpUntilIdle();
         return transfer;
     }
@@ -514,7 +514,7 @@ TEST_F(AccountsMore, TheSwitcherMovesTheDefaultOnlyOnDone)
     auto listener = std::make_shared<Listener>();
     auto sheet = AccountSelectionView::make({ { 0, 0 }, window->bounds().size }, frame, home);
     sheet->setSelectionDelegate_(listener);
-    window->addSubview(sheet);
+    window->presentOverlay(sheet);
     driver.pumpUntilIdle();
     // Listed by name, whatever the user's order.
     auto& table = *sheet->tableView_();
@@ -678,13 +678,15 @@ TEST_F(AccountsMore, TheSwitcherAndThePickerChooseByKeys)
         std::shared_ptr<AccountRecord> told;
     };
     struct KeysCase {
-        const char* keys; // D: Down, S: Space, E: Enter
+        const char* keys; // U: Up, D: Down, S: Space, E: Enter
         const char* told; // the account the delegate heard of, or "" for none
     };
-    // Listed by name: Bank, Card, Cash, Home.
+    // Listed by name: Bank, Card, Cash, Home; each opens on the ticked Home, the last.
     const KeysCase cases[] = {
-        { "DDE", "Card" },
-        { "DDSE", "Card" },
+        { "E", "Home" },
+        { "DE", "Home" },
+        { "UUE", "Card" },
+        { "UUSE", "Card" },
     };
     for (const auto& c : cases) {
         for (bool switcher : { true, false }) {
@@ -700,7 +702,7 @@ TEST_F(AccountsMore, TheSwitcherAndThePickerChooseByKeys)
                 picker->setDelegate_(listener);
                 popup = picker;
             }
-            window->addSubview(popup);
+            window->presentOverlay(popup);
             driver.advance(1);
             for (const char* key = c.keys; *key; ++key) {
                 if (*key == 'S')

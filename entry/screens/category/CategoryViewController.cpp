@@ -215,7 +215,7 @@ void CategoryViewController::addCategoryButtonTapped()
         return;
     auto popup = NewCategoryView::create(window->bounds(), isExpenseSelected());
     popup->setDelegate_(self());
-    window->addSubview(popup);
+    window->presentOverlay(popup);
 }
 
 void CategoryViewController::didEnterCategory(const std::string&, std::int64_t)
@@ -266,7 +266,7 @@ void CategoryViewController::didSelectItemAtIndexPath(ui::CollectionView& view, 
     auto popup = EditCategoryView::create(
         window->bounds(), categories[static_cast<std::size_t>(indexPath.item())], isExpenseSelected());
     popup->setDelegate_(self());
-    window->addSubview(popup);
+    window->presentOverlay(popup);
 }
 
 void CategoryViewController::scrollViewDidScroll(ui::ScrollView& scrollView)

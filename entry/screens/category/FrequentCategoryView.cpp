@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Window.h"
 
 #include "entry/screens/category/NewCategoryView.h"
 #include "interface/AppThemeConfig.h"
@@ -257,7 +258,7 @@ void FrequentCategoryView::addCategoryButtonTapped()
     auto popup = NewCategoryView::create({ { 0, 0 }, bounds().size }, isExpense_);
     popup->setClipsToBounds(true);
     popup->setDelegate_(std::dynamic_pointer_cast<NewCategoryViewDelegate>(shared_from_this()));
-    addSubview(popup);
+    ui::presentOverlay(*this, popup);
 }
 
 void FrequentCategoryView::didEnterCategory(const std::string& name, std::int64_t iconIdx)

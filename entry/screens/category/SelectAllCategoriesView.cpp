@@ -262,6 +262,19 @@ std::optional<ui::Size> SelectAllCategoriesView::referenceSizeForHeaderInSection
     return CategorySearchGrid::referenceSizeForHeaderInSection(view, section);
 }
 
+std::optional<ui::IndexPath> SelectAllCategoriesView::indexPathForChosenItem(ui::CollectionView& view)
+{
+    // The first place the chosen category shows: among the recent ones when it is one of them.
+    for (int section = 0; section < view.numberOfSections(); ++section) {
+        for (int item = 0; item < view.numberOfItemsInSection(section); ++item) {
+            auto indexPath = ui::IndexPath::forItem(item, section);
+            if (categoryAt(indexPath).first == selectedSubCategory_)
+                return indexPath;
+        }
+    }
+    return std::nullopt;
+}
+
 void SelectAllCategoriesView::didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath)
 {
     view.deselectItemAtIndexPath(indexPath, true);
@@ -307,7 +320,7 @@ void SelectAllCategoriesView::addCategoryButtonTapped()
         return;
     auto popup = NewCategoryView::create(host->bounds(), isExpense_);
     popup->setDelegate_(self());
-    host->addSubview(popup);
+    ui::presentOverlay(*host, popup);
 }
 
 void SelectAllCategoriesView::didEnterCategory(const std::string& name, std::int64_t iconIdx)

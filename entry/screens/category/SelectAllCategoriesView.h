@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@
 //
 //     auto picker = SelectAllCategoriesView::create(window.bounds(), currentName, isExpense);
 //     picker->setDelegate_(form);
-//     window.addSubview(picker);
+//     window.presentOverlay(picker);
 // Typing goes to its search field, which takes what nothing else takes.
 class SelectAllCategoriesView : public PopupFrameView, public CategorySearchGrid, public NewCategoryViewDelegate {
 public:
@@ -70,6 +71,7 @@ public:
         ui::CollectionView& view, const ui::IndexPath& indexPath) override;
     std::shared_ptr<ui::CollectionReusableView> viewForSupplementaryElementOfKind(
         ui::CollectionView& view, ui::CollectionElementKind kind, const ui::IndexPath& indexPath) override;
+    std::optional<ui::IndexPath> indexPathForChosenItem(ui::CollectionView& view) override;
     void didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
     std::optional<ui::Size> referenceSizeForHeaderInSection(ui::CollectionView& view, int section) override;
 

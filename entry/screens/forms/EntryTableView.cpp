@@ -252,7 +252,7 @@ std::shared_ptr<AmountView> EntryTableView::openAmountPopup()
     auto formatter = entryform::formFormatter(numFormatter_.get());
     auto popup = AmountView::create(window->bounds(), amount_value_, formatter);
     popup->setAmountDelegate_(std::static_pointer_cast<AmountViewDelegate>(self()));
-    window->addSubview(popup);
+    ui::presentOverlay(*window, popup);
     base::trace("Amount popup opened");
     return popup;
 }
@@ -286,7 +286,7 @@ void EntryTableView::openDatePopup(Row row, int index, base::Date date)
         = VXDateSelectionView::create(window->bounds(), anchorFor(index), row == Row::RecurringUntil);
     dateSelectionView_value_->setDelegate_(std::static_pointer_cast<VXDateSelectionViewDelegate>(self()));
     dateSelectionView_value_->setDate(date);
-    window->addSubview(dateSelectionView_value_);
+    ui::presentOverlay(*window, dateSelectionView_value_);
     base::trace("Date popup opened");
 }
 
@@ -320,7 +320,7 @@ void EntryTableView::showNotificatioView(ui::TableView&, const ui::IndexPath& in
         return;
     auto popup = NotificationView::create(window->bounds(), anchorFor(indexPath.row), notification_);
     popup->setDelegate_(std::static_pointer_cast<NotificationViewDelegate>(self()));
-    window->addSubview(popup);
+    ui::presentOverlay(*window, popup);
     base::trace("Notification popup opened");
 }
 
@@ -332,7 +332,7 @@ void EntryTableView::showCommentsView(ui::TableView&, const ui::IndexPath& index
     auto popup = CommentsView::create(window->bounds(), anchorFor(indexPath.row));
     popup->setDelegate_(std::static_pointer_cast<CommentsViewDelegate>(self()));
     popup->setComments(comments_);
-    window->addSubview(popup);
+    ui::presentOverlay(*window, popup);
     base::trace("Comments popup opened");
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/NoDestructor.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include "entry/screens/category/SelectAllCategoriesView.h"
 #include "interface/RelayHolder.h"
@@ -54,7 +55,7 @@ void EntryPickerOpener::openCategoryPopup(
     picker->setDelegate_(std::static_pointer_cast<SelectAllCategoryDelegate>(relay));
     RelayHolder::keepWith(*picker, relay);
     picker->setClipsToBounds(true);
-    host.addSubview(picker);
+    ui::presentOverlay(host, picker);
 }
 
 void EntryPickerOpener::pushAccountList(ui::NavigationController&, const std::shared_ptr<AccountRecord>&, AccountAnswer)

@@ -52,9 +52,9 @@ TEST_F(CategoryLoading, ScreensOpenWhileTheStoreIsBusyAndFillWhenItIsFree)
 
     holdTheStore();
     auto picker = SelectAllCategoriesView::create(host->bounds(), "Food", true);
-    host->window->addSubview(picker);
+    host->window->presentOverlay(picker);
     auto frequent = FrequentExpenseCategoryView::create(host->bounds(), "Food");
-    host->window->addSubview(frequent);
+    host->window->presentOverlay(frequent);
     auto screen = std::make_shared<CategoryViewController>();
     navigation->pushViewController(screen, false);
     auto list = std::make_shared<SelectExpCatViewController>();

@@ -95,7 +95,7 @@ protected:
             ? EditIncomeExpenseView::createForExpense(window->bounds(), frame, "Expense - Edit", {}, row)
             : EditIncomeExpenseView::createForIncome(window->bounds(), frame, "Income - Edit", {}, row);
         popup->setDelegate_(opener);
-        window->addSubview(popup);
+        window->presentOverlay(popup);
         ASSERT_TRUE(driver.pumpUntilIdle());
     }
 

@@ -79,7 +79,7 @@ TEST_F(FormSnapshotTest, AddScreenAndEditorInBothThemesOnPhoneAndTablet)
         window->makeKeyAndVisible();
         ASSERT_TRUE(device.pumpUntilIdle());
         auto popup = EditIncomeExpenseView::createForExpense(window->bounds(), frame, "Expense - Edit", {}, row);
-        window->addSubview(popup);
+        window->presentOverlay(popup);
         ASSERT_TRUE(device.pumpUntilIdle());
         popup->visibleForm().didCommentsEntered("Flat, March");
         ASSERT_TRUE(device.pumpUntilIdle());

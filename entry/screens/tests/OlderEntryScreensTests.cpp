@@ -52,7 +52,7 @@ TEST_F(OlderScreensTest, TheNewTransactionPopupSavesTheShownForm)
     auto popup = IncomeExpenseView::create(window->bounds(), frame, "ignored", false, {});
     auto told = std::make_shared<Told>();
     popup->setDelegate_(told);
-    window->addSubview(popup);
+    window->presentOverlay(popup);
     ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_EQ(popup->title(), "New Expense");
     EXPECT_FALSE(popup->isSaveEnabled());

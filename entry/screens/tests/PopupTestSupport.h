@@ -31,7 +31,7 @@ struct PopupHost {
     // Adds the popup to the window and lets it open.
     void show(const std::shared_ptr<ui::View>& popup)
     {
-        window->addSubview(popup);
+        window->presentOverlay(popup);
         driver.pumpUntilIdle();
     }
 

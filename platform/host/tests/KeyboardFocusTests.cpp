@@ -839,3 +839,220 @@ TEST(KeyboardFocus, ATallListIsALineOfItsOwnAndAFocusGroupKeepsItsStopsTogether)
 }
 
 } // namespace keyboardfocustest
+
+namespace keyboardfocustest {
+
+// A picker laid over the window as the app's popups are: a list with one row ticked, Done (Enter)
+// that hands the ticked row over and closes, Close (Escape) that closes. A tap on a row ticks it.
+class PickOverlay : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    PickOverlay(Log log, int ticked)
+        : ui::View({ 0, 0, 375, 667 })
+        , log_(std::move(log))
+        , ticked_(ticked)
+    {
+        setBackgroundColor(ui::Color::white());
+    }
+    void build()
+    {
+        table = std::make_shared<ui::TableView>(ui::Rect(0, 60, 375, 300));
+        table->setAccessibilityIdentifier("Choices");
+        auto self = std::static_pointer_cast<PickOverlay>(sharedView());
+        table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+        table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+        addSubview(table);
+        addButton("Done", { 20, 400, 160, 44 }, ui::KeyRole::Default,
+            [this] { close("done with " + names_[std::size_t(ticked_)]); });
+        addButton("Close", { 195, 400, 160, 44 }, ui::KeyRole::Cancel, [this] { close("closed"); });
+    }
+    int numberOfRowsInSection(ui::TableView&, int) override { return int(names_.size()); }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& row) override
+    {
+        auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "choice");
+        cell->textLabel().setText(names_[std::size_t(row.row)]);
+        return cell;
+    }
+    std::optional<ui::IndexPath> indexPathForChosenRow(ui::TableView&) override
+    {
+        return ui::IndexPath::forRow(ticked_, 0);
+    }
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& row) override
+    {
+        // As the app's pickers do: the tick moves and the rows are drawn again, with no selection.
+        ticked_ = row.row;
+        log_->push_back("ticked " + names_[std::size_t(row.row)]);
+        tableView.reloadData();
+    }
+
+    std::shared_ptr<ui::TableView> table;
+
+private:
+    void addButton(const std::string& title, ui::Rect frame, ui::KeyRole role, std::function<void()> action)
+    {
+        auto made = ui::Button::buttonWithType(ui::ButtonType::System);
+        made->setTitle(title);
+        made->setFrame(frame);
+        made->setAccessibilityIdentifier(title);
+        made->setKeyRole(role);
+        made->addAction([action](ui::Control&) { action(); }, ui::ControlEvents::TouchUpInside);
+        addSubview(made);
+    }
+    void close(const std::string& what)
+    {
+        auto keep = sharedView();
+        log_->push_back(what);
+        removeFromSuperview();
+    }
+
+    Log log_;
+    int ticked_;
+    std::vector<std::string> names_ { "Home", "Cash", "Card", "Bank" };
+};
+
+// A list whose row opens the picker, as a form's row does; the form clears its selection once the
+// row is open.
+class OpeningList : public FruitList {
+public:
+    OpeningList(Log log, std::function<void()> open)
+        : FruitList(std::move(log))
+        , open_(std::move(open))
+    {
+    }
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& row) override
+    {
+        tableView.deselectRowAtIndexPath(row, true);
+        open_();
+    }
+
+private:
+    std::function<void()> open_;
+};
+
+struct Opened {
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ScreenController> screen;
+    std::shared_ptr<OpeningList> fruits;
+    std::weak_ptr<PickOverlay> overlay;
+};
+
+// A screen with a list whose second row, opened by the keys, shows the picker with Card ticked.
+Opened openPickerFromList(host::Driver& driver, Log log)
+{
+    auto opened = std::make_shared<Opened>();
+    std::weak_ptr<Opened> weak = opened;
+    auto open = [log, weak, &driver] {
+        auto shown = weak.lock();
+        auto overlay = std::make_shared<PickOverlay>(log, 2);
+        overlay->build();
+        shown->overlay = overlay;
+        shown->window->presentOverlay(overlay);
+        driver.pumpUntilIdle();
+    };
+    opened->fruits = std::make_shared<OpeningList>(log, open);
+    auto fruits = opened->fruits;
+    opened->screen = std::make_shared<ScreenController>(
+        log, [log, fruits](auto& screen, auto& view) { buildList(screen, view, log, fruits); });
+    opened->window = showController(driver, opened->screen);
+    driver.pressKey(ui::Key::Tab);
+    driver.pressKey(ui::Key::Tab);
+    driver.pressKey(ui::Key::Down);
+    driver.pressKey(ui::Key::Down);
+    EXPECT_EQ(nameOf(focus().focusedView()), "Fruits");
+    driver.pressKey(ui::Key::Return);
+    return *opened;
+}
+
+std::string keyRowOf(const ui::TableView& table)
+{
+    auto row = table.indexPathForKeyRow();
+    return row ? std::to_string(row->row) : "none";
+}
+
+// A picker used to open with nothing selected and no ring (the first Down chose row 0, whatever
+// was ticked); Enter in its list only ticked the row and a second Enter closed it; and once it had
+// gone, the focus had left the list behind, whose next Down started again from row 0.
+TEST(KeyboardFocus, AnOverlayOpensOnItsChosenRowAndGivesTheFocusBackWhereItWas)
+{
+    struct Step {
+        const char* name;
+        std::vector<ui::Key> keys; // pressed once the picker shows on Card
+        const char* log; // what the picker said
+    };
+    const std::vector<Step> steps {
+        { "Enter", { ui::Key::Return }, "ticked Card | done with Card" },
+        { "Down and Enter", { ui::Key::Down, ui::Key::Return }, "ticked Bank | done with Bank" },
+        { "Up and Enter", { ui::Key::Up, ui::Key::Return }, "ticked Cash | done with Cash" },
+        { "Down and Escape", { ui::Key::Down, ui::Key::Escape }, "closed" },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        host::Driver driver;
+        auto log = std::make_shared<std::vector<std::string>>();
+        auto opened = openPickerFromList(driver, log);
+        auto overlay = opened.overlay.lock();
+        ASSERT_TRUE(overlay);
+
+        // It opens on the ticked row, selected and ringed.
+        auto& focus = opened.window->keyboardFocus();
+        EXPECT_EQ(nameOf(focus.focusedView()), "Choices");
+        EXPECT_TRUE(focus.isRingShown());
+        EXPECT_EQ(keyRowOf(*overlay->table), "2");
+        ASSERT_TRUE(overlay->table->indexPathForSelectedRow());
+        EXPECT_EQ(overlay->table->indexPathForSelectedRow()->row, 2);
+        auto card = overlay->table->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 0));
+        ASSERT_TRUE(card);
+        auto ring = focus.ringRect(*overlay->table);
+        EXPECT_TRUE(card->convertRect(card->bounds(), nullptr).contains({ ring.midX(), ring.midY() }))
+            << "the ring is not around Card";
+        overlay.reset();
+
+        // One press chooses and closes, or closes alone.
+        log->clear();
+        for (auto key : step.keys)
+            driver.pressKey(key);
+        driver.pumpUntilIdle();
+        EXPECT_EQ(joined(*log), step.log);
+        EXPECT_TRUE(opened.overlay.expired()) << "the picker is still there";
+
+        // The focus is back on the list behind, ringed, on the row it was on.
+        EXPECT_EQ(nameOf(focus.focusedView()), "Fruits");
+        EXPECT_TRUE(focus.isRingShown());
+        EXPECT_EQ(keyRowOf(*opened.fruits->table), "1");
+        driver.pressKey(ui::Key::Down);
+        EXPECT_EQ(keyRowOf(*opened.fruits->table), "2") << "Down did not go on from the row that opened the picker";
+    }
+}
+
+// What had the focus gets it back however the overlay goes, a text field with the keyboard too.
+TEST(KeyboardFocus, AFieldThatHadTheKeysTakesThemBackWhenAnOverlayGoes)
+{
+    host::Driver driver;
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto form
+        = std::make_shared<ScreenController>(log, [log](auto& screen, auto& view) { buildForm(screen, view, log); });
+    auto window = showController(driver, form);
+    driver.pressKey(ui::Key::Tab);
+    driver.pressKey(ui::Key::Tab);
+    ASSERT_EQ(nameOf(window->keyboardFocus().focusedView()), "Amount");
+
+    auto overlay = std::make_shared<PickOverlay>(log, 0);
+    overlay->build();
+    window->presentOverlay(overlay);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(nameOf(window->keyboardFocus().focusedView()), "Choices");
+    (void)driver.typeText("5"); // nothing in the picker types
+
+    // Gone by a click on its Close.
+    ASSERT_TRUE(driver.tapId("Close"));
+    driver.pumpUntilIdle();
+    overlay.reset();
+    EXPECT_EQ(nameOf(window->keyboardFocus().focusedView()), "Amount");
+    ASSERT_TRUE(window->firstResponderView()) << "the field that had the keys did not get them back";
+    EXPECT_EQ(nameOf(window->firstResponderView()), "Amount");
+    ASSERT_TRUE(driver.typeText("7").isOk());
+    auto* amount = dynamic_cast<ui::TextField*>(window->firstResponderView());
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->text(), "7") << "typing reached the field while the picker showed, or not after";
+}
+
+} // namespace keyboardfocustest
