@@ -182,6 +182,13 @@ app_settled() {
     app_wait_for_more 'Frames settled$' "${app_frames_mark:-0}" "the frames never came to rest${1:+ after $1}"
 }
 
+# Waits for the frames that the latest line matching $1 led to to come to rest (the screen a click
+# opened has slid in, the popup has sprung open or closed).
+app_settled_after() {
+    app_mark_frames_before "$1"
+    app_settled "$1"
+}
+
 # Presses the keys $@ (xdotool names) one after another, with the window focused.
 app_press() {
     app_mark_frames
