@@ -9,7 +9,13 @@
 #   app_begin                           # $work, $log and $store, as xvfb_begin
 #   app_open                            # app_start, app_wait_for_home and app_find_window
 #   app_click_until 337 645 'Tab shown: Settings'
+#   app_settled_after 'Tab shown: Settings'   # the frames it led to have come to rest
+#   app_press_for 'Add screen shown' ctrl+n  # keys, then a line they lead to
 #   app_stop "after a close request"
+#
+# A wait for the app is for a line of its trace (the app runs with TALLIBO_LOG=trace; "Frames
+# settled" tells that its frames have come to rest), with one generous bound, or, after a click
+# that logs nothing and may draw nothing, for its window's pixels to stop changing (app_settle).
 #
 # Points are the app's 375 × 667 points; the window may be scaled to fit the screen.
 #
