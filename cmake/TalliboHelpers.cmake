@@ -38,7 +38,8 @@ endfunction()
 # every test a fresh home, clock and screen, so the tests of one process start as they would alone,
 # while the process start (the sanitizers' set-up, fonts, the program's own loading) is paid once per
 # shard instead of once per test (the store's tests took 112 CPU-seconds as a process each, 21 as
-# one). One test alone: `<program> --gtest_filter=Suite.Case`.
+# one). One test alone: `<program> --gtest_filter='*Suite.Case*'` (the stars take a parameterised suite's
+# prefix and parameter too); a filter that chooses no test fails the program.
 function(tallibo_test_shards target prefix shards)
     math(EXPR last "${shards} - 1")
     foreach(index RANGE ${last})

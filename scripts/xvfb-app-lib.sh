@@ -9,7 +9,13 @@
 #   app_begin                           # $work, $log and $store, as xvfb_begin
 #   app_open                            # app_start, app_wait_for_home and app_find_window
 #   app_click_until 337 645 'Tab shown: Settings'
+#   app_settled_after 'Tab shown: Settings'   # the frames it led to have come to rest
+#   app_press_for 'Add screen shown' ctrl+n  # keys, then a line they lead to
 #   app_stop "after a close request"
+#
+# A wait for the app is for a line of its trace (the app runs with TALLIBO_LOG=trace; "Frames
+# settled" tells that its frames have come to rest), with one generous bound, or, after a click
+# that logs nothing and may draw nothing, for its window's pixels to stop changing (app_settle).
 #
 # Points are the app's 375 × 667 points; the window may be scaled to fit the screen.
 #
@@ -131,8 +137,114 @@ app_settle() {
 
 # Types the text $1 on the keyboard, $2 milliseconds apart (100 when not given). Keys go to the
 # window under the pointer, as the private server runs no window manager; the window takes the
-# focus first.
+# focus first. app_settled after it waits for what the typing drew.
 app_type() {
+    app_mark_frames
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool type --delay "${2:-100}" "$1" || fail "xdotool could not type $1"
+}
+
+# --- Keys, and waiting for what they lead to ---
+# Every wait ends when the app shows what is waited for; $app_wait_tenths (tenths of a second,
+# default 600) bounds each one generously, for a sanitizer build on a loaded machine, and a wait
+# fails at once when the app has ended.
+
+# How many lines of the log match $1 (0 before the log exists).
+app_count() {
+    local lines=0
+    if [ -f "$log" ]; then
+        lines=$(grep -c -E "$1" "$log" || true)
+    fi
+    echo "${lines:-0}"
+}
+
+# Waits for one more line matching $1 than the count $2; fails with $3.
+app_wait_for_more() {
+    for _ in $(seq "${app_wait_tenths:-600}"); do
+        [ "$(app_count "$1")" -gt "$2" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "tallibo ended: $3"
+        sleep 0.1
+    done
+    fail "$3"
+}
+
+# Notes how many times the app's frames have come to rest so far ("Frames settled", traced when
+# nothing animates and nothing waits to be drawn); app_settled waits for the next time.
+app_mark_frames() {
+    app_frames_mark=$(app_count 'Frames settled$')
+}
+
+# As app_mark_frames, counting only the times before the latest line matching $1: what comes to
+# rest after that line is what it led to (keys pressed one after another each come to rest).
+app_mark_frames_before() {
+    app_frames_mark=$(PATTERN="$1" awk '/Frames settled$/ { settled++ } $0 ~ ENVIRON["PATTERN"] { mark = settled }
+        END { print mark + 0 }' "$log")
+}
+
+# Waits until the frames that the last key, typing or awaited line led to have come to rest: a
+# popup or screen that opened or closed has finished its animation before the next key looks at
+# what is on screen.
+app_settled() {
+    app_wait_for_more 'Frames settled$' "${app_frames_mark:-0}" "the frames never came to rest${1:+ after $1}"
+}
+
+# Waits for the frames that the latest line matching $1 led to to come to rest (the screen a click
+# opened has slid in, the popup has sprung open or closed).
+app_settled_after() {
+    app_mark_frames_before "$1"
+    app_settled "$1"
+}
+
+# Presses the keys $@ (xdotool names) one after another, with the window focused.
+app_press() {
+    app_mark_frames
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key --delay 150 "$@" || fail "xdotool could not press $*"
+}
+
+# Presses the keys $2... and waits for one more line matching $1; fails with $message, when set.
+app_press_for() {
+    local pattern=$1 before
+    shift
+    before=$(app_count "$pattern")
+    app_press "$@"
+    app_wait_for_more "$pattern" "$before" "${message:-pressing $* never led to: $pattern}"
+    app_mark_frames_before "$pattern"
+}
+
+# Types $1 and waits for one more line matching $2; fails with $message, when set.
+app_type_for() {
+    local before
+    before=$(app_count "$2")
+    app_type "$1" 120
+    app_wait_for_more "$2" "$before" "${message:-typing $1 never led to: $2}"
+    app_mark_frames_before "$2"
+}
+
+# Presses Tab (or the key $2, Shift+Tab say) until the focus reaches the stop named exactly $1
+# (empty for a list with no name), at most 40 times.
+app_tab_to() {
+    local before last
+    for _ in $(seq 40); do
+        before=$(app_count 'Focus: ')
+        app_press "${2:-Tab}"
+        app_wait_for_more 'Focus: ' "$before" "Tab moved the focus nowhere (looking for ${1:-a list with no name})"
+        last=$(grep -E 'Focus: ' "$log" | tail -n 1)
+        [ "${last##*Focus: }" = "$1" ] && return 0
+    done
+    fail "Tab never reached ${1:-a list with no name}"
+}
+
+# Waits for the app to end by itself (after Ctrl+Q, say) and fails unless it ends with status 0;
+# $1 says after what.
+app_wait_for_exit() {
+    for _ in $(seq "${app_wait_tenths:-600}"); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "tallibo did not end after $1"
+    local status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "tallibo exited with status $status after $1"
 }

@@ -26,9 +26,9 @@ app_open
 # button above the tab bar, and the popup's Done at the top right of its panel.
 app_click_until 340 42 'Accounts screen shown' "Home's account-list button never opened the Accounts screen"
 app_click_until 187 568 'Add account popup shown' "the Add Account button never opened the popup"
-sleep 1
+app_settled_after 'Add account popup shown'
 app_type "Travel" 50
-sleep 0.5
+app_settled "typing the name"
 app_click_until 330 222 'Account added' "Done never added the account"
 
 # How many lines of the log match $1.
@@ -67,7 +67,7 @@ drag_row() {
             sleep 0.3
             xdotool mouseup 1 || fail "xdotool could not lift the press"
             wait_for_more_lines 'Account drag ended' "$ended" 50 || fail "the drag never ended"
-            sleep 1
+            app_settled_after 'Account drag ended'
             return 0
         fi
         xdotool mouseup 1 || true

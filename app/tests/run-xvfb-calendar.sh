@@ -30,20 +30,20 @@ at() {
         printf "%d %d", (w - 768 * s) / 2 + px * s, (h - 1024 * s) / 2 + py * s }'
 }
 # Screens log as they are pushed, before their slide-in ends; a click during the slide is lost, so
-# each click waits a second for the last one's screen to settle.
+# each click waits for what it opened to come to rest before the next one.
 click_until() { # x y pattern what
     local x y
-    sleep 1
     read -r x y <<<"$(at "$1" "$2")"
     xvfb_click_until "$window" "$x" "$y" "$log" "$3" >/dev/null || fail "$4"
+    app_settled_after "$3"
 }
 # One click, for a place that says nothing in the log (a second click could hit what it opened).
 click_once() { # x y
     local x y
-    sleep 1
     read -r x y <<<"$(at "$1" "$2")"
+    app_mark_frames
     xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
-    sleep 1
+    app_settled "a click at ($1, $2)"
 }
 press() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -79,7 +79,7 @@ for _ in $(seq 600); do
 done
 [ "$(count 'Fire DataSync')" -gt 0 ] || fail "the start never settled"
 app_find_window
-sleep 2
+app_settled_after 'Fire DataSync'
 
 # The Home pane's "+", the Amount row (1 on the keyboard), then the Notification row, four rows
 # below it, once the amount popup has gone: its popup takes the keys, and Return keeps the
@@ -87,19 +87,17 @@ sleep 2
 # again until the choice is logged). Done sits in the middle of the bar at the bottom.
 click_until 512 686 'Add screen shown' "the Home pane's + never opened the new-transaction form"
 click_until 384 208 'Amount popup opened' "the Amount row never opened the popup"
-sleep 1
 app_type "1"
 press Return
 xvfb_wait_for_line "$log" 'Amount row shows: \$1\.00' 50 >/dev/null || fail "the amount popup never set 1"
-sleep 3
+app_settled_after 'Amount row shows: \$1\.00'
 click_until 384 408 'Notification popup opened' "the Notification row never opened its popup"
 for _ in 1 2 3 4 5; do
-    sleep 2
     press Return
     xvfb_wait_for_line "$log" 'Notification chosen: ' 30 >/dev/null && break
 done
 grep -q 'Notification chosen: 10 minutes before' "$log" || fail "the notification popup never chose 10 minutes before"
-sleep 2
+app_settled_after 'Notification chosen: '
 click_until 384 992 'Save Expense: ' "Done never saved the expense"
 grep -q 'Save Expense: True' "$log" || fail "the expense was not saved"
 xvfb_wait_for_line "$log" 'Told of a calendar set aside' 100 >/dev/null || fail "the user was never told of the set-aside calendar"

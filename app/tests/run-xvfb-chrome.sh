@@ -51,7 +51,7 @@ open_recent() {
 
 app_first_start
 app_open
-sleep 1
+app_settled_after 'Tab shown: Home'
 dump
 home_bar=$(region digest 110 22 155 40)
 

@@ -36,7 +36,7 @@ app_click_until 337 645 'Tab shown: Settings'
 app_click 187 260 # Utilities
 app_click 187 410 # Email Transactions
 app_click_until 187 445 'Transaction type All' # Send
-sleep 1
+app_settled_after 'Transaction type All'
 app_click_until 345 42 'Mail: the message was saved in the outbox' # Send in the composer
 app_stop
 

@@ -123,13 +123,13 @@ click_until_more 340 42 'Accounts screen shown' "Home's account-list button neve
 before=$(settled "$card" accounts-before) || fail "the Accounts screen never settled"
 listed=$(count 'Account cards listed')
 click_until_more 187 645 'Add screen shown' "the + tab never opened the add screen"
-sleep 1 # the screen slides in
+app_settled_after 'Add screen shown' # the screen slides in
 click_until_more 187 209 'Amount popup opened' "the Amount row never opened the popup"
-sleep 1 # the popup springs open
+app_settled_after 'Amount popup opened' # the popup springs open
 app_type "15"
 xdotool key Return
 xvfb_wait_for_line "$log" 'Amount row shows: ' 50 >/dev/null || fail "the amount popup never reported an amount"
-sleep 1 # the popup closes
+app_settled_after 'Amount row shows: ' # the popup closes
 click_until_more 187 625 'Save Expense: True' "Done never saved the expense"
 wait_for_more 'Account cards listed' "$listed" "the Accounts screen did not read the store again after the add"
 after=$(settled "$card" accounts-after) || fail "the Accounts screen never settled after the add"
@@ -146,12 +146,12 @@ click_until_more 112 645 'History shown: ' "the History tab never showed History
 before=$(settled "$history" history-before) || fail "History never settled"
 timeout 60 "$binary" --open "$work/Home.tbk" || fail "the second start with the backup failed"
 xvfb_wait_for_line "$log" 'Asked to restore an opened backup' 300 >/dev/null || fail "the restore question never showed"
-sleep 0.5 # the alert springs open
+app_settled_after 'Asked to restore an opened backup' # the alert springs open
 click_until_more 255 376 'Restore confirmed' "Yes could not be clicked"
 xvfb_wait_for_line "$log" 'Restore successful' 600 >/dev/null || fail "the restore did not succeed"
 xvfb_wait_for_line "$log" "$restored" 300 >/dev/null \
     || fail "History, open during the restore, never showed the restored expense"
-sleep 0.5 # the outcome alert springs open
+app_settled_after 'Restore successful' # the outcome alert springs open
 click_until_more 187 363 'Restore alert closed' "the outcome alert could not be closed"
 after=$(settled "$history" history-after) || fail "History never settled after the restore"
 [ "$after" != "$before" ] || fail "History still shows what it showed before the restore"

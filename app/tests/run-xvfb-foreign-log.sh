@@ -68,7 +68,7 @@ case "$aside" in "$work/home/Documents/PurseApp.sqlite-wal.set-aside-"*) ;; *) f
 [ "$(expenses "$store")" = "Food 100" ] || fail "the running app's store holds $(expenses "$store")"
 xvfb_wait_for_line "$log" 'Message shown: Changes Set Aside' 100 >/dev/null || fail "the message never came up"
 # Its picture, for whoever looks.
-sleep 1
+app_settled_after 'Message shown: Changes Set Aside'
 xwd -silent -id "$window" -out "$work/window.xwd" || fail "xwd could not dump the window"
 "$pixels" "$work/window.xwd" png "${TMPDIR:-/tmp}/xvfb-foreign-log.png" || true
 

@@ -37,7 +37,7 @@ xvfb_wait_for_line "$log" 'Not opening ".*big\.tbk": it could not be copied into
     || fail "the copy into the Inbox did not fail as on a full disk"
 xvfb_wait_for_line "$log" 'Message shown: File Not Opened: "big\.tbk" could not be opened: the disk is full\.' 300 \
     >/dev/null || fail "the window did not say that the full disk kept the file out"
-sleep 1
+app_settled_after 'Message shown: File Not Opened'
 xwd -silent -id "$window" -out "$work/window.xwd" || fail "xwd could not dump the window"
 "$pixels" "$work/window.xwd" png "${TMPDIR:-/tmp}/xvfb-full-disk-open.png" || true
 [ -z "$(ls -A "$work/home/Documents/Inbox" 2>/dev/null)" ] || fail "a part of the copy was left in the Inbox"

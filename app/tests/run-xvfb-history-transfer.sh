@@ -49,7 +49,7 @@ app_click_until 187 242 "History shown: $today: income \\\$0\\.00 \\(0 items\\),
 # 4. The row's delete button asks about both sides, naming Cash; the answer deletes both.
 app_click_until 341 318 'Asked: This transaction is one side of a transfer with Cash\. Do you want to delete both sides\?' \
     "the delete button did not ask about the transfer's other side"
-sleep 0.5
+app_settled_after 'Asked: This transaction is one side of a transfer'
 # The longer question makes the alert taller than the plain one; its right-hand button, Delete Both
 # Sides, is found going down from where the plain alert's Ok sits.
 deleted=""

@@ -50,11 +50,11 @@ done
 app_type "x" 100
 xvfb_wait_for_line "$log" 'History search "x": rows 0' 50 >/dev/null || fail "after Cancel and Ctrl+F the field did not start empty"
 app_click_until 345 227 'History search cancelled' "Cancel never ended the second search"
-sleep 1
+app_settled_after 'History search cancelled'
 
 # 5. The row's delete button asks first; Ok deletes it.
 app_click_until 341 318 'Asked: Do you want to delete the transaction' "the delete button did not ask for confirmation"
-sleep 0.5
+app_settled_after 'Asked: Do you want to delete the transaction'
 app_click_until 255 372 "History shown: $today: income \\\$0\\.00 \\(0 items\\), expense \\\$0\\.00 \\(0 items\\), rows 0" \
     "Ok did not delete the row"
 

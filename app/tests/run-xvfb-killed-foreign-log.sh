@@ -49,13 +49,13 @@ app_first_start
 app_open
 wait_for_balance '-$1,250.00' "with the seeded expenses"
 app_click_until 187 645 'Add screen shown' "the + tab never opened the add screen"
-sleep 1 # the screen slides in
+app_settled_after 'Add screen shown' # the screen slides in
 app_click_until 187 209 'Amount popup opened' "the Amount row never opened the popup"
-sleep 1 # the popup springs open
+app_settled_after 'Amount popup opened' # the popup springs open
 app_type "7"
 xdotool key Return
 xvfb_wait_for_line "$log" 'Amount row shows: ' 50 >/dev/null || fail "the amount popup never reported an amount"
-sleep 1 # the popup closes
+app_settled_after 'Amount row shows: ' # the popup closes
 app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
 wait_for_balance '-$1,257.00' "after the app's own expense"
 app_kill

@@ -71,13 +71,13 @@ wait_for_balance '-$11,165.00' "after a restart"
 
 # 3. The app's own expense of 7: the + tab, the Amount row and its popup, Done.
 app_click_until 187 645 'Add screen shown' "the + tab never opened the add screen"
-sleep 1 # the screen slides in
+app_settled_after 'Add screen shown' # the screen slides in
 app_click_until 187 209 'Amount popup opened' "the Amount row never opened the popup"
-sleep 1 # the popup springs open
+app_settled_after 'Amount popup opened' # the popup springs open
 app_type "7"
 xdotool key Return
 xvfb_wait_for_line "$log" 'Amount row shows: ' 50 >/dev/null || fail "the amount popup never reported an amount"
-sleep 1 # the popup closes
+app_settled_after 'Amount row shows: ' # the popup closes
 app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
 wait_for_balance '-$11,172.00' "after the app's own expense"
 app_stop "after the app's own expense"

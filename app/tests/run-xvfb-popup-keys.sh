@@ -38,51 +38,6 @@ xvfb_run_privately 3 "$0" "$@"
 app_begin
 app_log_lines=80
 
-count() {
-    local lines=0
-    if [ -f "$log" ]; then
-        lines=$(grep -c -E "$1" "$log" || true)
-    fi
-    echo "${lines:-0}"
-}
-press() {
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    xdotool key --delay 150 "$@" || fail "xdotool could not press $*"
-}
-wait_for_more() {
-    for _ in $(seq 300); do
-        [ "$(count "$1")" -gt "$2" ] && return 0
-        kill -0 "$pid" 2>/dev/null || fail "tallibo ended: $3"
-        sleep 0.1
-    done
-    fail "$3"
-}
-press_for() {
-    local pattern=$1 before
-    shift
-    before=$(count "$pattern")
-    press "$@"
-    wait_for_more "$pattern" "$before" "${message:-pressing $* never led to: $pattern}"
-}
-type_for() {
-    local before
-    before=$(count "$2")
-    app_type "$1" 120
-    wait_for_more "$2" "$before" "${message:-typing $1 never led to: $2}"
-}
-settle() { sleep 1; }
-# Presses Tab (or the key $2) until the focus reaches the stop named exactly $1, at most 40 times.
-tab_to() {
-    local before last
-    for _ in $(seq 40); do
-        before=$(count 'Focus: ')
-        press "${2:-Tab}"
-        wait_for_more 'Focus: ' "$before" "Tab moved the focus nowhere (looking for $1)"
-        last=$(grep -E 'Focus: ' "$log" | tail -n 1)
-        [ "${last##*Focus: }" = "$1" ] && return 0
-    done
-    fail "Tab never reached $1"
-}
 # The date (YYYY-MM-DD) that the transfer sheet's latest trace shows in its Date row.
 sheet_date() {
     local shown
@@ -97,126 +52,118 @@ app_open
 
 # 1. An expense on the other account, picked in the popup by Up and Enter: the popup opens on
 #    the ticked Home, after Cash by name.
-message="Ctrl+N never opened a new expense" press_for 'Add screen shown: New Expense' ctrl+n
-settle
-message="typing opened no amount popup" type_for "7" 'Amount popup opened'
-message="Enter never set the amount 7" press_for 'Amount row shows: \$7\.00' Return
-settle
-tab_to "Account, Home"
-message="Space on the account opened no popup" press_for 'Account popup opened' space
-settle
-press Up
-message="Enter in the account popup never chose Cash" press_for 'Account chosen: Cash' Return
-settle
-[ "$(count 'Add screen saved')" -eq 0 ] || fail "Enter in the account popup saved the form behind it"
+message="Ctrl+N never opened a new expense" app_press_for 'Add screen shown: New Expense' ctrl+n
+app_settled
+message="typing opened no amount popup" app_type_for "7" 'Amount popup opened'
+message="Enter never set the amount 7" app_press_for 'Amount row shows: \$7\.00' Return
+app_settled
+app_tab_to "Account, Home"
+message="Space on the account opened no popup" app_press_for 'Account popup opened' space
+app_settled
+app_press Up
+message="Enter in the account popup never chose Cash" app_press_for 'Account chosen: Cash' Return
+app_settled
+[ "$(app_count 'Add screen saved')" -eq 0 ] || fail "Enter in the account popup saved the form behind it"
 # The focus is back on the account button, which Enter would press again: Ctrl+S saves.
-message="Ctrl+S never saved the expense on Cash" press_for 'Add screen saved: \$7\.00' ctrl+s
-settle
+message="Ctrl+S never saved the expense on Cash" app_press_for 'Add screen saved: \$7\.00' ctrl+s
+app_settled
 
 # 2. Enter on the discard question keeps the form; Ctrl+S saves it.
-message="Ctrl+N never opened a second form" press_for 'Add screen shown: New Expense' ctrl+n
-settle
-message="typing opened no amount popup" type_for "8" 'Amount popup opened'
-message="Enter never set the amount 8" press_for 'Amount row shows: \$8\.00' Return
-settle
-message="Escape did not ask to discard the typed form" press_for 'Asked to discard the add screen' Escape
-settle
-press Return
-settle
-[ "$(count 'Add screen discarded')" -eq 0 ] || fail "Enter on the question discarded the form"
-message="Ctrl+S never saved the kept form" press_for 'Add screen saved: \$8\.00' ctrl+s
-settle
+message="Ctrl+N never opened a second form" app_press_for 'Add screen shown: New Expense' ctrl+n
+app_settled
+message="typing opened no amount popup" app_type_for "8" 'Amount popup opened'
+message="Enter never set the amount 8" app_press_for 'Amount row shows: \$8\.00' Return
+app_settled
+message="Escape did not ask to discard the typed form" app_press_for 'Asked to discard the add screen' Escape
+app_settled
+app_press Return
+app_settled
+[ "$(app_count 'Add screen discarded')" -eq 0 ] || fail "Enter on the question discarded the form"
+message="Ctrl+S never saved the kept form" app_press_for 'Add screen saved: \$8\.00' ctrl+s
+app_settled
 
 # 3. An amount typed over the one the popup opened on.
-message="Ctrl+N never opened a third form" press_for 'Add screen shown: New Expense' ctrl+n
-settle
-message="typing opened no amount popup" type_for "42.50" 'Amount popup opened'
-message="Enter never set the amount 42.50" press_for 'Amount row shows: \$42\.50' Return
-settle
-message="Space on the Amount row opened no popup" press_for 'Amount popup opened' Home space
-settle
+message="Ctrl+N never opened a third form" app_press_for 'Add screen shown: New Expense' ctrl+n
+app_settled
+message="typing opened no amount popup" app_type_for "42.50" 'Amount popup opened'
+message="Enter never set the amount 42.50" app_press_for 'Amount row shows: \$42\.50' Return
+app_settled
+message="Space on the Amount row opened no popup" app_press_for 'Amount popup opened' Home space
+app_settled
 app_type "45.80" 120
-message="Enter never kept the amount typed over" press_for 'Amount row shows: \$45\.80' Return
-settle
-message="Enter never saved the typed-over amount" press_for 'Add screen saved: \$45\.80' Return
-settle
+message="Enter never kept the amount typed over" app_press_for 'Amount row shows: \$45\.80' Return
+app_settled
+message="Enter never saved the typed-over amount" app_press_for 'Add screen saved: \$45\.80' Return
+app_settled
 
 # 4. A transfer of 2.50 from Cash (which holds 3.00) to Home on a date three days back, with a
 #    comment, from Settings → Utilities → Account Transfer.
-tab_to "Settings"
-message="Space on the Settings tab never showed it" press_for 'Tab shown: Settings' space
-settle
-tab_to "Settings"
-press Down Down Down Return
+app_tab_to "Settings"
+message="Space on the Settings tab never showed it" app_press_for 'Tab shown: Settings' space
+app_settled
+app_tab_to "Settings"
+app_press Down Down Down Return
 # Utilities is pushed (it logs nothing): its list is looked for once the slide has ended.
-app_settle
-tab_to "Utilities"
-message="Enter on Account Transfer never opened the transfer sheet" press_for 'Transfer sheet shows: ' Down Return
-settle
+app_settled
+app_tab_to "Utilities"
+message="Enter on Account Transfer never opened the transfer sheet" app_press_for 'Transfer sheet shows: ' Down Return
+app_settled
 opened=$(sheet_date)
-tab_to "Account Transfer"
-message="Space on From opened no popup" press_for 'Transfer row opened: From' Down space
-settle
-press Down
-message="Enter in the account popup never chose Cash" press_for 'Transfer sheet shows: From \[Cash\] To \[\]' Return
-settle
-message="Space on To opened no popup" press_for 'Transfer row opened: To' Down space
-settle
-press Down Down
-message="Enter in the account popup never chose Home" press_for 'Transfer sheet shows: From \[Cash\] To \[Home\]' Return
-settle
-message="Space on Amount opened no keypad" press_for 'Transfer row opened: Amount' Down space
-settle
+app_tab_to "Account Transfer"
+message="Space on From opened no popup" app_press_for 'Transfer row opened: From' Down space
+app_settled
+app_press Down
+message="Enter in the account popup never chose Cash" app_press_for 'Transfer sheet shows: From \[Cash\] To \[\]' Return
+app_settled
+message="Space on To opened no popup" app_press_for 'Transfer row opened: To' Down space
+app_settled
+app_press Down Down
+message="Enter in the account popup never chose Home" app_press_for 'Transfer sheet shows: From \[Cash\] To \[Home\]' Return
+app_settled
+message="Space on Amount opened no keypad" app_press_for 'Transfer row opened: Amount' Down space
+app_settled
 # The keypad gives the sheet each key's amount; Enter puts it away.
-message="typing never reached the keypad" type_for "2.50" 'Amount \[\$2\.50\]'
-press Return
-settle
-message="Space on Date opened no popup" press_for 'Transfer row opened: Date' Down space
-settle
-press Up Up Up
-message="Enter in the date popup never gave the sheet its date" press_for 'Transfer sheet shows: ' Return
-settle
-[ "$(count 'Account transfer booked')" -eq 0 ] || fail "Enter in the date popup booked the transfer"
+message="typing never reached the keypad" app_type_for "2.50" 'Amount \[\$2\.50\]'
+app_press Return
+app_settled
+message="Space on Date opened no popup" app_press_for 'Transfer row opened: Date' Down space
+app_settled
+app_press Up Up Up
+message="Enter in the date popup never gave the sheet its date" app_press_for 'Transfer sheet shows: ' Return
+app_settled
+[ "$(app_count 'Account transfer booked')" -eq 0 ] || fail "Enter in the date popup booked the transfer"
 chosen=$(sheet_date)
 [ "$chosen" = "$(date -d "$opened -3 days" +%F)" ] || fail "Up three times stepped the date from $opened to $chosen"
-message="Space on Comments asked for none" press_for 'Asked: Comments' End space
-settle
+message="Space on Comments asked for none" app_press_for 'Asked: Comments' End space
+app_settled
 app_type "rent share" 80
-message="Enter in the comment never saved it" press_for 'Comments \[rent share\]' Return
-settle
-[ "$(count 'Account transfer booked')" -eq 0 ] || fail "Enter in the comment booked the transfer"
+message="Enter in the comment never saved it" app_press_for 'Comments \[rent share\]' Return
+app_settled
+[ "$(app_count 'Account transfer booked')" -eq 0 ] || fail "Enter in the comment booked the transfer"
 # The list is back on Comments, which Enter would open again: Ctrl+S books.
-message="the sheet's Ctrl+S never booked the transfer" press_for 'Account transfer booked' ctrl+s
-settle
+message="the sheet's Ctrl+S never booked the transfer" app_press_for 'Account transfer booked' ctrl+s
+app_settled
 
 # 5. The 8.00 of step 2 edited to 9.25 in History and saved by Ctrl+S.
 edited=$(sqlite3 -cmd '.timeout 30000' "$store" "SELECT _id FROM Expense WHERE CAST(amount AS REAL) = 8")
 [ -n "$edited" ] || fail "the store holds no expense of 8.00 to edit"
-message="Ctrl+F never opened History's search" press_for 'History search editing' ctrl+f
-settle
-tab_to "Transactions"
-message="Enter on the second row opened no editor" press_for 'Edit popup shown: Edit Expense' Down Down Return
-settle
-tab_to "Edit Expense"
-message="Space on the Amount row opened no popup" press_for 'Amount popup opened' Down space
-settle
+message="Ctrl+F never opened History's search" app_press_for 'History search editing' ctrl+f
+app_settled
+app_tab_to "Transactions"
+message="Enter on the second row opened no editor" app_press_for 'Edit popup shown: Edit Expense' Down Down Return
+app_settled
+app_tab_to "Edit Expense"
+message="Space on the Amount row opened no popup" app_press_for 'Amount popup opened' Down space
+app_settled
 app_type "9.25" 120
-message="Enter never kept the amount typed over" press_for 'Amount row shows: \$9\.25' Return
-settle
-message="Ctrl+S never saved the edit" press_for 'Edit popup saved: Edit Expense' ctrl+s
-settle
+message="Enter never kept the amount typed over" app_press_for 'Amount row shows: \$9\.25' Return
+app_settled
+message="Ctrl+S never saved the edit" app_press_for 'Edit popup saved: Edit Expense' ctrl+s
+app_settled
 
 # 6. Ctrl+Q closes the store and ends the app.
-press ctrl+q
-status=0
-for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the app"
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "tallibo exited with status $status after Ctrl+Q"
+app_press ctrl+q
+app_wait_for_exit "Ctrl+Q"
 
 rows=$(sqlite3 -separator '|' "$store" "SELECT printf('%.2f', e.amount), a.name FROM Expense e JOIN Account a ON e.account = a.rowid
     WHERE e.category <> 'Account Transfer' ORDER BY CAST(e.amount AS REAL)" | tr '\n' ';')

@@ -46,14 +46,13 @@ PY
 app_open
 
 # Screens log as they are pushed, before their slide-in ends; a click during the slide is lost, so
-# each click waits for the last one's screen to settle.
+# each click waits for what it opened to come to rest before the next one.
 click() { # x y pattern what
-    sleep 1
     app_click_until "$@"
+    app_settled_after "$3"
 }
-# One click, for a screen that says nothing in the log.
+# One click, for a screen that says nothing in the log (app_click waits for its pixels to rest).
 click_once() { # x y
-    sleep 1
     app_click "$@"
 }
 
@@ -70,7 +69,7 @@ click_once 187 124
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --delay 80 BackSpace BackSpace || fail "xdotool could not press Backspace"
 app_type "75" 80
-sleep 0.5
+app_settled "typing 75"
 click 45 42 'Recurring editor shown: Rent \$75\.00' "Back never stored the new amount"
 
 # Typing on the amount screen without clearing it first starts a new amount: 75, then 6 5, is 65
@@ -78,7 +77,7 @@ click 45 42 'Recurring editor shown: Rent \$75\.00' "Back never stored the new a
 click_once 187 124
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 app_type "65" 80
-sleep 0.5
+app_settled "typing 65"
 click 45 42 'Recurring editor shown: Rent \$65\.00' "typing over 75 did not give 65"
 
 app_stop "after a close request"

@@ -131,11 +131,11 @@ PY
 app_start --open "$work/Trip.TBK"
 xvfb_wait_for_line "$log" 'Asked to restore an opened backup' 300 >/dev/null || fail "the restore question never showed"
 app_find_window
-sleep 0.5
+app_settled_after 'Asked to restore an opened backup'
 app_click_until "$yes_x" "$yes_y" 'Restore confirmed' "Yes could not be clicked"
 xvfb_wait_for_line "$log" '^.*Restore successful' 600 >/dev/null || fail "the restore did not succeed"
 frames=$(xvfb_wait_for_line "$log" 'Restore frames: ' 100) || fail "the window's frames were not counted"
-sleep 0.5
+app_settled_after 'Restore successful'
 app_click_until "$ok_x" "$ok_y" 'Restore alert closed' "the outcome alert could not be closed"
 [ "$(sqlite3 "$store" "SELECT COUNT(*) FROM Account WHERE name = 'Trip'")" -eq 1 ] || fail "Trip did not come back"
 # The first start's store held no expense: the one there now is Trip's.
@@ -153,14 +153,14 @@ for file in "$work"/hostile/*.tbk; do
     closed=$(count 'Restore alert closed')
     timeout 60 "$binary" --open "$file" || fail "the second start for $(basename "$file") failed"
     wait_for_count 'Asked to restore an opened backup' "$asked" || fail "no question for $(basename "$file")"
-    sleep 0.5
+    app_settled_after 'Asked to restore an opened backup'
     confirmed=$(count 'Restore confirmed')
     for _ in 1 2 3 4 5; do
         xdotool mousemove --sync --window "$window" "$yes_x" "$yes_y" click 1 || true
         wait_for_count 'Restore confirmed' "$confirmed" && break
     done
     wait_for_count 'Restore not done: ' "$refused" || fail "$(basename "$file") was not refused"
-    sleep 0.5
+    app_settled_after 'Restore not done: '
     for _ in 1 2 3 4 5; do
         xdotool mousemove --sync --window "$window" "$ok_x" "$ok_y" click 1 || true
         wait_for_count 'Restore alert closed' "$closed" && break

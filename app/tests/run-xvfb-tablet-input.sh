@@ -36,17 +36,17 @@ at() {
 }
 
 # Screens log as they are pushed, before their slide-in ends; a click during the slide is lost, so
-# each click waits a second for the last one's screen to settle.
+# each click waits for what it opened to come to rest before the next one.
 click_until() { # x y pattern what
     local x y
-    sleep 1
     read -r x y <<<"$(at "$1" "$2")"
     xvfb_click_until "$window" "$x" "$y" "$log" "$3" >/dev/null || fail "$4"
+    app_settled_after "$3"
 }
-# One click, for a place that says nothing in the log (a second click could hit what it opened).
+# One click, for a place that says nothing in the log (a second click could hit what it opened);
+# it may draw nothing either, so the window's pixels tell when it has come to rest.
 click_once() { # x y
     local x y
-    sleep 1
     read -r x y <<<"$(at "$1" "$2")"
     xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
     app_settle
@@ -85,7 +85,7 @@ tablet_start() {
     done
     [ "$(count 'Fire DataSync')" -gt "$started" ] || fail "start $app_starts never settled"
     app_find_window
-    sleep 2
+    app_settled_after 'Fire DataSync'
 }
 # A first start, which makes the store with its default account and categories, and a close.
 tablet_first_start() {
@@ -116,7 +116,7 @@ sheet)
     press BackSpace
     press BackSpace
     app_type "75" 80
-    sleep 0.5
+    app_settled "typing 75"
     click_until 83 56 'Recurring editor shown: Rent \$75\.00' \
         "Back never stored the new amount: the sheet closed at a click inside it"
 
@@ -132,11 +132,10 @@ escape)
     # The Home pane's "+" under its period card, then the form's Amount row; 12.50 on the keyboard.
     click_until 512 686 'Add screen shown' "the Home pane's + never opened the new-transaction form"
     click_until 384 208 'Amount popup opened' "the Amount row never opened the popup"
-    sleep 1
     app_type "12.50"
     press Return
     xvfb_wait_for_line "$log" 'Amount row shows: \$12\.50' 50 >/dev/null || fail "the amount popup never set 12.50"
-    sleep 1
+    app_settled_after 'Amount row shows: \$12\.50'
 
     # Escape asks; Keep Editing keeps the form; Escape again, and Discard leaves it. The question
     # is a 270-point alert in the middle of the screen, one line over its two buttons side by side:

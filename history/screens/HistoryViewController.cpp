@@ -313,6 +313,10 @@ bool HistoryViewController::performCancelAction()
 
 void HistoryViewController::focusSearchField()
 {
+    // A tab never shown has not made its views yet.
+    loadViewIfNeeded();
+    if (!searchBar_)
+        return;
     auto& field = searchBar_->searchTextField();
     if (field.isFirstResponder() || field.becomeFirstResponder())
         field.setSelectedRange({ 0, field.text().size() });

@@ -70,6 +70,8 @@ public:
     // Escape while a search is on show ends it, as Cancel does, wherever on the screen the keys
     // are (the field, its scope bar, the rows).
     bool performCancelAction() override;
+    // Puts the keyboard in the search field with its text selected; the view is made first when
+    // it was not yet.
     void focusSearchField();
 
     // Reads the current period again (in the background) and shows it.

@@ -200,6 +200,7 @@ void Window::run()
     running_ = true;
     // The turn may call quit(), so look at running_ after it.
     while (processPendingEvents() && running_) {
+        traceWhenSettled();
         const int wait = millisecondsToWait();
         if (onSleep)
             onSleep(wait);
@@ -210,6 +211,22 @@ void Window::run()
             ++sleepsRunOut_;
     }
     running_ = false;
+}
+
+void Window::traceWhenSettled()
+{
+    // What the window tests wait for after a key or a click, instead of a time: the frames it led
+    // to have come to rest, and what they set off has run (nothing animates, nothing waits to be
+    // drawn, and no delayed step, such as a popup that closes a moment after a choice, is due
+    // within kSettledHorizon). A timer further off does not count.
+    constexpr double kSettledHorizon = 1;
+    if (framesPresented_ == framesWhenSettled_ || ui::RunLoop::main().hasDirtyWindows())
+        return;
+    auto next = ui::RunLoop::main().nextDeadline();
+    if (next && next->timeIntervalSinceDate(base::Clock::now()) <= kSettledHorizon)
+        return;
+    framesWhenSettled_ = framesPresented_;
+    base::trace("Frames settled");
 }
 
 void Window::quit()

@@ -125,6 +125,8 @@ private:
     void handle(const SDL_Event& event);
     void handleWindowEvent(WindowEvent event);
     void redrawIfNeeded();
+    // Traces "Frames settled" once the frames presented since the last such line have come to rest.
+    void traceWhenSettled();
     // Shows the painter's frame (drawn already) in the window again.
     void presentFrame();
     void updateTextInput();
@@ -147,6 +149,7 @@ private:
     bool showWithFirstFrame_ = false;
     bool textInputActive_ = false;
     int framesPresented_ = 0;
+    int framesWhenSettled_ = 0; // framesPresented_ when the last "Frames settled" was traced
     int timesRaised_ = 0;
     int sleepsRunOut_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Text.h"
+#include "platform/ui/DrawCounts.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 
@@ -123,6 +124,7 @@ double TextView::textWidth() const
 
 double TextView::measure(std::size_t start, std::size_t end) const
 {
+    DrawCounts::current().textBytesLaidOut += end - start;
     if (end <= start)
         return 0;
     return gfx::measureText(
@@ -159,6 +161,7 @@ std::size_t TextView::longestFitting(std::size_t start, std::size_t end, double 
     offsets.reserve(ends.size());
     for (std::size_t at : ends)
         offsets.push_back(at - start);
+    DrawCounts::current().textBytesLaidOut += limit - start;
     auto along = gfx::offsetsAlongLine(std::string_view(text()).substr(start, limit - start), style(), offsets);
     std::size_t best = 0;
     while (best + 1 < ends.size() && along[best + 1] <= width)

@@ -302,10 +302,13 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
             [&]() -> std::string {
                 // From Home: History comes forward with the keys in its search.
                 shortcut(U'f');
+                auto shown = root().tabBarController()->selectedIndex();
+                if (shown != std::optional<std::size_t>(1))
+                    return "Ctrl+F on Home did not bring History forward (the tab shown is "
+                        + (shown ? std::to_string(*shown) : std::string("none")) + ")";
                 auto* home = root().view()->window();
-                if (root().tabBarController()->selectedIndex() != std::optional<std::size_t>(1) || !home
-                    || !dynamic_cast<ui::TextField*>(home->firstResponder()))
-                    return "Ctrl+F on Home did not search the history";
+                if (!home || !dynamic_cast<ui::TextField*>(home->firstResponder()))
+                    return "Ctrl+F on Home did not put the keys in History's search";
                 home->firstResponder()->resignFirstResponder();
                 root().tabBarController()->setSelectedIndex(1);
                 settle();

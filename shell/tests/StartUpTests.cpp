@@ -2,11 +2,15 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <typeinfo>
 #include <utility>
@@ -21,6 +25,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/FontWarmUp.h"
 #include "platform/host/Driver.h"
 #include "platform/host/LaunchRequest.h"
@@ -30,6 +36,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/TabBar.h"
@@ -634,27 +641,66 @@ TEST_F(StartUpTest, TheDefaultAccountMovesAndTheRootReadsItAgain)
 
 namespace {
 
+// The tab bar's titles are small type: in every theme, selected or not, the strongest pixel of each
+// title as drawn must read at the contrast small type asks (its anti-aliased strokes come out
+// lighter than that where the window draws it at its own scale), after a change of theme too.
 TEST_F(StartUpTest, AThemeChangeRecoloursTheTabBarAndTheWindow)
 {
     AppThemeConfig::instance().setTheme("Tallibo Light");
     launch("iPhone 6");
     waitForBackgroundWork();
-    auto& bar = tabs().tabBar();
-    // The titles take the theme's greys and accent, made only as much darker or lighter as reading
-    // their small type on the bar asks.
-    auto light = AppThemeConfig::instance().getTheme();
-    const auto font = ui::TabBar::titleFont();
-    EXPECT_EQ(
-        bar.itemColor(false), readableTextColor(light->bg_color_set_.text_bg_color_, ui::Color::withWhite(0.58), font));
+    // Each title's strongest drawn pixel against the commonest colour of its area, from a picture
+    // of the screen at twice its size, where a stroke covers whole pixels: "'Home' 5.6:1", one
+    // line per title.
+    auto titles = [&](const char* themeName) {
+        auto& bar = tabs().tabBar();
+        auto picture = gfx::Bitmap::withPointSize(ui::Screen::main().bounds().size, 2);
+        {
+            gfx::Context context(picture);
+            ui::Renderer::drawScreen(context);
+        }
+        std::vector<std::string> lines;
+        for (std::size_t index = 0; index < bar.items().size(); ++index) {
+            const auto& title = bar.items()[index]->title();
+            if (title.empty())
+                continue;
+            const auto area = bar.convertRect(bar.titleRect(index), nullptr);
+            std::map<std::uint32_t, int> counts;
+            for (int y = int(area.minY() * 2); y < int(area.maxY() * 2); ++y)
+                for (int x = int(area.minX() * 2); x < int(area.maxX() * 2); ++x)
+                    ++counts[picture.row(y)[x]];
+            const auto behind = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            })->first;
+            const auto colour = [](std::uint32_t pixel) {
+                return gfx::Color::fromRGBA8(pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff);
+            };
+            double strongest = 1;
+            for (const auto& [pixel, count] : counts)
+                strongest = std::max(strongest, contrastRatio(colour(pixel), colour(behind)));
+            char line[96];
+            std::snprintf(line, sizeof line, "'%s' %.1f:1", title.c_str(), strongest);
+            lines.push_back(line);
+            if (strongest < kMinimumThinTextContrast)
+                ADD_FAILURE() << line << " on the tab bar of " << themeName
+                              << (bar.selectedIndex() == index ? ", selected" : "") << ": small type needs "
+                              << kMinimumThinTextContrast << ":1";
+        }
+        return lines.size();
+    };
+    EXPECT_EQ(titles("Tallibo Light"), 4u) << "the titles of Home, History, Reports and Settings";
+    ASSERT_TRUE(driver->tap("History"));
+    driver->pumpUntilIdle();
+    titles("Tallibo Light");
 
     AppThemeConfig::instance().setTheme("Tallibo Dark");
     base::NotificationCenter::defaultCenter().post(std::string(kThemeChangedNotificationName));
     driver->pumpUntilIdle();
+    EXPECT_EQ(titles("Tallibo Dark"), 4u);
+    ASSERT_TRUE(driver->tap("Home"));
+    driver->pumpUntilIdle();
+    titles("Tallibo Dark");
     auto theme = AppThemeConfig::instance().getTheme();
-    auto dark = theme->bg_color_set_.text_bg_color_;
-    EXPECT_EQ(bar.itemColor(false), readableTextColor(dark, ui::Color::withWhite(0.4), font));
-    EXPECT_EQ(
-        bar.itemColor(true), readableTextColor(dark, theme->fg_color_set_.theme_font_color_.withAlpha(0.8), font));
     EXPECT_EQ(delegate->window()->backgroundColor(), theme->bg_color_set_.text_bg_color_);
 }
 

@@ -21,56 +21,56 @@ app_open LANG=en_US.UTF-8
 
 # The Add tab is the middle one of five, in the bar at the bottom.
 app_click_until 187 645 'Add screen shown' "the Add tab never opened the add screen"
-sleep 1 # the screen slides in
+app_settled_after 'Add screen shown' # the screen slides in
 
 # The Amount row, first row of the form under the header card; the keys go to the calculator.
 app_click_until 187 209 'Amount popup opened' "the Amount row never opened the popup"
-sleep 1 # the popup springs open
+app_settled_after 'Amount popup opened' # the popup springs open
 app_type "12.50"
 xdotool key Return
 xvfb_wait_for_line "$log" 'Amount row shows: ' 50 >/dev/null || fail "the amount popup never reported an amount"
-sleep 1 # the popup closes
+app_settled_after 'Amount row shows: ' # the popup closes
 
 # The Category row, second of the form. In the picker, a search for "Coffee" leaves one cell at
 # the grid's top left, and a click there chooses it.
 app_click_until 187 259 'Category popup opened' "the Category row never opened the picker"
-sleep 1 # the popup springs open
+app_settled_after 'Category popup opened' # the popup springs open
 for attempt in 1 2 3; do
     app_click 187 126
     app_type "Coffee"
     xvfb_wait_for_line "$log" 'Category search: Coffee$' 20 >/dev/null && break
     [ "$attempt" -lt 3 ] || fail "the picker's search field never took the keys"
 done
-sleep 0.5
+app_settled_after 'Category search: Coffee$'
 app_click_until 70 215 'Category chosen: Coffee' "a click on the found category never chose it"
-sleep 1 # the picker closes after a choice
+app_settled_after 'Category chosen: Coffee' # the picker closes after a choice
 
 # The picker again: its floating "New Category" button makes a category, which is chosen at once.
 # The grid opens scrolled to Coffee, so the button is folded to the round "+" at the grid's bottom
 # right, 40 wide with its centre at x 309 (left of it lie the grid's cells).
 app_click_until 187 259 'Category popup opened' "the Category row never opened the picker again"
-sleep 1
+app_settled_after 'Category popup opened'
 app_click_until 309 544 'New category popup opened' "the New Category button never opened its popup"
-sleep 1
+app_settled_after 'New category popup opened'
 app_type "Bike repair"
 xdotool key Return
 xvfb_wait_for_line "$log" 'Category chosen: Bike repair' 50 >/dev/null || fail "the new category was not chosen"
-sleep 0.5
+app_settled_after 'Category chosen: Bike repair'
 # The picker's close button at the top right of its panel.
 app_click_until 330 72 'Category popup closed' "the picker's close button never closed it"
-sleep 1
+app_settled_after 'Category popup closed'
 
 # The Recurring row, fourth of the form; in the repeat popup each click on the row below the
 # chosen one moves the choice down one: five clicks from "None" to "Monthly"; Enter is Done.
 app_click_until 187 359 'Repeat popup opened' "the Recurring row never opened the repeat popup"
-sleep 1
+app_settled_after 'Repeat popup opened'
 # (A move to where the pointer already is never ends with --sync: one move, then five clicks.)
 read -r x y <<<"$(app_at 187 420)"
 xdotool mousemove --sync --window "$window" "$x" "$y"
 xdotool click --repeat 5 --delay 400 1
 xdotool key Return
 xvfb_wait_for_line "$log" 'Repeat type chosen: Monthly' 50 >/dev/null || fail "the repeat popup never chose Monthly"
-sleep 1
+app_settled_after 'Repeat type chosen: Monthly'
 
 # Done in the bottom bar.
 app_click_until 187 625 'Save Expense: True' "Done never saved the expense"

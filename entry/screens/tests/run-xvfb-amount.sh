@@ -19,10 +19,10 @@ app_open LANG=en_US.UTF-8
 
 # The Add tab is the middle one of five across the 375-point window, in the bar at the bottom.
 app_click_until 187 645 'Add screen shown' "the Add tab never opened the add screen"
-sleep 1 # the screen slides in
+app_settled_after 'Add screen shown' # the screen slides in
 # The Amount row is the first row of the form, under the title bar and the two-row header card.
 app_click_until 187 209 'Amount popup opened' "the Amount row never opened the popup"
-sleep 1 # the popup springs open
+app_settled_after 'Amount popup opened' # the popup springs open
 
 # Calculator keys of the 667-point phone: columns at x 72, 149, 226, 303; rows at y 228, 269,
 # 310, 351, 392 (C ⌫ ± ÷ / 7 8 9 × / 4 5 6 - / 1 2 3 + / . 0 = Done).

@@ -18,13 +18,13 @@ app_open LANG=en_US.UTF-8
 
 # Settings is the last of the five tabs across the 375-point window, in the bar at the bottom.
 app_click_until 337 645 'Tab shown: Settings' "the Settings tab never opened"
-sleep 1
+app_settled_after 'Tab shown: Settings'
 # "Categories" is the last row of the menu's second group.
 app_click_until 187 410 'Categories screen shown' "the Categories row never opened the screen"
-sleep 1 # the screen slides in
+app_settled_after 'Categories screen shown' # the screen slides in
 # The floating "New Category" button sits at the grid's bottom right, above the tab bar.
 app_click_until 262 560 'New category popup opened' "the add button never opened the popup"
-sleep 1 # the popup springs open
+app_settled_after 'New category popup opened' # the popup springs open
 
 app_type "Bike repair"
 xdotool key Return

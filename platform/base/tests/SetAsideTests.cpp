@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,6 +89,52 @@ TEST(SetAside, ANameThatIsTakenIsNeverReplaced)
     base::Status error;
     EXPECT_FALSE(SetAside::move(folder() / "missing.json", SetAside::kDamaged, error));
     EXPECT_NE(error.message().find("missing.json"), std::string::npos) << error.message();
+}
+
+// The names are looked at before the rename, so a name can be taken between the look and the
+// rename (another process setting a file aside in the same second). A plain rename went over what
+// had appeared there; the rename itself must refuse, and the file go to the next number.
+TEST(SetAside, ANameTakenWhileMovingIsNotReplaced)
+{
+    const auto file = folder() / "b.json";
+    const auto stamp = folder() / "b.json.corrupt-20260115-120000";
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> take;
+        std::function<bool()> stillThere; // what appeared is as it was
+    };
+    const Case cases[] = {
+        { "a file", [](const std::filesystem::path& at) { writeFile(at, "another's"); },
+            [&] { return readFile(stamp) == "another's"; } },
+        { "a link to nowhere",
+            [](const std::filesystem::path& at) { std::filesystem::create_symlink(folder() / "nowhere", at); },
+            [&] {
+                return std::filesystem::is_symlink(stamp)
+                    && std::filesystem::read_symlink(stamp) == folder() / "nowhere";
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder());
+        writeFile(file, "damaged");
+        bool taken = false;
+        SetAside::setBeforeMoveForTesting([&](const std::filesystem::path&, const std::filesystem::path& aside) {
+            if (!taken) {
+                taken = true;
+                c.take(aside);
+            }
+            return base::Status::ok();
+        });
+        base::Status error;
+        auto moved = SetAside::move(file, SetAside::kDamaged, error);
+        SetAside::setBeforeMoveForTesting({});
+        ASSERT_TRUE(moved) << error.message();
+        EXPECT_TRUE(taken) << "the name was taken before the rename";
+        EXPECT_TRUE(c.stillThere()) << "what appeared at " << stamp.filename() << " was replaced";
+        EXPECT_EQ(moved->file, stamp.string() + "-2");
+        EXPECT_EQ(readFile(moved->file), "damaged");
+        EXPECT_FALSE(std::filesystem::exists(folder() / "nowhere")) << "nothing was written through the link";
+    }
 }
 
 // Thirty damaged calendars used to leave thirty copies. Only the newest few of a file and kind

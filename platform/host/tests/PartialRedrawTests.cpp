@@ -2,6 +2,7 @@
 // played here frame by frame as the window plays it, with real animations: every frame must equal
 // a whole redraw of the screen, pixel for pixel, and a frame after a small change must draw no
 // more than the changed view's area and its shadow.
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -490,4 +491,63 @@ TEST_F(PartialRedraw, AnAlertThatWentBetweenTwoFramesLeavesNothingBehind)
     paintFrame("the first frame after the alert went");
     playFrames("after the alert");
     EXPECT_FALSE(driver.find("Gone at once"));
+}
+
+// A group whose shadow follows what its subviews draw, with a subview reaching out of the group's
+// own bounds (a card's badge). Where the group is placed anew (moved, shown again, added back)
+// its shadow is drawn around all of it: a frame that damaged the subviews' area without the
+// shadow's reach left the new shadow under the badge out.
+TEST_F(PartialRedraw, AGroupPlacedAnewDrawsItsShadowAroundEverySubview)
+{
+    auto content = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 480));
+    content->setBackgroundColor(ui::Color::white());
+    auto group = std::make_shared<ui::View>(ui::Rect(20, 20, 40, 40));
+    // A hard, dark shadow well below what casts it: its band is plain to see.
+    group->layer().setShadowColor(ui::Color::black());
+    group->layer().setShadowOpacity(1);
+    group->layer().setShadowRadius(1);
+    group->layer().setShadowOffset({ 0, 16 });
+    auto badge = std::make_shared<ui::View>(ui::Rect(150, 150, 60, 60));
+    badge->setBackgroundColor(ui::Color { 0.2, 0.4, 0.8, 1 });
+    group->addSubview(badge);
+    content->addSubview(group);
+    driver.showInWindow(content);
+    startPainting();
+
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        { "moved", [&] { group->setFrame(ui::Rect(30, 57, 40, 40)); } },
+        { "hidden", [&] { group->setHidden(true); } },
+        { "shown again", [&] { group->setHidden(false); } },
+        { "removed", [&] { group->removeFromSuperview(); } },
+        { "added back elsewhere",
+            [&] {
+                group->setFrame(ui::Rect(10, 120, 40, 40));
+                content->addSubview(group);
+            } },
+    };
+    for (const auto& change : changes) {
+        change.make();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        (void)paintFrame(change.name);
+        if (group->isHidden() || !group->superview())
+            continue;
+        // The middle of the shadow's band under the badge.
+        ui::Rect shown = onScreen(*badge);
+        double scale = painter->frame().scale();
+        int x = int(shown.midX() * scale), y = int((shown.maxY() + 8) * scale);
+        auto whole = driver.render();
+        auto hex = [](std::uint32_t pixel) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%08x", pixel);
+            return std::string(text);
+        };
+        EXPECT_EQ(hex(painter->frame().row(y)[x]), hex(whole.row(y)[x]))
+            << change.name << ": the shadow under the badge at " << shown.midX() << "," << shown.maxY() + 8
+            << " is not drawn as a whole redraw draws it";
+        EXPECT_LT(whole.row(y)[x] & 0xff, 0x40u) << change.name << ": the shadow there is dark";
+    }
 }

@@ -222,6 +222,86 @@ TEST(TableView, ScrollToRowPutsItWhereAsked)
     EXPECT_TRUE(screen.driver.find("Row 99"));
 }
 
+// A list under a navigation bar and over a tab bar: a row scrolled to the top, middle or bottom,
+// or into view, lands in the part between the bars, and a page of Page Down or Page Up is that part
+// less a line, so that the line at its edge before the key is the first one after it. Rows and
+// pages went by the whole list and ended under a bar.
+TEST(TableView, RowsAndPagesLandClearOfTheBarsOverTheList)
+{
+    Screen screen(Rows::numbered(100));
+    auto& table = *screen.table;
+    // 64 points of navigation bar over the top, 49 of tab bar over the bottom.
+    table.setBarInsets({ 64, 0, 49, 0 });
+    screen.driver.pumpUntilIdle();
+    const double clearTop = 64, clearBottom = 667 - 49, line = 44;
+    auto onScreen = [&](int row) { return table.convertRect(table.rectForRowAtIndexPath({ 0, row }), nullptr); };
+
+    struct Place {
+        const char* name;
+        int row;
+        ui::TableViewScrollPosition position;
+        double top; // where the row's top lands on the screen
+    };
+    const Place places[] = {
+        { "row 50 at the top", 50, ui::TableViewScrollPosition::Top, clearTop },
+        { "row 50 at the bottom", 50, ui::TableViewScrollPosition::Bottom, clearBottom - 44 },
+        { "row 50 in the middle", 50, ui::TableViewScrollPosition::Middle, (clearTop + clearBottom) / 2 - 22 },
+        { "row 80 brought into view from above", 80, ui::TableViewScrollPosition::None, clearBottom - 44 },
+        { "row 60 brought into view from below", 60, ui::TableViewScrollPosition::None, clearTop },
+    };
+    for (const auto& place : places) {
+        table.scrollToRowAtIndexPath({ 0, place.row }, place.position, false);
+        EXPECT_EQ(describe(onScreen(place.row)), describe(ui::Rect(0, place.top, 375, 44))) << place.name;
+    }
+
+    struct Page {
+        const char* name;
+        ui::Key key;
+        double from; // a line's top on the screen before the key
+        double to; // and after it
+    };
+    const Page pages[] = {
+        { "Page Down", ui::Key::PageDown, clearBottom - line, clearTop },
+        { "Page Down again", ui::Key::PageDown, clearBottom - line, clearTop },
+        { "Page Up", ui::Key::PageUp, clearTop, clearBottom - line },
+    };
+    table.setContentOffset(table.minimumContentOffset());
+    screen.driver.pumpUntilIdle();
+    for (const auto& page : pages) {
+        const double content = table.contentOffset().y + page.from;
+        screen.driver.pressKey(page.key);
+        screen.driver.pumpUntilIdle();
+        EXPECT_EQ(table.convertPoint({ 0, content }, nullptr).y, page.to)
+            << page.name << ": the line at " << page.from << " before the key is not at " << page.to
+            << " after it (the page is the part between the bars less a line)";
+    }
+}
+
+// A list as tall as its rows (in the header of a longer list) has nothing to page: Page Down and
+// Page Up on it move the list around it, as they would with the keys on that list. The short list
+// took the keys and moved nothing.
+TEST(TableView, AListAsTallAsItsRowsLeavesThePageKeysToTheListAroundIt)
+{
+    Screen screen(Rows::numbered(100));
+    auto& outer = *screen.table;
+    auto inner = std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 5 * 44));
+    auto innerRows = Rows::numbered(5);
+    inner->setDataSource(innerRows);
+    inner->setDelegate(innerRows);
+    outer.setTableHeaderView(inner);
+    screen.driver.pumpUntilIdle();
+    ASSERT_EQ(inner->maximumContentOffset().y, inner->minimumContentOffset().y) << "the short list shows all its rows";
+
+    const double page = 667 - 44;
+    inner->keyDown(ui::KeyEvent { ui::Key::PageDown });
+    screen.driver.pumpUntilIdle();
+    EXPECT_EQ(outer.contentOffset().y, page) << "Page Down on the short list pages the list around it";
+    inner->keyDown(ui::KeyEvent { ui::Key::PageUp });
+    screen.driver.pumpUntilIdle();
+    EXPECT_EQ(outer.contentOffset().y, 0) << "and Page Up pages it back";
+    EXPECT_EQ(inner->contentOffset().y, 0);
+}
+
 TEST(TableView, SwipeToDeleteReportsTheRowTheCellShowsAfterAReload)
 {
     Screen screen(Rows::numbered(20));

@@ -1,6 +1,7 @@
 // Text views: the line layout after edits, and what an edit costs in a long text.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <random>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/DrawCounts.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
@@ -125,8 +127,9 @@ TEST(TextView, AKeyInALongTextCostsAboutWhatItCostsInAShortOne)
 
 // A pasted note of 64 KiB without a space: the word is broken between characters, each line as
 // full as the line before it (the same few letters over and over), no character cut in two, and a
-// line costs what it costs in a short word: wrapping the whole rest of the word again for each line
-// took many seconds.
+// line costs what it costs in a short word: wrapping laid out the whole rest of the word again for
+// each line, which took many seconds. The text laid out is counted, so that the cost shows on a
+// word of 8 KiB before the long one is set.
 TEST(TextView, AWordLongerThanALineBreaksBetweenCharacters)
 {
     auto wordOf = [](std::size_t bytes) {
@@ -135,33 +138,29 @@ TEST(TextView, AWordLongerThanALineBreaksBetweenCharacters)
             word += "Receipt\xC3\xA9";
         return word + std::string("Receipt").substr(0, bytes - word.size());
     };
-    const std::string word = wordOf(65536);
-    const std::string shorter = wordOf(4096);
-    // Seconds to set a word in a fresh view, the best of a few turns: a busy machine slows a turn,
-    // not the cost of the layout.
-    auto secondsToSet = [](const std::string& text, std::vector<TextView::Line>* lines) {
+    // Bytes laid out to set `text` in a fresh view, and its lines.
+    auto bytesToSet = [](const std::string& text, std::vector<TextView::Line>* lines) {
         Editing editing;
-        auto began = std::chrono::steady_clock::now();
+        const auto before = DrawCounts::current().textBytesLaidOut;
         editing.view->insertText(text);
         editing.view->layoutIfNeeded();
-        (void)editing.view->lines();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         if (lines)
             *lines = editing.view->lines();
-        return seconds;
+        return DrawCounts::current().textBytesLaidOut - before;
     };
+    // Each line is laid out a few times over (the parts of the word that reach past it, then the
+    // line itself); laying out the rest of the word for each line costs hundreds of times the text.
+    constexpr std::uint64_t kMostPerByte = 16;
+    const std::string shorter = wordOf(8192);
+    const auto shorterCost = bytesToSet(shorter, nullptr);
+    ASSERT_LE(shorterCost, kMostPerByte * shorter.size())
+        << "laid out " << shorterCost << " bytes to set a word of " << shorter.size()
+        << ": each line should cost about what the line holds";
+
+    const std::string word = wordOf(65536);
     std::vector<TextView::Line> lines;
-    double longWord = 1e9, shortWord = 1e9;
-    for (int turn = 0; turn < 2; ++turn) {
-        shortWord = std::min(shortWord, secondsToSet(shorter, nullptr));
-        longWord = std::min(longWord, secondsToSet(word, &lines));
-    }
-    std::cout << "set in " << shortWord * 1000 << " ms (4,096 bytes), " << longWord * 1000 << " ms (65,536 bytes)\n";
-    // 16 times the text: 16 times the lines, and a little more in a sanitized build on a busy machine
-    // (25 to 35 times measured); a cost that grows with the square of the word's length is hundreds
-    // of times.
-    EXPECT_LT(longWord, 100 * shortWord + 0.01)
-        << "4,096 bytes " << shortWord * 1000 << " ms, 65,536 bytes " << longWord * 1000 << " ms";
+    const auto cost = bytesToSet(word, &lines);
+    EXPECT_LE(cost, kMostPerByte * word.size()) << "laid out " << cost << " bytes to set a word of " << word.size();
 
     ASSERT_GT(lines.size(), 500u);
     std::size_t at = 0;

@@ -377,6 +377,43 @@ namespace {
         EXPECT_EQ(list->adjustedContentInset().bottom, 10) << "nothing lies over a screen above the bar";
     }
 
+    // A list running under the navigation bar starts clear of it: its first row rests below the
+    // bar, the wheel's and Home's end lies a bar's height above the content, and a row brought
+    // into view from below the bar lands under it. A hidden bar and a screen that stops below the
+    // bar leave the list as it was.
+    TEST(NavigationController, ContentUnderTheBarScrollsClearOfIt)
+    {
+        auto screen = std::make_shared<ViewController>();
+        auto list = std::make_shared<ScrollView>(screen->view()->bounds());
+        list->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+        list->setContentSize({ list->bounds().width(), 2000 });
+        screen->view()->addSubview(list);
+        auto navigation = NavigationController::withRootViewController(screen);
+        auto window = showRoot(navigation);
+        pump();
+
+        const Rect bar = navigation->navigationBar().convertRect(navigation->navigationBar().bounds(), nullptr);
+        ASSERT_GT(bar.height(), 0);
+        ASSERT_EQ(list->convertRect(list->bounds(), nullptr).minY(), window->bounds().minY()) << "under the bar";
+        EXPECT_EQ(list->adjustedContentInset().top, bar.maxY()) << "the strip the bar lies over";
+        EXPECT_EQ(list->unobscuredBounds().minY() - list->bounds().minY(), bar.maxY());
+        list->scrollWheel(0, -100000);
+        EXPECT_EQ(list->convertPoint({ 0, 0 }, nullptr).y, bar.maxY()) << "the content's top rests below the bar";
+        list->setContentOffset({ 0, 1000 });
+        list->scrollRectToVisible({ 0, 900, 10, 40 }, false);
+        EXPECT_EQ(list->convertRect({ 0, 900, 10, 40 }, nullptr).minY(), bar.maxY()) << "a row shown below the bar";
+
+        navigation->setNavigationBarHidden(true, false);
+        pump();
+        EXPECT_EQ(list->adjustedContentInset().top, 0) << "no bar lies over the list";
+        navigation->setNavigationBarHidden(false, false);
+        screen->setEdgesForExtendedLayout(RectEdge::Bottom);
+        navigation->view()->setNeedsLayout();
+        pump();
+        EXPECT_EQ(list->convertRect(list->bounds(), nullptr).minY(), bar.maxY()) << "below the bar";
+        EXPECT_EQ(list->adjustedContentInset().top, 0) << "nothing lies over a screen below the bar";
+    }
+
     TEST(TabBarController, ItemColoursFollowTheAppearanceAndRenderingMode)
     {
         auto tabBar = std::make_shared<TabBarController>();

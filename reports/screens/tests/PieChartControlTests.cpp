@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -6,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Animator.h"
+#include "platform/ui/FramePainter.h"
 #include "platform/ui/Window.h"
 
 #include "ReportTestSupport.h"
@@ -20,6 +24,27 @@ namespace {
 using reporttest::ReportTest;
 
 constexpr double kPi = std::numbers::pi;
+
+// The first pixel at which two pictures differ by more than `most` (of 255) in a channel, as
+// text; empty when none does.
+std::string firstPixelFarApart(const gfx::Bitmap& drawn, const gfx::Bitmap& whole, int most)
+{
+    if (drawn.pixelWidth() != whole.pixelWidth() || drawn.pixelHeight() != whole.pixelHeight())
+        return "the pictures differ in size";
+    for (int y = 0; y < drawn.pixelHeight(); ++y) {
+        for (int x = 0; x < drawn.pixelWidth(); ++x) {
+            std::uint32_t a = drawn.row(y)[x], b = whole.row(y)[x];
+            for (int shift = 0; shift < 32; shift += 8) {
+                if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) <= most)
+                    continue;
+                char text[96];
+                std::snprintf(text, sizeof text, "pixel %d,%d is %08x, a whole redraw has %08x", x, y, a, b);
+                return text;
+            }
+        }
+    }
+    return {};
+}
 
 class Values : public VlxPieChartDataSource, public VlxPieChartDelegate {
 public:
@@ -195,6 +220,41 @@ TEST_F(PieChartControl, TouchesSelectAndDeselectSlices)
     chart->notifyDelegateOfSelectionChangeFrom(0, 0);
     EXPECT_FALSE(chart->sliceLayers()[0]->isSelected) << "no offset, no move";
     EXPECT_EQ(source->heard, (std::vector<std::string> { "will select 0", "did select 0" }));
+}
+
+// Labels around the pie lie outside the disc the slices are drawn on. A frame drawn after a
+// reload moves them must draw over where they were: it left the old labels on the screen, beside
+// the new ones, until something else drew there.
+TEST_F(PieChartControl, LabelsAroundThePieLeaveNothingWhereTheyWere)
+{
+    window->setBackgroundColor(ui::Color::white());
+    chart->setPieRadius(70);
+    chart->setLabelRadius(110);
+    chart->setLabelFont(ui::Font::boldSystemFontOfSize(16));
+    chart->setLabelColor(ui::Color::black());
+    chart->setLabelShadowColor(ui::Color::black());
+    reload({ 1, 1, 2 });
+    auto first = driver.render();
+    ui::FramePainter painter(first.pixelWidth(), first.pixelHeight(), first.scale());
+    (void)painter.paint();
+
+    struct Step {
+        const char* name;
+        std::vector<double> values;
+    };
+    const Step steps[] = {
+        { "the shares change", { 5, 1, 1 } },
+        { "a slice goes", { 1, 3 } },
+        { "the shares change back", { 1, 1, 2 } },
+    };
+    for (const auto& step : steps) {
+        reload(step.values);
+        (void)painter.paint();
+        auto whole = driver.render();
+        // An anti-aliased edge cut by the frame's clip may differ by cairo's sampling step; a label
+        // left behind or missing differs by far more.
+        EXPECT_EQ(firstPixelFarApart(painter.frame(), whole, 48), "") << step.name;
+    }
 }
 
 // The donut of the reports, drawn: every slice's colour lies at the angle of its share.
