@@ -519,7 +519,22 @@ void AccountTransferView::doneButtonTapped()
 void AccountTransferView::cancelButtonTapped()
 {
     closeDecimalPad();
-    closeInAnimation();
+    // What the user typed (an amount, a comment) is not thrown away without a word, as in the
+    // app's other popups.
+    if (amount_.isZero() && comments_.empty()) {
+        closeInAnimation();
+        return;
+    }
+    std::weak_ptr<AccountTransferView> weak = std::static_pointer_cast<AccountTransferView>(sharedView());
+    ConfirmAlert::show({ .title = base::L("Discard what you typed?"),
+        .goAhead = base::L("Discard"),
+        .confirmed =
+            [weak] {
+                if (auto sheet = weak.lock())
+                    sheet->closeInAnimation();
+            },
+        .tone = ConfirmAlert::Tone::Destructive,
+        .backOut = base::L("Keep Editing") });
 }
 
 void AccountTransferView::openInAnimation()

@@ -51,6 +51,7 @@ public:
     explicit AccountTransferView(const ui::Rect& frame);
 
     void doneButtonTapped();
+    // Closes the sheet; while an amount or a comment is typed, asks first ("Discard what you typed?").
     void cancelButtonTapped();
     void closeDecimalPad();
 

@@ -202,8 +202,50 @@ TEST_F(AccountsMore, ATransferWithADeletedAccountIsRefused)
         EXPECT_EQ(transferRows("Expense") + transferRows("Income"), 0u) << c.deleted << " deleted";
         transfer->cancelButtonTapped();
         driver.pumpUntilIdle();
+        ASSERT_TRUE(driver.tap("Discard").isOk()) << c.deleted << " deleted: the typed amount was not asked about";
+        driver.pumpUntilIdle();
     }
     EXPECT_EQ(balances(), "Home 0, Bank 100");
+}
+
+// Cancel and Escape on a sheet with a typed amount or comment ask first: Keep Editing leaves the
+// sheet and what was typed, Discard closes it without booking; an untouched sheet closes at once.
+TEST_F(AccountsMore, CancellingATypedTransferAsksFirst)
+{
+    showAccounts();
+    auto untouched = openTransfer();
+    untouched->cancelButtonTapped();
+    driver.pumpUntilIdle();
+    EXPECT_FALSE(driver.find("Discard what you typed?")) << "an untouched sheet asked";
+    EXPECT_FALSE(topmost<AccountTransferView>(*window)) << "an untouched sheet stayed";
+
+    for (bool byEscape : { false, true }) {
+        const std::string how = byEscape ? "Escape" : "Cancel";
+        auto transfer = openTransfer();
+        pick(*transfer, "From", "Cash");
+        pick(*transfer, "To", "Home");
+        typeAmount(*transfer, "5");
+        transfer->closeDecimalPad();
+        transfer->didCommentsEntered("rent share");
+        auto cancel = [&] {
+            if (byEscape)
+                (void)transfer->performCancelAction();
+            else
+                transfer->cancelButtonTapped();
+            driver.pumpUntilIdle();
+        };
+        cancel();
+        ASSERT_TRUE(driver.find("Discard what you typed?")) << how << ": nothing was asked";
+        ASSERT_TRUE(driver.tap("Keep Editing").isOk()) << how;
+        driver.pumpUntilIdle();
+        EXPECT_EQ(topmost<AccountTransferView>(*window), transfer) << how << ": Keep Editing closed the sheet";
+        EXPECT_EQ(transfer->amount(), dec("5")) << how << ": Keep Editing lost the amount";
+        cancel();
+        ASSERT_TRUE(driver.tap("Discard").isOk()) << how;
+        driver.pumpUntilIdle();
+        EXPECT_FALSE(topmost<AccountTransferView>(*window)) << how << ": Discard left the sheet";
+        EXPECT_EQ(transferRows("Expense") + transferRows("Income"), 0u) << how << ": a discarded transfer was booked";
+    }
 }
 
 TEST_F(AccountsMore, ATransferBooksBothLegsAndOneReminderAndFormatsInTheSourceCurrency)
@@ -615,6 +657,8 @@ TEST_F(AccountsMore, TransferSnapshots)
         const std::string suffix = AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light";
         ASSERT_TRUE(driver.snapshot("accounts-transfer-" + suffix + ".png").isOk());
         ASSERT_TRUE(driver.tapId("AccountTransferView.cancel").isOk());
+        driver.pumpUntilIdle();
+        ASSERT_TRUE(driver.tap("Discard").isOk());
         driver.pumpUntilIdle();
     }
 }
