@@ -778,6 +778,40 @@ TEST_F(HistoryScreen, AnotherMonthStartsAtItsTop)
 // The categories' icons the rows below show: expenses and incomes have tables of their own.
 class HistoryRowCategories : public HistoryScreen {
 protected:
+    explicit HistoryRowCategories(const char* device = "iPhone 6")
+        : HistoryScreen(device)
+    {
+    }
+
+    static constexpr std::pair<const char*, std::int64_t> kExpenses[]
+        = { { "Food", 4 }, { "Travel", 6 }, { "Rent", 9 }, { "Books", 11 } };
+
+    // The fixture's categories with icons of their own, saved.
+    void categories()
+    {
+        for (const auto& [name, icon] : kExpenses)
+            category("ExpenseCategory", name, icon);
+        category("IncomeCategory", "Salary", 3);
+        category("IncomeCategory", "Gift", 7);
+        ASSERT_TRUE(context->save().isOk());
+    }
+
+    // The rows with their icons in the light and the dark theme, for a look:
+    // history-row-icons-<device>-<light|dark>.png.
+    void snapshotRowIcons(const std::string& device)
+    {
+        categories();
+        for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+            AppThemeConfig::instance().setTheme(theme);
+            show();
+            driver.advance(0.2); // the loader stops a moment after the rows arrive
+            EXPECT_EQ(shown(configureEveryRow()), "Food #4, Travel #6, Rent #9, Salary #3") << theme;
+            const std::string file = "history-row-icons-" + device + "-"
+                + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light") + ".png";
+            EXPECT_TRUE(driver.snapshot(file).isOk()) << file;
+        }
+    }
+
     void category(const char* entity, const char* name, std::int64_t iconIdx)
     {
         auto row = context->insertNewObject(entity);
@@ -827,11 +861,8 @@ protected:
 // icon.
 TEST_F(HistoryRowCategories, ConfiguringRowsAsksTheStoreNothing)
 {
-    const std::pair<const char*, std::int64_t> expenses[]
-        = { { "Food", 4 }, { "Travel", 6 }, { "Rent", 9 }, { "Books", 11 } };
-    for (const auto& [name, icon] : expenses)
-        category("ExpenseCategory", name, icon);
-    category("IncomeCategory", "Salary", 3);
+    categories();
+    const auto& expenses = kExpenses;
     ExpenseControl control;
     for (int i = 0; i < 46; ++i) {
         (void)control.addNewExpenseWithAmount(
@@ -937,6 +968,24 @@ TEST_F(HistoryRowCategories, RowsFollowACategoryRenamedOrGivenAnotherIcon)
         ASSERT_TRUE(settle());
         EXPECT_EQ(firstRow(), step.shown);
     }
+}
+
+class HistoryRowCategoriesOnTablet : public HistoryRowCategories {
+protected:
+    HistoryRowCategoriesOnTablet()
+        : HistoryRowCategories("iPad")
+    {
+    }
+};
+
+TEST_F(HistoryRowCategories, Snapshots)
+{
+    snapshotRowIcons("phone");
+}
+
+TEST_F(HistoryRowCategoriesOnTablet, Snapshots)
+{
+    snapshotRowIcons("tablet");
 }
 
 class HistoryScreenOnTablet : public HistoryScreen {
