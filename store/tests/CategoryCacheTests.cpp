@@ -1,5 +1,8 @@
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "StoreTestSupport.h"
 #include "store/CategoryCache.h"
@@ -141,6 +144,34 @@ TEST_F(CategoryCacheTest, UnsavedChangesAreNeverKept)
     EXPECT_EQ(listed(), "Food #4; Snacks #31; ") << "a list with the change pending";
     context->rollback();
     EXPECT_EQ(listed(), "Food #4; Snacks #7; ") << "a list after the rollback";
+}
+
+// A list loads on a background queue while the main thread configures rows and saves change the
+// categories: lookups on several threads beside the saves each see a whole table, and once the
+// saves are done, the last change.
+TEST_F(CategoryCacheTest, LookupsOnSeveralThreadsBesideSaves)
+{
+    std::atomic<bool> saving { true };
+    std::atomic<int> faults { 0 };
+    std::vector<std::thread> readers;
+    for (int reader = 0; reader < 3; ++reader) {
+        readers.emplace_back([&] {
+            while (saving) {
+                auto snacks = CategoryCache::shared().find(TransactionSide::Expense, "Snacks");
+                if (!snacks || snacks->group != "Daily" || snacks->iconIdx < 7)
+                    ++faults;
+            }
+        });
+    }
+    for (std::int64_t icon = 50; icon < 70; ++icon) {
+        EXPECT_EQ(ExpenseCategoryControl().renameCategory("Snacks", "Snacks", icon, RenameTransactions::No),
+            RenameOutcome::Renamed);
+    }
+    saving = false;
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_EQ(faults, 0);
+    EXPECT_EQ(CategoryCache::shared().find(TransactionSide::Expense, "Snacks")->iconIdx, 69);
 }
 
 } // namespace
