@@ -1,8 +1,8 @@
 // Backup, restore merge and CSV export on generated stores. A store of n transactions (half
 // incomes, half expenses, over four accounts, a repeating template per account) is backed up;
 // the archive is merged into another store of n transactions of which half are the same rows, so
-// the merge adds n/2 rows; and all n rows are exported. The merge runs at three sizes to show
-// that its time grows in step with the rows.
+// the merge adds nearly n/2 rows (rowsAfterMerge); and all n rows are exported. The merge runs at
+// three sizes to show that its time grows in step with the rows.
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +26,7 @@
 
 #include "backup/CsvExportWriter.h"
 #include "backup/RestoreBackedUpData.h"
+#include "backup/detail/ZipArchive.h"
 #include "bench/BenchFailure.h"
 #include "bench/PlainSQLite.h"
 #include "store/AccountManager.h"
@@ -169,7 +170,15 @@ std::shared_ptr<data::Context> openLiveCopy(const Fixture& setup, const std::fil
 }
 
 // What is wrong with the live store after a merge of the fixture of n rows; empty when nothing.
-// The backup's first half is the live store's second half: only n/2 rows come in.
+// The backup's first half is the live store's second half: n/2 rows are the backup's own. They
+// come in, but for every tenth, an occurrence of a repeating template the live store holds too:
+// the merge leaves to the live series each occurrence dated after the last one it booked, and
+// these series have booked none. (The plain-SQLite merge takes them all.)
+std::int64_t rowsAfterMerge(std::int64_t rows)
+{
+    return rows + rows / 2 - rows / 2 / 10;
+}
+
 std::string mergeFault(data::Context& context, std::int64_t rows)
 {
     std::int64_t total = 0;
@@ -180,8 +189,8 @@ std::string mergeFault(data::Context& context, std::int64_t rows)
             return std::string("the rows could not be counted: ") + error.message();
         total += *count;
     }
-    if (total != rows * 3 / 2)
-        return "the merge left " + std::to_string(total) + " rows, not " + std::to_string(rows * 3 / 2);
+    if (total != rowsAfterMerge(rows))
+        return "the merge left " + std::to_string(total) + " rows, not " + std::to_string(rowsAfterMerge(rows));
     return {};
 }
 
@@ -338,13 +347,15 @@ double peakMemoryMiB()
 }
 
 // A restore of a small archive whose one comment unpacks to 200 MiB: refused for the size of that
-// text, the live store untouched.
+// text, the live store untouched. Neither the store nor a backup of it takes such a text, so the
+// archive's store is written behind the store's back and packed by hand, as another program would.
 void BM_RefuseHugeComment(benchmark::State& state)
 {
     const auto folder = home() / "huge";
     const auto archive = folder / "huge.tbk";
     if (!std::filesystem::exists(archive)) {
         std::filesystem::create_directories(folder);
+        const auto member = folder / "member.sqlite";
         {
             auto context = open(folder / "other.sqlite");
             auto account = context->insertNewObject("Account");
@@ -353,17 +364,19 @@ void BM_RefuseHugeComment(benchmark::State& state)
             row->setValue("amount", base::Decimal(5));
             row->setValue("account", account);
             row->setValue(RowStamps::kIdentityKey, identity('R', 0));
-            // Set last, so that the row with it is written once.
-            row->setValue("comments", std::string(std::size_t(200) << 20, 'x'));
             if (auto status = context->save(); !status)
-                bench::abortFor("the store with a huge comment was not saved: " + status.message());
-            StoreContext::set(context);
-            base::Status error;
-            if (!RestoreBackedUpData::instance().generateBackupZipData(error))
-                bench::abortFor("the backup with a huge comment was not made: " + error.message());
-            StoreContext::set(nullptr);
+                bench::abortFor("the store for a huge comment was not saved: " + status.message());
+            if (auto status = context->store()->copySnapshot(member, data::Overwrite::Yes); !status)
+                bench::abortFor("the store for a huge comment was not copied: " + status.message());
         }
-        std::filesystem::rename(base::Paths::documents() / RestoreBackedUpData::kArchiveName, archive);
+        sqlite3* db = bench::openPlain(member, SQLITE_OPEN_READWRITE);
+        // 200 MiB of "x": the hex text of 100 MiB of zero bytes, its digits replaced.
+        const char* huge = "UPDATE Expense SET comments = replace(hex(zeroblob(104857600)), '0', 'x')";
+        if (sqlite3_exec(db, huge, nullptr, nullptr, nullptr) != SQLITE_OK)
+            bench::abortFor(std::string("the huge comment was not written: ") + sqlite3_errmsg(db));
+        sqlite3_close(db);
+        if (auto status = backup::detail::writeZip(archive, { { "BPurseApp.sqlite", member } }); !status)
+            bench::abortFor("the archive with a huge comment was not packed: " + status.message());
     }
     auto live = open(folder / "live.sqlite");
     StoreContext::set(live);
