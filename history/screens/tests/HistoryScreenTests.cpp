@@ -855,10 +855,10 @@ protected:
     }
 };
 
-// Each row shown used to read its category from the store, one query per row configured (9.5 ms
-// of each fling). Rows are configured from the categories as last read: 50 rows configured by the
-// list's data source, flung through, and searched run no store query, and each shows its category's
-// icon.
+// Each row shown used to read its category from the store, one query per row configured, so every
+// fling queried the store for each row it brought in. Rows are configured from the categories as
+// last read: 50 rows configured by the list's data source, flung through, and searched run no
+// store query, and each shows its category's icon.
 TEST_F(HistoryRowCategories, ConfiguringRowsAsksTheStoreNothing)
 {
     categories();
