@@ -65,8 +65,17 @@ test-install: build
 test-tsan: deps
 	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)
 
+# Every benchmark program in turn, each to its end whatever the one before did; each one's exit
+# status is said after it, and the target fails when one did not end well.
 bench: build-all
-	@for b in $(BUILD_DIR)/bench/*/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@failed=""; \
+	for b in $(BUILD_DIR)/bench/*/*_bench; do \
+		[ -x "$$b" ] || continue; \
+		"$$b"; status=$$?; \
+		echo "$$(basename "$$b"): exit status $$status"; \
+		[ $$status -eq 0 ] || failed="$$failed $$(basename "$$b")"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "Benchmarks that did not end well:$$failed" >&2; exit 1; fi
 
 # The start of the real app timed from outside on a private X server beside HomeBank (installed by
 # the script when missing) on the same data: BENCH_APP_ROWS stores, BENCH_APP_RUNS starts each.

@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 
 #include "store/AccountManager.h"
+#include "store/CategoryCache.h"
 #include "store/StorePreferences.h"
 
 namespace {
@@ -15,8 +16,6 @@ namespace {
 // The category both legs of a transfer between the user's own accounts are booked under: money
 // moved, not spent.
 constexpr const char* kTransferCategory = "Account Transfer";
-
-using IconIndexes = std::map<std::string, std::int64_t, std::less<>>;
 
 // A text column of a fetched row; a null reads as the empty text, as an object's text() does.
 std::string textAt(const data::ValueRows& rows, std::size_t row, int column)
@@ -31,37 +30,13 @@ base::Decimal decimalAt(const data::ValueRows& rows, std::size_t row, int column
     return amount ? *amount : base::Decimal();
 }
 
-// The icon index of each expense category name, from one read of the category rows: of two rows
-// of one name the older one's, as a lookup by name finds it.
-IconIndexes iconIndexes(const std::shared_ptr<data::Context>& context)
+// The icon index of the expense category `name` among `categories`; nothing when none has it.
+std::optional<std::int64_t> iconIndexOf(const CategoryCache::TablePtr& categories, const std::string& name)
 {
-    IconIndexes icons;
-    if (!context)
-        return icons;
-    data::FetchRequest request { "ExpenseCategory" };
-    request.setPropertiesToFetch({ data::FetchProperty::rowKey("key"), "name", "iconIdx" });
-    base::Status error;
-    const auto rows = context->executeValueRowsFetchEx(request, error);
-    std::map<std::string, std::int64_t, std::less<>> oldest; // the key of the row each icon came from
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const auto* key = rows.at(row, 0).integer();
-        const auto* icon = rows.at(row, 2).integer();
-        auto name = textAt(rows, row, 1);
-        auto [at, added] = oldest.try_emplace(name, key ? *key : 0);
-        if (!added && key && *key > at->second)
-            continue;
-        at->second = key ? *key : 0;
-        icons[name] = icon ? *icon : 0;
-    }
-    return icons;
-}
-
-std::optional<std::int64_t> iconIndexOf(const IconIndexes& icons, const std::string& category)
-{
-    auto found = icons.find(category);
-    if (found == icons.end())
+    const auto* found = categories ? categories->find(name) : nullptr;
+    if (!found)
         return std::nullopt;
-    return found->second;
+    return found->iconIdx;
 }
 
 } // namespace
@@ -132,7 +107,9 @@ std::vector<ExpenseCategoryItem> AccountControl::getConsolidatedExpenseList(
         byName[textAt(totals, row, 0)] += decimalAt(totals, row, 1);
     if (byName.empty())
         return {};
-    const auto icons = iconIndexes(account->context());
+    // The categories as last read (CategoryCache), whose rule for a name held twice is the one a
+    // lookup by name follows.
+    const auto icons = CategoryCache::shared().table(TransactionSide::Expense, account->context());
     std::vector<ExpenseCategoryItem> items;
     items.reserve(byName.size());
     for (auto& [name, amount] : byName)
@@ -162,7 +139,7 @@ std::vector<HomeViewData> AccountControl::getTopExpenseList(
         account, date, filterType, { data::FetchProperty::rowKey("key"), "category", "amount", "date" }, {});
     if (rows.size() == 0)
         return {};
-    const auto icons = iconIndexes(account->context());
+    const auto icons = CategoryCache::shared().table(TransactionSide::Expense, account->context());
     std::vector<std::pair<HomeViewData, std::int64_t>> entries;
     entries.reserve(rows.size());
     for (std::size_t row = 0; row < rows.size(); ++row) {

@@ -12,9 +12,8 @@
 #include "accounts/AmountFormatter.h"
 #include "recurring/AutoTransactionController.h"
 #include "reports/ReportPeriod.h"
-#include "store/ExpenseCategoryControl.h"
+#include "store/CategoryCache.h"
 #include "store/ExpenseControl.h"
-#include "store/IncomeCategoryControl.h"
 #include "store/IncomeControl.h"
 #include "store/TransferLegs.h"
 #include "store/VXDateTimeUtils.h"
@@ -336,14 +335,11 @@ void HistoryController::deleteRow(const HistoryRow& row, HistoryController::Dele
         deleteExpense(row.object(), std::move(done));
 }
 
-std::shared_ptr<IncomeCategory> HistoryController::getIncomeCategoryFor(const std::string& name) const
+std::int64_t HistoryController::categoryIconIdxFor(const HistoryRow& row) const
 {
-    return IncomeCategoryControl().get(name);
-}
-
-std::shared_ptr<ExpenseCategory> HistoryController::getExpenseCategoryFor(const std::string& name) const
-{
-    return ExpenseCategoryControl().get(name);
+    const auto side = row.isIncome() ? TransactionSide::Income : TransactionSide::Expense;
+    auto category = CategoryCache::shared().find(side, row.category());
+    return category ? category->iconIdx : 0;
 }
 
 std::shared_ptr<AccountRecord> HistoryController::transferTwinAccount(const HistoryRow& row) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,7 +19,7 @@
 // The logic behind the History screen: one account's incomes and expenses of a period merged
 // newest first with the period's header (caption, sums, counts), stepping a date to the
 // previous or next period, whether the next-period button may be used, background deletions,
-// and the category rows for the row icons.
+// and the categories' icons for the rows.
 //
 // Period kinds: 0 day, 1 week (Sunday to Sunday), 2 month, 3 calendar year, 4 all.
 //
@@ -82,8 +83,10 @@ public:
     // The account of the other side when the row is one side of a transfer; nothing otherwise.
     std::shared_ptr<AccountRecord> transferTwinAccount(const HistoryRow& row) const;
 
-    std::shared_ptr<IncomeCategory> getIncomeCategoryFor(const std::string& name) const;
-    std::shared_ptr<ExpenseCategory> getExpenseCategoryFor(const std::string& name) const;
+    // The icon index of the row's category among the categories of its kind, as last read
+    // (CategoryCache: no store query while the store has not changed); 0, the "others" icon, for
+    // a name no category has.
+    std::int64_t categoryIconIdxFor(const HistoryRow& row) const;
 
 private:
     bool isTransferLeg(const HistoryRow& row) const;

@@ -1,8 +1,8 @@
 // Backup, restore merge and CSV export on generated stores. A store of n transactions (half
 // incomes, half expenses, over four accounts, a repeating template per account) is backed up;
 // the archive is merged into another store of n transactions of which half are the same rows, so
-// the merge adds n/2 rows; and all n rows are exported. The merge runs at three sizes to show
-// that its time grows in step with the rows.
+// the merge adds nearly n/2 rows (rowsAfterMerge); and all n rows are exported. The merge runs at
+// three sizes to show that its time grows in step with the rows.
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +26,8 @@
 
 #include "backup/CsvExportWriter.h"
 #include "backup/RestoreBackedUpData.h"
+#include "backup/detail/ZipArchive.h"
+#include "bench/BenchFailure.h"
 #include "bench/PlainSQLite.h"
 #include "store/AccountManager.h"
 #include "store/PurseAppModel.h"
@@ -45,7 +47,7 @@ const std::filesystem::path& home()
     static const std::filesystem::path folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "tallibo-backup-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
-            std::abort();
+            bench::abortFor("no scratch folder could be made at " + pattern);
         ::setenv("TALLIBO_HOME", pattern.c_str(), 1);
         base::Log::setEchoesToStandardError(false);
         std::atexit([] { std::filesystem::remove_all(home()); });
@@ -58,10 +60,8 @@ std::shared_ptr<data::Context> open(const std::filesystem::path& path)
 {
     base::Status error;
     auto store = data::Store::open(path, PurseAppModel::model(), error);
-    if (!store) {
-        std::fprintf(stderr, "%s\n", error.message().c_str());
-        std::abort();
-    }
+    if (!store)
+        bench::abortFor(path.string() + ": " + error.message());
     return data::Context::make(store);
 }
 
@@ -108,8 +108,8 @@ void generate(const std::filesystem::path& path, int first, int count)
         if (n % 10 == 0)
             row->setValue("recurring", templates[static_cast<std::size_t>(n % kAccounts)]);
     }
-    if (!context->save())
-        std::abort();
+    if (auto status = context->save(); !status)
+        bench::abortFor("the generated store " + path.string() + " was not saved: " + status.message());
 }
 
 // The backup archive of a store of n rows, and a live store of n rows that shares half of them.
@@ -132,7 +132,7 @@ const Fixture& fixture(int rows)
     StoreContext::set(context);
     base::Status error;
     if (!RestoreBackedUpData::instance().generateBackupZipData(error))
-        std::abort();
+        bench::abortFor("the backup of " + std::to_string(rows) + " rows was not made: " + error.message());
     StoreContext::set(nullptr);
     entry.archive = folder / "backup.tbk";
     std::filesystem::rename(base::Paths::documents() / RestoreBackedUpData::kArchiveName, entry.archive);
@@ -148,8 +148,10 @@ void BM_Backup(benchmark::State& state)
     for (auto _ : state) {
         base::Status error;
         auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
-        if (!bytes)
-            state.SkipWithError(error.message().c_str());
+        if (!bytes) {
+            bench::skipFor(state, "the backup failed: " + error.message());
+            break;
+        }
         benchmark::DoNotOptimize(bytes);
     }
     StoreContext::set(nullptr);
@@ -167,6 +169,31 @@ std::shared_ptr<data::Context> openLiveCopy(const Fixture& setup, const std::fil
     return context;
 }
 
+// What is wrong with the live store after a merge of the fixture of n rows; empty when nothing.
+// The backup's first half is the live store's second half: n/2 rows are the backup's own. They
+// come in, but for every tenth, an occurrence of a repeating template the live store holds too:
+// the merge leaves to the live series each occurrence dated after the last one it booked, and
+// these series have booked none. (The plain-SQLite merge takes them all.)
+std::int64_t rowsAfterMerge(std::int64_t rows)
+{
+    return rows + rows / 2 - rows / 2 / 10;
+}
+
+std::string mergeFault(data::Context& context, std::int64_t rows)
+{
+    std::int64_t total = 0;
+    for (const char* entity : { "Income", "Expense" }) {
+        base::Status error;
+        auto count = context.countForFetchRequest(data::FetchRequest(entity), error);
+        if (!count)
+            return std::string("the rows could not be counted: ") + error.message();
+        total += *count;
+    }
+    if (total != rowsAfterMerge(rows))
+        return "the merge left " + std::to_string(total) + " rows, not " + std::to_string(rowsAfterMerge(rows));
+    return {};
+}
+
 void BM_RestoreMerge(benchmark::State& state)
 {
     const auto& setup = fixture(static_cast<int>(state.range(0)));
@@ -175,19 +202,15 @@ void BM_RestoreMerge(benchmark::State& state)
         state.PauseTiming();
         auto context = openLiveCopy(setup, copy);
         state.ResumeTiming();
-        if (auto status = RestoreBackedUpData::instance().restore(setup.archive); !status)
-            state.SkipWithError(status.message().c_str());
+        auto status = RestoreBackedUpData::instance().restore(setup.archive);
         state.PauseTiming();
-        // The backup's first half is the live store's second half: only n/2 rows come in.
-        std::int64_t total = 0;
-        for (const char* entity : { "Income", "Expense" }) {
-            base::Status error;
-            total += context->countForFetchRequest(data::FetchRequest(entity), error).value_or(0);
-        }
-        if (total != state.range(0) * 3 / 2)
-            state.SkipWithError("the merge added the wrong number of rows");
+        const auto fault = status ? mergeFault(*context, state.range(0)) : "the restore failed: " + status.message();
         StoreContext::set(nullptr);
         context.reset();
+        if (!fault.empty()) {
+            bench::skipFor(state, fault);
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
@@ -222,17 +245,21 @@ void BM_RestorePeakMemory(benchmark::State& state)
         state.PauseTiming();
         auto context = openLiveCopy(setup, copy);
         if (!resetPeakMemory()) {
-            state.SkipWithError("the peak memory cannot be reset here");
+            StoreContext::set(nullptr);
+            bench::skipFor(state, "the peak memory cannot be reset here");
             break;
         }
         const long before = residentKiB("VmRSS:");
         state.ResumeTiming();
-        if (auto status = RestoreBackedUpData::instance().restore(setup.archive); !status)
-            state.SkipWithError(status.message().c_str());
+        auto status = RestoreBackedUpData::instance().restore(setup.archive);
         state.PauseTiming();
         growth = std::max(growth, residentKiB("VmHWM:") - before);
         StoreContext::set(nullptr);
         context.reset();
+        if (!status) {
+            bench::skipFor(state, "the restore failed: " + status.message());
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["peak_growth_MiB"] = double(growth) / 1024;
@@ -245,8 +272,10 @@ void BM_CsvExport(benchmark::State& state)
     StoreContext::set(context);
     auto accounts = AccountManager().getAccountList();
     for (auto _ : state) {
-        if (auto status = CsvExportWriter().generateCSVForAccount(accounts, "All", "All", {}, {}); !status)
-            state.SkipWithError(status.message().c_str());
+        if (auto status = CsvExportWriter().generateCSVForAccount(accounts, "All", "All", {}, {}); !status) {
+            bench::skipFor(state, "the export failed: " + status.message());
+            break;
+        }
     }
     StoreContext::set(nullptr);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -265,9 +294,7 @@ void BM_RestoreMergePlainSQLite(benchmark::State& state)
         std::filesystem::remove(copy.string() + "-wal");
         std::filesystem::remove(copy.string() + "-shm");
         std::filesystem::copy_file(setup.live, copy, std::filesystem::copy_options::overwrite_existing);
-        sqlite3* db = nullptr;
-        if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK)
-            std::abort();
+        sqlite3* db = bench::openPlain(copy, SQLITE_OPEN_READWRITE);
         sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
         state.ResumeTiming();
         const std::string attach = "ATTACH DATABASE '" + backup.string() + "' AS b";
@@ -284,19 +311,25 @@ void BM_RestoreMergePlainSQLite(benchmark::State& state)
         }
         sql += "COMMIT;";
         char* message = nullptr;
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-            state.SkipWithError(message ? message : "the merge failed");
-            sqlite3_free(message);
-        }
+        const bool merged = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
         state.PauseTiming();
-        sqlite3_stmt* count = nullptr;
-        sqlite3_prepare_v2(db,
-            "SELECT (SELECT count(*) FROM main.\"Income\") + (SELECT count(*) FROM main.\"Expense\")", -1, &count,
-            nullptr);
-        if (sqlite3_step(count) != SQLITE_ROW || sqlite3_column_int64(count, 0) != state.range(0) * 3 / 2)
-            state.SkipWithError("the merge added the wrong number of rows");
-        sqlite3_finalize(count);
+        std::string fault;
+        if (!merged) {
+            fault = std::string("the plain merge failed: ") + (message ? message : sqlite3_errmsg(db));
+        } else {
+            sqlite3_stmt* count = bench::preparePlain(
+                db, "SELECT (SELECT count(*) FROM main.\"Income\") + (SELECT count(*) FROM main.\"Expense\")");
+            const auto total = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+            if (total != state.range(0) * 3 / 2)
+                fault = "the plain merge left " + std::to_string(total) + " rows";
+            sqlite3_finalize(count);
+        }
+        sqlite3_free(message);
         sqlite3_close(db);
+        if (!fault.empty()) {
+            bench::skipFor(state, fault);
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
@@ -314,13 +347,15 @@ double peakMemoryMiB()
 }
 
 // A restore of a small archive whose one comment unpacks to 200 MiB: refused for the size of that
-// text, the live store untouched.
+// text, the live store untouched. Neither the store nor a backup of it takes such a text, so the
+// archive's store is written behind the store's back and packed by hand, as another program would.
 void BM_RefuseHugeComment(benchmark::State& state)
 {
     const auto folder = home() / "huge";
     const auto archive = folder / "huge.tbk";
     if (!std::filesystem::exists(archive)) {
         std::filesystem::create_directories(folder);
+        const auto member = folder / "member.sqlite";
         {
             auto context = open(folder / "other.sqlite");
             auto account = context->insertNewObject("Account");
@@ -329,17 +364,19 @@ void BM_RefuseHugeComment(benchmark::State& state)
             row->setValue("amount", base::Decimal(5));
             row->setValue("account", account);
             row->setValue(RowStamps::kIdentityKey, identity('R', 0));
-            // Set last, so that the row with it is written once.
-            row->setValue("comments", std::string(std::size_t(200) << 20, 'x'));
-            if (!context->save())
-                std::abort();
-            StoreContext::set(context);
-            base::Status error;
-            if (!RestoreBackedUpData::instance().generateBackupZipData(error))
-                std::abort();
-            StoreContext::set(nullptr);
+            if (auto status = context->save(); !status)
+                bench::abortFor("the store for a huge comment was not saved: " + status.message());
+            if (auto status = context->store()->copySnapshot(member, data::Overwrite::Yes); !status)
+                bench::abortFor("the store for a huge comment was not copied: " + status.message());
         }
-        std::filesystem::rename(base::Paths::documents() / RestoreBackedUpData::kArchiveName, archive);
+        sqlite3* db = bench::openPlain(member, SQLITE_OPEN_READWRITE);
+        // 200 MiB of "x": the hex text of 100 MiB of zero bytes, its digits replaced.
+        const char* huge = "UPDATE Expense SET comments = replace(hex(zeroblob(104857600)), '0', 'x')";
+        if (sqlite3_exec(db, huge, nullptr, nullptr, nullptr) != SQLITE_OK)
+            bench::abortFor(std::string("the huge comment was not written: ") + sqlite3_errmsg(db));
+        sqlite3_close(db);
+        if (auto status = backup::detail::writeZip(archive, { { "BPurseApp.sqlite", member } }); !status)
+            bench::abortFor("the archive with a huge comment was not packed: " + status.message());
     }
     auto live = open(folder / "live.sqlite");
     StoreContext::set(live);
@@ -348,8 +385,10 @@ void BM_RefuseHugeComment(benchmark::State& state)
     std::ofstream("/proc/self/clear_refs") << "5";
     for (auto _ : state) {
         auto status = RestoreBackedUpData::instance().restore(archive);
-        if (status.isOk())
-            state.SkipWithError("the archive was taken");
+        if (status.isOk()) {
+            bench::skipFor(state, "the archive with a huge comment was taken");
+            break;
+        }
         reason = status.message();
     }
     state.SetLabel(reason.substr(0, 60));

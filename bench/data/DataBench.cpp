@@ -15,6 +15,7 @@
 
 #include "platform/data/Context.h"
 
+#include "bench/BenchFailure.h"
 #include "bench/PlainSQLite.h"
 
 namespace {
@@ -237,8 +238,10 @@ void StoreOpen(benchmark::State& state)
     for (auto _ : state) {
         base::Status error;
         auto store = data::Store::open(f.path, f.store->model(), error);
-        if (!store)
-            state.SkipWithError(error.message().c_str());
+        if (!store) {
+            bench::skipFor(state, "the store did not open: " + error.message());
+            break;
+        }
         benchmark::DoNotOptimize(store.get());
     }
 }

@@ -23,6 +23,8 @@
 #include "platform/base/Dispatch.h"
 #include "platform/services/IcsEventStore.h"
 
+#include "bench/BenchFailure.h"
+
 namespace {
 
 constexpr double kNow = 1768478400; // 2026-01-15 12:00 UTC
@@ -115,7 +117,7 @@ void saveAtTheBound(benchmark::State& state, const services::CalendarEvent& even
     saved.identifier = "bench-reminder";
     for (auto _ : state) {
         if (!home.store.saveEvent(saved, services::EventSpan::ThisEvent)) {
-            state.SkipWithError("the save was refused");
+            bench::skipFor(state, "the calendar refused the save");
             return;
         }
     }

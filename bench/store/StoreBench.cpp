@@ -14,6 +14,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Paths.h"
 
+#include "bench/BenchFailure.h"
 #include "bench/BenchStore.h"
 #include "bench/PlainSQLite.h"
 #include "store/AccountManager.h"
@@ -326,11 +327,17 @@ void storeOpen(benchmark::State& state, bool afterCrash)
             std::filesystem::remove(copy.string() + "-closed"); // what a killed process leaves
         base::Status error;
         auto store = data::Store::open(copy, f.context->store()->model(), error);
-        if (!store || store->wasCheckedOnOpen() != afterCrash)
-            state.SkipWithError("unexpected open");
+        if (!store) {
+            bench::skipFor(state, copy.string() + " did not open: " + error.message());
+            break;
+        }
+        if (store->wasCheckedOnOpen() != afterCrash) {
+            bench::skipFor(state, std::string("the open ") + (afterCrash ? "skipped" : "ran") + " the damage check");
+            break;
+        }
         state.PauseTiming();
         if (!store->close())
-            std::abort();
+            bench::abortFor(copy.string() + " did not close");
         state.ResumeTiming();
     }
 }

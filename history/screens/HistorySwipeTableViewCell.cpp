@@ -51,12 +51,9 @@ std::shared_ptr<ui::Label> makeCellLabel(const char* font, double size, int line
 // shows the table's "others" icon.
 std::shared_ptr<ui::Image> categoryIcon(const HistoryController& history, const HistoryRow& row)
 {
-    if (row.isIncome()) {
-        auto category = history.getIncomeCategoryFor(row.category());
-        return IncomeCategoryIconContainer::instance().getImageFrom(category ? category->integer("iconIdx") : 0);
-    }
-    auto category = history.getExpenseCategoryFor(row.category());
-    return ExpenseCategoryIconContainer::instance().getImageFrom(category ? category->integer("iconIdx") : 0);
+    const auto iconIdx = history.categoryIconIdxFor(row);
+    return row.isIncome() ? IncomeCategoryIconContainer::instance().getImageFrom(iconIdx)
+                          : ExpenseCategoryIconContainer::instance().getImageFrom(iconIdx);
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "interface/NoResultsLabel.h"
 #include "interface/PurseAppShortcuts.h"
 #include "interface/TextContrast.h"
+#include "store/CategoryCache.h"
 
 namespace {
 
@@ -380,6 +381,9 @@ void HistoryViewController::loadTableView()
             auto screen = weak.lock();
             if (!screen)
                 return;
+            // The categories are read here too, once after a change, so that configuring the rows
+            // on the main thread asks the store nothing.
+            CategoryCache::shared().load();
             auto listing = std::make_shared<HistoryListing>(screen->fetchListing(account, date, kind));
             screen.reset(); // the screen may end while the answer waits for the main queue
             {

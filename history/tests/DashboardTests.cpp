@@ -46,9 +46,10 @@ TEST_F(Dashboard, TopCategoriesAndTopExpensesOfTheMonth)
     EXPECT_TRUE(control.getTopCategoryList(account, at(2026, 1, 9), 7).empty());
 }
 
-// The panel's two lists are one grouped sum and one read of three columns, each with one read of
-// the category icons: their cost no longer grows with the categories spent in (a lookup each) or
-// the rows (an object each). Equal totals keep name order; equal amounts come newest first.
+// The panel's two lists are one grouped sum and one read of three columns, and the category icons
+// are read once for both (and again only after the store changes): their cost no longer grows with
+// the categories spent in (a lookup each) or the rows (an object each). Equal totals keep name
+// order; equal amounts come newest first.
 TEST_F(Dashboard, ListsReadByTheDatabaseWithTheSameRanking)
 {
     const char* const names[] = { "Food", "Rent", "Fuel", "Gifts", "Tea", "Books" };
@@ -77,7 +78,10 @@ TEST_F(Dashboard, ListsReadByTheDatabaseWithTheSameRanking)
     EXPECT_EQ(listed(expenses),
         "Tea 5 #5 2026-01-03 00:00; Books 5 #6 2026-01-01 00:00; Fuel 3 #3 2026-01-05 00:00; "
         "Food 2.5 #1 2026-01-04 00:00; Food 2.5 #1 2026-01-02 00:00; Unlisted 1 #0 2026-01-06 00:00");
-    EXPECT_EQ(after.fetches - before.fetches, 4u);
+    EXPECT_EQ(after.fetches - before.fetches, 3u);
+    const auto again = context->readCounts();
+    EXPECT_EQ(listed(control.getTopCategoryList(account, at(2026, 1, 15), 1)), listed(categories));
+    EXPECT_EQ(context->readCounts().fetches - again.fetches, 1u) << "the icons kept while nothing changed";
     EXPECT_EQ(after.objectsMade - before.objectsMade, 0u) << "no expense becomes an object";
 }
 

@@ -1,7 +1,6 @@
 #include "reports/screens/PieChartValueBuilder.h"
 
 #include <algorithm>
-#include <set>
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
@@ -10,8 +9,7 @@
 #include "platform/data/FetchRequest.h"
 
 #include "interface/AppFrame.h"
-#include "store/ExpenseCategoryControl.h"
-#include "store/IncomeCategoryControl.h"
+#include "store/CategoryCache.h"
 #include "store/StorePreferences.h"
 #include "store/VXDateTimeUtils.h"
 
@@ -51,20 +49,10 @@ Totals groupedTotals(const std::shared_ptr<AccountRecord>& account, bool expense
     return totals;
 }
 
-// The category names of the kind in name order, each once, with their icon index.
-std::vector<std::pair<std::string, std::int64_t>> categoryNames(
-    const std::shared_ptr<data::Context>& context, bool expenses)
+// The categories of the kind in name order, each name once, as last read (CategoryCache).
+CategoryCache::TablePtr categories(const std::shared_ptr<data::Context>& context, bool expenses)
 {
-    auto rows = expenses ? ExpenseCategoryControl().getExpenseCategoryFromContext(context)
-                         : IncomeCategoryControl().getIncomeCategoryFromContext(context);
-    std::vector<std::pair<std::string, std::int64_t>> names;
-    std::set<std::string, std::less<>> seen;
-    for (const auto& row : rows) {
-        auto name = row->text("name");
-        if (seen.insert(name).second)
-            names.emplace_back(std::move(name), row->integer("iconIdx"));
-    }
-    return names;
+    return CategoryCache::shared().table(expenses ? TransactionSide::Expense : TransactionSide::Income, context);
 }
 
 } // namespace
@@ -139,11 +127,14 @@ std::vector<TopReportRecord> PieChartValueBuilder::parseTotals(
     std::vector<TopReportRecord> records;
     // A row whose category is in no category row is not counted; a name the table holds twice
     // counts once.
-    for (const auto& [name, iconIdx] : categoryNames(context, isExpense(incomeExpense))) {
+    const auto table = categories(context, isExpense(incomeExpense));
+    if (!table)
+        return {};
+    for (const auto& [name, category] : table->byName()) {
         auto found = totals.find(name);
         if (found == totals.end() || found->second.isZero())
             continue;
-        records.push_back({ name, found->second, iconIdx });
+        records.push_back({ name, found->second, category.iconIdx });
     }
     std::stable_sort(records.begin(), records.end(),
         [](const TopReportRecord& a, const TopReportRecord& b) { return a.value_ > b.value_; });

@@ -8,6 +8,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 
+#include "store/CategoryCache.h"
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"
 #include "store/VXDateTimeUtils.h"
@@ -246,17 +247,17 @@ std::vector<TopReportRecord> CategoryTable::top(
     for (const auto& transaction : transactions)
         totals[transaction->text("category")] += transaction->decimal("amount");
 
+    // One record per name, even when the table holds the name twice (CategoryCache's rule).
+    const auto side = kind_ == CategoryKind::Income ? TransactionSide::Income : TransactionSide::Expense;
+    const auto categories = CategoryCache::shared().table(side, context);
+    if (!categories)
+        return {};
     std::vector<TopReportRecord> records;
-    std::set<std::string, std::less<>> listed;
-    for (const auto& row : rows(context)) {
-        auto name = row->text("name");
-        // One record per name, even when the table holds the name twice.
-        if (!listed.insert(name).second)
-            continue;
+    for (const auto& [name, category] : categories->byName()) {
         auto found = totals.find(name);
         if (found == totals.end() || found->second.isZero())
             continue;
-        records.push_back({ name, found->second, withIcons ? row->integer("iconIdx") : 0 });
+        records.push_back({ name, found->second, withIcons ? category.iconIdx : 0 });
     }
     std::stable_sort(records.begin(), records.end(),
         [](const TopReportRecord& a, const TopReportRecord& b) { return a.value_ > b.value_; });

@@ -19,9 +19,12 @@
 #include "history/screens/HistoryViewController.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "interface/ExpenseCategoryIconContainer.h"
+#include "interface/IncomeCategoryIconContainer.h"
 #include "interface/TextContrast.h"
 #include "interface/tests/TextContrastCheck.h"
 #include "recurring/AutoTransactionController.h"
+#include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"
@@ -770,6 +773,219 @@ TEST_F(HistoryScreen, AnotherMonthStartsAtItsTop)
         ASSERT_TRUE(settle());
         EXPECT_EQ(table.contentOffset().y, 0) << button;
     }
+}
+
+// The categories' icons the rows below show: expenses and incomes have tables of their own.
+class HistoryRowCategories : public HistoryScreen {
+protected:
+    explicit HistoryRowCategories(const char* device = "iPhone 6")
+        : HistoryScreen(device)
+    {
+    }
+
+    static constexpr std::pair<const char*, std::int64_t> kExpenses[]
+        = { { "Food", 4 }, { "Travel", 6 }, { "Rent", 9 }, { "Books", 11 } };
+
+    // The fixture's categories with icons of their own, saved.
+    void categories()
+    {
+        for (const auto& [name, icon] : kExpenses)
+            category("ExpenseCategory", name, icon);
+        category("IncomeCategory", "Salary", 3);
+        category("IncomeCategory", "Gift", 7);
+        ASSERT_TRUE(context->save().isOk());
+    }
+
+    // The rows with their icons in the light and the dark theme, for a look:
+    // history-row-icons-<device>-<light|dark>.png.
+    void snapshotRowIcons(const std::string& device)
+    {
+        categories();
+        for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+            AppThemeConfig::instance().setTheme(theme);
+            show();
+            driver.advance(0.2); // the loader stops a moment after the rows arrive
+            EXPECT_EQ(shown(configureEveryRow()), "Food #4, Travel #6, Rent #9, Salary #3") << theme;
+            const std::string file = "history-row-icons-" + device + "-"
+                + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light") + ".png";
+            EXPECT_TRUE(driver.snapshot(file).isOk()) << file;
+        }
+    }
+
+    void category(const char* entity, const char* name, std::int64_t iconIdx)
+    {
+        auto row = context->insertNewObject(entity);
+        row->setValue("name", std::string(name));
+        row->setValue("category", std::string("Daily"));
+        row->setValue("iconIdx", iconIdx);
+    }
+
+    // Each configured row's category and the icon it shows, "Food #4", where #? is an icon of no
+    // category index of the row's kind.
+    std::string shown(const std::vector<std::shared_ptr<HistorySwipeTableViewCell>>& cells) const
+    {
+        std::string text;
+        for (const auto& cell : cells) {
+            const auto name = cell->categorYLbl()->text();
+            const bool income = name == "Salary" || name == "Gift";
+            std::string index = "?";
+            for (std::int64_t i = 0; i < 64; ++i) {
+                auto icon = income ? IncomeCategoryIconContainer::instance().getImageFrom(i)
+                                   : ExpenseCategoryIconContainer::instance().getImageFrom(i);
+                if (icon && icon == cell->categoryImgView()->image()) {
+                    index = std::to_string(i);
+                    break;
+                }
+            }
+            text += (text.empty() ? "" : ", ") + name + " #" + index;
+        }
+        return text;
+    }
+
+    // Every row of the list on show configured by the list's data source.
+    std::vector<std::shared_ptr<HistorySwipeTableViewCell>> configureEveryRow()
+    {
+        std::vector<std::shared_ptr<HistorySwipeTableViewCell>> cells;
+        auto& table = *screen->tableView();
+        for (int row = 0; row < screen->numberOfRowsInSection(table, 0); ++row) {
+            cells.push_back(
+                std::dynamic_pointer_cast<HistorySwipeTableViewCell>(screen->cellForRowAtIndexPath(table, { 0, row })));
+        }
+        return cells;
+    }
+};
+
+// Each row shown used to read its category from the store, one query per row configured, so every
+// fling queried the store for each row it brought in. Rows are configured from the categories as
+// last read: 50 rows configured by the list's data source, flung through, and searched run no
+// store query, and each shows its category's icon.
+TEST_F(HistoryRowCategories, ConfiguringRowsAsksTheStoreNothing)
+{
+    categories();
+    const auto& expenses = kExpenses;
+    ExpenseControl control;
+    for (int i = 0; i < 46; ++i) {
+        (void)control.addNewExpenseWithAmount(
+            dec("2"), expenses[i % 4].first, at(2026, 1, 1 + i % 14, 8 + i % 10), "None", "", nullptr, account);
+    }
+    ASSERT_TRUE(context->save().isOk());
+    show();
+    ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 50);
+
+    const auto before = context->readCounts();
+    const auto cells = configureEveryRow();
+    auto& table = *screen->tableView();
+    const auto area = table.convertRect(table.bounds(), nullptr);
+    for (int fling = 0; fling < 8; ++fling) {
+        driver.drag({ area.center().x, area.maxY() - 20 }, { area.center().x, area.minY() + 20 }, 0.1, 6);
+        driver.advance(1);
+    }
+    EXPECT_GT(table.contentOffset().y, table.contentSize().height / 2) << "the flings went down the list";
+    ASSERT_TRUE(screen->searchBar()->searchTextField().becomeFirstResponder());
+    driver.pumpUntilIdle();
+    ASSERT_TRUE(driver.typeText("f").isOk());
+    driver.pumpUntilIdle();
+    const auto found = configureEveryRow();
+    const auto after = context->readCounts();
+
+    EXPECT_EQ(after.fetches - before.fetches, 0u) << "store queries while rows were configured";
+    ASSERT_EQ(cells.size(), 50u);
+    const auto list = shown(cells);
+    for (const auto& [name, icon] : expenses) {
+        EXPECT_NE(list.find(std::string(name) + " #" + std::to_string(icon)), std::string::npos) << list;
+    }
+    EXPECT_NE(list.find("Salary #3"), std::string::npos) << list;
+    EXPECT_EQ(list.find('?'), std::string::npos) << list;
+    EXPECT_EQ(list.find("#0"), std::string::npos) << "every row's category has an icon of its own: " << list;
+    EXPECT_EQ(found.size(), 13u) << "the search's rows: " << shown(found);
+    EXPECT_EQ(shown(found).substr(0, 16), "Food #4, Food #4") << "the search's rows";
+}
+
+// The rows follow a category changed after they were first shown: renamed with another icon by the
+// app, given another icon alone, and renamed with another icon by another program (another
+// connection to the store file, whose commit the app's context notices).
+TEST_F(HistoryRowCategories, RowsFollowACategoryRenamedOrGivenAnotherIcon)
+{
+    category("ExpenseCategory", "Food", 4);
+    ASSERT_TRUE(context->save().isOk());
+    show();
+    auto firstRow = [this] {
+        ui::IndexPath first { 0, 0 };
+        return shown({ std::dynamic_pointer_cast<HistorySwipeTableViewCell>(
+            screen->cellForRowAtIndexPath(*screen->tableView(), first)) });
+    };
+    ASSERT_EQ(firstRow(), "Food #4");
+    const auto path = context->store()->path();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        const char* shown;
+    };
+    const Step steps[] = {
+        { "renamed with another icon by the app",
+            [] {
+                EXPECT_EQ(ExpenseCategoryControl().renameCategory("Food", "Meals", 12, RenameTransactions::Yes),
+                    RenameOutcome::Renamed);
+            },
+            "Meals #12" },
+        { "given another icon by the app",
+            [] {
+                EXPECT_EQ(ExpenseCategoryControl().renameCategory("Meals", "Meals", 20, RenameTransactions::No),
+                    RenameOutcome::Renamed);
+            },
+            "Meals #20" },
+        { "renamed with another icon by another program",
+            [&] {
+                base::Status error;
+                auto store = data::Store::open(path, storetest::modelWithPoison(), error);
+                ASSERT_TRUE(store) << error.message();
+                auto other = data::Context::make(store);
+                auto named = [&](const char* entity, const char* key) {
+                    data::FetchRequest request { entity };
+                    request.setPredicate(
+                        data::Predicate::format(std::string(key) + " == %@", { std::string("Meals") }));
+                    base::Status failure;
+                    auto rows = other->executeFetchEx(request, failure);
+                    EXPECT_TRUE(failure.isOk()) << failure.message();
+                    return rows;
+                };
+                for (const auto& row : named("ExpenseCategory", "name")) {
+                    row->setValue("name", "Dinner");
+                    row->setValue("iconIdx", std::int64_t(25));
+                }
+                for (const auto& row : named("Expense", "category"))
+                    row->setValue("category", "Dinner");
+                ASSERT_TRUE(other->save().isOk());
+                EXPECT_TRUE(context->noticeChangesElsewhere());
+            },
+            "Dinner #25" },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        // The store's change is announced on the main queue; History loads its rows again.
+        driver.pumpUntilIdle();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(firstRow(), step.shown);
+    }
+}
+
+class HistoryRowCategoriesOnTablet : public HistoryRowCategories {
+protected:
+    HistoryRowCategoriesOnTablet()
+        : HistoryRowCategories("iPad")
+    {
+    }
+};
+
+TEST_F(HistoryRowCategories, Snapshots)
+{
+    snapshotRowIcons("phone");
+}
+
+TEST_F(HistoryRowCategoriesOnTablet, Snapshots)
+{
+    snapshotRowIcons("tablet");
 }
 
 class HistoryScreenOnTablet : public HistoryScreen {
