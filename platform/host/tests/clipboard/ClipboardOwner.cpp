@@ -1,7 +1,9 @@
 #include "ClipboardOwner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
+#include <optional>
 #include <poll.h>
 
 // Xlib's macros (Status, None, Bool) clash with our names: this file holds all of it.
@@ -40,7 +42,17 @@ ClipboardOwner::ClipboardOwner(std::string text, Handover handover)
             std::size_t offset = 0;
             bool active = false;
         } transfer;
+        using Clock = std::chrono::steady_clock;
+        std::optional<Clock::time_point> trickleAt; // when the next byte of a trickle goes
         while (!stop_) {
+            if (trickleAt && Clock::now() >= *trickleAt && !text_.empty()) {
+                trickleAt.reset();
+                XChangeProperty(display, transfer.requestor, transfer.property, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text_.data() + transfer.offset % text_.size()), 1);
+                XFlush(display);
+                ++transfer.offset;
+                ++parts_;
+            }
             while (XPending(display) > 0) {
                 XEvent event;
                 XNextEvent(display, &event);
@@ -75,6 +87,12 @@ ClipboardOwner::ClipboardOwner(std::string text, Handover handover)
                     && event.xproperty.state == PropertyDelete) {
                     if (handover_ == Handover::StopsAfterFirstPart && parts_ >= 1)
                         continue;
+                    if (handover_ == Handover::Trickles) {
+                        trickleAt = Clock::now()
+                            + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(kTrickleSeconds));
+                        continue;
+                    }
                     const std::size_t length = std::min(kPartBytes, text_.size() - transfer.offset);
                     XChangeProperty(display, transfer.requestor, transfer.property, utf8, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(text_.data() + transfer.offset), int(length));
