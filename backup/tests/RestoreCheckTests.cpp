@@ -190,8 +190,10 @@ std::string invalidTexts(data::Context& context)
                 const auto value = row->valueForKey(attribute.name);
                 const std::string* text = value.text();
                 const auto breaks = attribute.name == "comments" ? base::LineBreaks::Keep : base::LineBreaks::Drop;
+                // (The start of each text is enough to show what is wrong with it.)
                 if (text && base::validText(*text, breaks).changed)
-                    found += entity->name() + "." + attribute.name + ": " + base::printableForLog(*text) + "\n";
+                    found += entity->name() + "." + attribute.name + ": " + base::printableForLog(text->substr(0, 40))
+                        + "\n";
             }
         }
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
-#include <optional>
 #include <poll.h>
 
 // Xlib's macros (Status, None, Bool) clash with our names: this file holds all of it.
@@ -43,10 +42,11 @@ ClipboardOwner::ClipboardOwner(std::string text, Handover handover)
             bool active = false;
         } transfer;
         using Clock = std::chrono::steady_clock;
-        std::optional<Clock::time_point> trickleAt; // when the next byte of a trickle goes
+        constexpr Clock::time_point kNoByteDue = Clock::time_point::max();
+        Clock::time_point trickleAt = kNoByteDue; // when the next byte of a trickle goes
         while (!stop_) {
-            if (trickleAt && Clock::now() >= *trickleAt && !text_.empty()) {
-                trickleAt.reset();
+            if (trickleAt != kNoByteDue && Clock::now() >= trickleAt && !text_.empty()) {
+                trickleAt = kNoByteDue;
                 XChangeProperty(display, transfer.requestor, transfer.property, utf8, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(text_.data() + transfer.offset % text_.size()), 1);
                 XFlush(display);

@@ -232,8 +232,12 @@ TEST_F(ClipboardPasteTest, ATricklingOwnerLeavesTheWindowWorkingAndEscapeCancels
     ClipboardOwner owner("slow text", ClipboardOwner::Handover::Trickles);
     ASSERT_TRUE(owner.owns());
     const int framesBefore = window->framesPresented();
+    const auto pressed = std::chrono::steady_clock::now();
     pressKey(SDLK_v, KMOD_LCTRL);
-    ASSERT_TRUE(runUntil([] { return ui::Pasteboard::general().isReading(); }, 2)) << "Ctrl+V started no paste";
+    ASSERT_TRUE(window->processPendingEvents());
+    const double turn = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
+    EXPECT_LT(turn, 0.5) << "the window stood still for " << turn << " s from Ctrl+V";
+    ASSERT_TRUE(ui::Pasteboard::general().isReading()) << "Ctrl+V started no paste";
     ASSERT_TRUE(runUntil([&] { return owner.partsSent() >= 2; }, 5)) << "the owner handed nothing over";
     EXPECT_TRUE(ui::Pasteboard::general().isReading());
     EXPECT_TRUE(showsPastingNotice());
