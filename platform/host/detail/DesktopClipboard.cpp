@@ -7,11 +7,9 @@
 #include <SDL.h>
 
 #include "platform/base/Dispatch.h"
-#include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/host/detail/PastingNotice.h"
 #include "platform/host/detail/XSelection.h"
-#include "platform/ui/Appearance.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -24,42 +22,6 @@ namespace {
         const char* driver = SDL_GetCurrentVideoDriver();
         return driver && std::string(driver) == "x11";
     }
-
-    // "Pasting…" on a card at the foot of the window, in the colours of the app's alerts, while
-    // another program's text is on its way. It takes no touches: the screen under it works on.
-    class PastingNotice : public ui::View {
-    public:
-        PastingNotice()
-        {
-            setAccessibilityIdentifier("PastingNotice");
-            setUserInteractionEnabled(false);
-            const auto& alert = ui::Appearance::alert();
-            setBackgroundColor(alert.backgroundColor.value_or(ui::Color::white()));
-            layer().setCornerRadius(kPadding);
-            layer().setBorderWidth(1);
-            layer().setBorderColor(alert.textColor.value_or(ui::Color::black()).withAlpha(0.25));
-            label_->setText(base::L("Pasting… Press Esc to cancel."));
-            label_->setFont(ui::Font::systemFontOfSize(kFontSize));
-            label_->setTextColor(alert.textColor.value_or(ui::Color::black()));
-            addSubview(label_);
-        }
-
-        // Sized to its text and placed at the foot of `window`, in the middle.
-        void place(const ui::Rect& window)
-        {
-            const ui::Size text = label_->sizeThatFits({ window.width() - 4 * kPadding, kFontSize * 2 });
-            const ui::Size size { text.width + 2 * kPadding, text.height + kPadding };
-            setFrame({ window.x() + (window.width() - size.width) / 2, window.maxY() - size.height - 3 * kPadding,
-                size.width, size.height });
-            label_->setFrame({ kPadding, kPadding / 2, text.width, text.height });
-        }
-
-    private:
-        // A one-off card of the host's own, not part of any screen's design.
-        static constexpr double kPadding = 12;
-        static constexpr double kFontSize = 15;
-        std::shared_ptr<ui::Label> label_ = std::make_shared<ui::Label>();
-    };
 
 } // namespace
 
