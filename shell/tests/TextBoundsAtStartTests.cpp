@@ -76,15 +76,16 @@ TEST_F(TextBoundsAtStart, AnUnreadableOrInvalidPasteIsToldInTheAppsWords)
 {
     struct Case {
         const char* name;
-        ui::Pasteboard::Read answer;
+        std::string clipboard; // the clipboard's text, when it can be read
+        bool unreadable;
         std::string pasted; // what the search field holds afterwards
         const char* title;
         const char* message;
     } cases[] = {
-        { "unreadable", { std::nullopt, true }, "", "Paste Failed",
+        { "unreadable", "", true, "", "Paste Failed",
             "The text on the clipboard could not be read, so nothing was pasted." },
-        { "not UTF-8", { std::string("caf\xE9 \x00\xFF\xFEok", 10), false },
-            "caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBDok", "Text Changed",
+        { "not UTF-8", std::string("caf\xE9 \x00\xFF\xFEok", 10), false, "caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBDok",
+            "Text Changed",
             "Some characters on the clipboard were not valid text, so they were replaced or left out." },
     };
     launch("iPhone 6");
@@ -97,8 +98,10 @@ TEST_F(TextBoundsAtStart, AnUnreadableOrInvalidPasteIsToldInTheAppsWords)
         auto* field = window ? dynamic_cast<ui::TextField*>(window->firstResponder()) : nullptr;
         ASSERT_TRUE(field) << c.name << ": no search field took the keys";
         field->setText("");
+        const ui::Pasteboard::Read answer
+            = c.unreadable ? ui::Pasteboard::Read { std::nullopt, true } : ui::Pasteboard::Read { c.clipboard, false };
         ui::Pasteboard::general().setSystemClipboard(
-            { [answer = c.answer](ui::Pasteboard::ReadDone done) { done(answer); }, {}, {} });
+            { [answer](ui::Pasteboard::ReadDone done) { done(answer); }, {}, {} });
         driver->pressShortcut(U'v');
         driver->advance(1);
         EXPECT_EQ(field->text(), c.pasted) << c.name;
