@@ -248,8 +248,8 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
 namespace {
 
 // The checks and the merge of RestoreBackedUpData::merge.
-base::Status mergeUnpacked(const UnpackedBackup& backup, std::vector<RestoreBackedUpData::RenamedAccount>* renamed,
-    const std::function<void(double)>& progress)
+base::Status mergeUnpacked(
+    const UnpackedBackup& backup, RestoreBackedUpData::Notes* notes, const std::function<void(double)>& progress)
 {
     auto live = StoreContext::get();
     if (!live)
@@ -284,27 +284,29 @@ base::Status mergeUnpacked(const UnpackedBackup& backup, std::vector<RestoreBack
         return status;
     for (const auto& account : merger.renamedAccounts())
         base::trace("Restore: the account \"" + account.name + "\" came in as \"" + account.newName + "\"");
-    if (renamed)
-        *renamed = merger.renamedAccounts();
+    if (merger.repairedTexts() > 0)
+        base::log("Restore: " + std::to_string(merger.repairedTexts())
+            + " text(s) of the backup were not valid UTF-8 or held control characters, and were made valid");
+    if (notes)
+        *notes = { merger.renamedAccounts(), merger.repairedTexts() };
     return {};
 }
 
 } // namespace
 
-base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup, std::vector<RenamedAccount>* renamed,
-    const std::function<void(double)>& progress) const
+base::Status RestoreBackedUpData::merge(
+    const UnpackedBackup& backup, Notes* notes, const std::function<void(double)>& progress) const
 {
-    return withoutHomeFolder(mergeUnpacked(backup, renamed, progress));
+    return withoutHomeFolder(mergeUnpacked(backup, notes, progress));
 }
 
-base::Status RestoreBackedUpData::restore(
-    const std::filesystem::path& archive, std::vector<RenamedAccount>* renamed) const
+base::Status RestoreBackedUpData::restore(const std::filesystem::path& archive, Notes* notes) const
 {
     base::Status status;
     auto unpacked = unzipFileFor(archive, status);
     if (!unpacked)
         base::log("Restore refused: " + status.message());
-    else if (status = merge(*unpacked, renamed); !status)
+    else if (status = merge(*unpacked, notes); !status)
         base::log("Restore failed: " + status.message());
     else
         base::trace("Restore successful");
@@ -321,6 +323,14 @@ std::string RestoreBackedUpData::renamedAccountsMessage(const std::vector<Rename
         text += base::filled(pattern, { account.name, account.newName });
     }
     return text;
+}
+
+std::string RestoreBackedUpData::repairedTextsMessage(std::size_t repairedTexts)
+{
+    if (repairedTexts == 0)
+        return {};
+    return base::L("Some names or notes in the backup held characters that are not valid text; they were replaced "
+                   "or left out.");
 }
 
 base::Date RestoreBackedUpData::convertTimeStampToDateString(double seconds) const

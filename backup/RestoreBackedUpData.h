@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -56,6 +57,15 @@ public:
         std::string newName; // the free name it was given: "Home (2)"
     };
 
+    // What a restore told of as it went in: the accounts that came in under a free name, and how
+    // many of the backup's texts (names, notes) held what is not valid text (bytes that are not
+    // UTF-8, control characters) and were made valid as they came in (see
+    // repairedTextsMessage).
+    struct Notes {
+        std::vector<RenamedAccount> renamedAccounts;
+        std::size_t repairedTexts = 0;
+    };
+
     // File and folder names under the Documents folder.
     static constexpr const char* kArchiveName = "TalliboBackup.tbk";
     static constexpr const char* kUnzippedFolder = "Unzipped";
@@ -87,19 +97,22 @@ public:
     // Checks the unpacked store (a sound SQLite file of our schema at our version or an older
     // one, brought forward in place; then its contents, see above) and merges it into the live
     // store in one transaction. The live store is unchanged on failure, and the status says why.
-    // `renamed`, when given, receives the accounts that came in under a free name. `progress`,
-    // when given, is told how far the merge is (0 to 1) now and then, on the merging thread.
-    [[nodiscard]] base::Status merge(const UnpackedBackup& backup, std::vector<RenamedAccount>* renamed = nullptr,
+    // Every text comes in as valid UTF-8 without control characters (a note keeps its line
+    // breaks). `notes`, when given, receives what the user is told of a successful merge.
+    // `progress`, when given, is told how far the merge is (0 to 1) now and then, on the merging
+    // thread.
+    [[nodiscard]] base::Status merge(const UnpackedBackup& backup, Notes* notes = nullptr,
         const std::function<void(double done)>& progress = {}) const;
 
     // unzipFileFor, then merge; the private folder is removed either way, and "Unzipped" too
     // when nothing else is left in it.
-    [[nodiscard]] base::Status restore(
-        const std::filesystem::path& archive, std::vector<RenamedAccount>* renamed = nullptr) const;
+    [[nodiscard]] base::Status restore(const std::filesystem::path& archive, Notes* notes = nullptr) const;
 
     // The note for the user about accounts a restore renamed, localised, one line each:
     // "The account "Home" was restored as "Home (2)"."; empty for none.
     static std::string renamedAccountsMessage(const std::vector<RenamedAccount>& renamed);
+    // The note for the user about texts a restore made valid, localised; empty for none.
+    static std::string repairedTextsMessage(std::size_t repairedTexts);
 
     // Removes Documents/"Unzipped" with whatever work folders a killed backup or restore left in
     // it. Requires: no backup or restore of this process is running (the store's process lock

@@ -13,6 +13,8 @@ void TypedTextLimit::install()
         [] { MessageAlert::show(base::L("Text Too Long"), TypedTextLimit::message()); } });
     ui::Pasteboard::general().setReadFailed(
         [] { MessageAlert::show(base::L("Paste Failed"), TypedTextLimit::pasteFailedMessage()); });
+    ui::Pasteboard::general().setTextChanged(
+        [] { MessageAlert::show(base::L("Text Changed"), TypedTextLimit::pasteChangedMessage()); });
 }
 
 std::string TypedTextLimit::message()
@@ -24,4 +26,9 @@ std::string TypedTextLimit::message()
 std::string TypedTextLimit::pasteFailedMessage()
 {
     return base::L("The text on the clipboard could not be read, so nothing was pasted.");
+}
+
+std::string TypedTextLimit::pasteChangedMessage()
+{
+    return base::L("Some characters on the clipboard were not valid text, so they were replaced or left out.");
 }

@@ -7,7 +7,8 @@
 // user is told in a message, once each time a text reaches it. So no note or name is ever typed
 // or pasted that the store would refuse, or that would make a backup a restore refuses. A paste
 // that finds the clipboard's text unreadable (its owner stopped handing it over) is told too, so
-// that no paste ends in nothing without a word.
+// that no paste ends in nothing without a word; and so is a paste whose text had to be made valid
+// (bytes that are not UTF-8 replaced, control characters left out).
 // install() once at the start, before any screen. Main thread.
 class TypedTextLimit {
 public:
@@ -17,4 +18,6 @@ public:
     static std::string message();
     // The message of a paste that could not be read, localised.
     static std::string pasteFailedMessage();
+    // The message of a paste whose text was made valid, localised.
+    static std::string pasteChangedMessage();
 };

@@ -16,6 +16,7 @@
 #include "platform/base/Log.h"
 
 #include "backup/detail/BackupCheck.h"
+#include "backup/detail/TextRepair.h"
 #include "recurring/RecurringSeries.h"
 #include "store/AccountManager.h"
 #include "store/RepeatType.h"
@@ -96,10 +97,11 @@ namespace {
         enum class Kind { Income, Expense };
 
         MergePass(data::Context& live, data::Context& backup, std::vector<RenamedAccount>& renamed,
-            const StoreMerger::Progress& progress)
+            std::size_t& repairedTexts, const StoreMerger::Progress& progress)
             : live_(live)
             , backup_(backup)
             , renamed_(renamed)
+            , repairedTexts_(repairedTexts)
             , progress_(progress)
         {
         }
@@ -152,6 +154,8 @@ namespace {
             base::Status error;
             auto rows = fetchCheckedRows(backup_, entity, error);
             note(error);
+            for (const auto& row : rows)
+                repairedTexts_ += repairTexts(*row);
             return rows;
         }
 
@@ -524,7 +528,9 @@ namespace {
             std::size_t done = 0;
             int identity = -1, account = -1, recurring = -1, amount = -1, stamp = -1, date = -1, category = -1;
             auto text = [](const data::Value& value) { return value.text() ? *value.text() : std::string(); };
-            auto mergeBatch = [&](const data::ValueRows& batch) -> base::Status {
+            auto mergeBatch = [&](const data::ValueRows& read) -> base::Status {
+                const auto repaired = repairedTexts(backupEntity, read, repairedTexts_);
+                const data::ValueRows& batch = repaired ? *repaired : read;
                 if (added.columns.empty()) {
                     added.columns = batch.columns;
                     identity = batch.columnIndex(kIdentity);
@@ -854,6 +860,7 @@ namespace {
         data::Context& live_;
         data::Context& backup_;
         std::vector<RenamedAccount>& renamed_;
+        std::size_t& repairedTexts_;
         const StoreMerger::Progress& progress_;
         std::pair<double, double> stepShare_ { 0, 1 }; // where the running step starts, and its share
         base::Status error_;
@@ -894,6 +901,7 @@ base::Status StoreMerger::merge()
 {
     base::Status result;
     renamed_.clear();
+    repairedTexts_ = 0;
     live_->performAndWait([&] {
         if (live_->hasChanges()) {
             if (auto status = live_->save(); !status) {
@@ -904,7 +912,8 @@ base::Status StoreMerger::merge()
         // The pass is told as the first share of the merge, the save as the rest.
         constexpr double kPassShare = 0.7;
         auto passProgress = progress_ ? Progress([this](double done) { progress_(done * kPassShare); }) : Progress();
-        backup_->performAndWait([&] { result = MergePass(*live_, *backup_, renamed_, passProgress).run(); });
+        backup_->performAndWait(
+            [&] { result = MergePass(*live_, *backup_, renamed_, repairedTexts_, passProgress).run(); });
         if (result)
             result = live_->save();
         if (result && progress_)
@@ -912,6 +921,7 @@ base::Status StoreMerger::merge()
         if (!result) {
             live_->rollback();
             renamed_.clear();
+            repairedTexts_ = 0;
         }
     });
     return result;

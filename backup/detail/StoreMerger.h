@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,8 @@ using RenamedAccount = RestoreBackedUpData::RenamedAccount;
 //   accounts that come in follow, in the backup's order (one row per account id, the one changed
 //   last, by position, older writes first); then the order is renumbered 1..n. The user-details
 //   row is added only when the live store has none.
+// Every text of the backup is made valid text before it is compared or merged (TextRepair.h), so
+// the live store never takes in bytes that are not UTF-8 or control characters from a backup.
 // So a restore adds what the live store lacks and nothing else, and repeating it changes nothing.
 // Everything is written in one save of the live context: all of it or nothing. Unsaved changes
 // the live context held before are saved first; when that fails nothing is merged.
@@ -62,12 +65,15 @@ public:
     [[nodiscard]] base::Status merge();
     // The accounts the last successful merge brought in under a free name.
     const std::vector<RenamedAccount>& renamedAccounts() const { return renamed_; }
+    // How many texts of the backup's rows the last successful merge had to make valid text.
+    std::size_t repairedTexts() const { return repairedTexts_; }
 
 private:
     const std::shared_ptr<data::Context> live_;
     const std::shared_ptr<data::Context> backup_;
     const Progress progress_;
     std::vector<RenamedAccount> renamed_;
+    std::size_t repairedTexts_ = 0;
 };
 
 } // namespace backup::detail

@@ -209,7 +209,7 @@ bool RestoreBackupProcess::start(const std::filesystem::path& file, Source sourc
         // Recurring passes wait at their gate until the merge is done.
         auto gate = RecurringPassGate::enter();
         base::Status status;
-        std::vector<RestoreBackedUpData::RenamedAccount> renamed;
+        RestoreBackedUpData::Notes notes;
         auto copy = source == Source::CopyFirst ? privateCopy(file, status) : file;
         if (status) {
             step(base::L("Unpacking the backup"), 0.1f);
@@ -226,13 +226,13 @@ bool RestoreBackupProcess::start(const std::filesystem::path& file, Source sourc
                     shown = at;
                     step(text, at);
                 };
-                status = RestoreBackedUpData::instance().merge(*unpacked, &renamed, progress);
+                status = RestoreBackedUpData::instance().merge(*unpacked, &notes, progress);
             }
         }
         if (!copy.empty())
             removeOwnFile(copy);
         base::log(status ? std::string("Restore successful") : "Restore not done: " + status.message());
-        base::Dispatch::main().async([this, status, renamed, done] { finish(status, renamed, done); });
+        base::Dispatch::main().async([this, status, notes, done] { finish(status, notes, done); });
     });
     return true;
 }
@@ -263,7 +263,7 @@ void RestoreBackupProcess::setStep(const std::string& text, float progress)
 }
 
 void RestoreBackupProcess::finish(
-    const base::Status& status, const std::vector<RestoreBackedUpData::RenamedAccount>& renamed, const Completion& done)
+    const base::Status& status, const RestoreBackedUpData::Notes& notes, const Completion& done)
 {
     if (status) {
         setStep(base::L("Refreshing"), kMergeEnd);
@@ -284,8 +284,13 @@ void RestoreBackupProcess::finish(
     }
     restoring_ = false;
     if (status) {
-        auto note = RestoreBackedUpData::renamedAccountsMessage(renamed);
-        showAlert(successMessage() + (note.empty() ? "" : "\n\n" + note), true);
+        std::string message = successMessage();
+        for (const auto& note : { RestoreBackedUpData::renamedAccountsMessage(notes.renamedAccounts),
+                 RestoreBackedUpData::repairedTextsMessage(notes.repairedTexts) }) {
+            if (!note.empty())
+                message += "\n\n" + note;
+        }
+        showAlert(message, true);
     } else {
         showAlert(FailureText::of(FailureText::Operation::Restore, status), false);
     }

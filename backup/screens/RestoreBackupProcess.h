@@ -86,8 +86,7 @@ private:
     bool start(const std::filesystem::path& file, Source source, Completion done);
     void showProgress();
     void setStep(const std::string& text, float progress);
-    void finish(const base::Status& status, const std::vector<RestoreBackedUpData::RenamedAccount>& renamed,
-        const Completion& done);
+    void finish(const base::Status& status, const RestoreBackedUpData::Notes& notes, const Completion& done);
     void logFrames();
 
     std::weak_ptr<RestoreBackupProcessDelegate> rootViewCtrl_;

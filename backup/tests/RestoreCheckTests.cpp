@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/ValidText.h"
+
 #include "backup/RestoreBackedUpData.h"
 #include "backup/detail/BackupCheck.h"
 #include "backup/tests/BackupTestSupport.h"
@@ -173,6 +175,89 @@ TEST_F(RestoreCheckTest, DamagedBackupsAreRefusedWithTheirReason)
     });
     auto status = RestoreBackedUpData::instance().restore(fits);
     EXPECT_TRUE(status.isOk()) << status.message();
+}
+
+// The texts of every row of the live store that are not valid text (ill-formed UTF-8, a control
+// character but a note's tab or line feed), as "Entity.attribute: text" lines.
+std::string invalidTexts(data::Context& context)
+{
+    std::string found;
+    for (const auto& entity : context.model().entities()) {
+        data::FetchRequest request { entity->name() };
+        base::Status error;
+        for (const auto& row : context.executeFetchEx(request, error)) {
+            for (const auto& attribute : entity->attributes()) {
+                const auto value = row->valueForKey(attribute.name);
+                const std::string* text = value.text();
+                const auto breaks = attribute.name == "comments" ? base::LineBreaks::Keep : base::LineBreaks::Drop;
+                // (The start of each text is enough to show what is wrong with it.)
+                if (text && base::validText(*text, breaks).changed)
+                    found += entity->name() + "." + attribute.name + ": " + base::printableForLog(text->substr(0, 40))
+                        + "\n";
+            }
+        }
+    }
+    return found;
+}
+
+// A backup from elsewhere carried names and notes of bytes that are not UTF-8 (a Latin-1 e acute,
+// a UTF-16 mark, an overlong slash, NUL, an escape sequence) into the store as they came, and on
+// through the next backup into another home. They come in as valid text: each ill-formed sequence
+// one replacement character, control characters gone (a note keeps its lines and tabs), a text
+// that grew past the bound cut to it; the user is told once, and a second restore changes nothing.
+TEST_F(RestoreCheckTest, NamesAndNotesThatAreNotValidTextComeInValid)
+{
+    const std::string R = "\xEF\xBF\xBD";
+    const std::string nul(1, '\0');
+    auto path = archiveOf("not-valid-text", [&](data::Context& in) {
+        auto trip = account(in, "Caf\xE9 \xFF\xFE" + nul + "\x1B[2J", "T");
+        transaction(in, "Expense", trip, "5", "Food" + nul, kNow, "s1", "one\ttwo\r\nthree \xC0\xAF" + nul + "end");
+        transaction(in, "Expense", trip, "6", "Rent", kNow, "s2", std::string(backup::detail::kMaxTextSize, '\xFF'));
+        transaction(in, "Income", trip, "7", "Pay \xED\xA0\x80", kNow, "s3", "fine");
+    });
+    RestoreBackedUpData::Notes notes;
+    auto status = RestoreBackedUpData::instance().restore(path, &notes);
+    ASSERT_TRUE(status.isOk()) << status.message();
+    EXPECT_EQ(invalidTexts(*context), "");
+    EXPECT_EQ(notes.repairedTexts, 5u);
+    EXPECT_NE(RestoreBackedUpData::repairedTextsMessage(notes.repairedTexts), "");
+
+    struct Expected {
+        const char* entity;
+        const char* stamp;
+        const char* attribute;
+        std::string text;
+    } expected[] = {
+        { "Expense", "s1", "category", "Food" },
+        { "Expense", "s1", "comments", "one\ttwo\nthree " + R + R + "end" },
+        { "Income", "s3", "category", "Pay " + R + R + R },
+        { "Income", "s3", "comments", "fine" },
+    };
+    for (const auto& e : expected) {
+        data::FetchRequest request { e.entity };
+        request.setPredicate(data::Predicate::format("unixTimeStamp = %@", { std::string(e.stamp) }));
+        base::Status error;
+        auto rows = context->executeFetchEx(request, error);
+        ASSERT_EQ(rows.size(), 1u) << e.entity << " " << e.stamp;
+        EXPECT_EQ(base::printableForLog(rows[0]->text(e.attribute)), base::printableForLog(e.text))
+            << e.entity << "." << e.attribute;
+    }
+    data::FetchRequest accounts { "Account" };
+    base::Status error;
+    auto rows = context->executeFetchEx(accounts, error);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(base::printableForLog(rows[0]->text("name")), base::printableForLog("Caf" + R + " " + R + R + "[2J"));
+    data::FetchRequest rent { "Expense" };
+    rent.setPredicate(data::Predicate::format("unixTimeStamp = %@", { std::string("s2") }));
+    auto long_ = context->executeFetchEx(rent, error);
+    ASSERT_EQ(long_.size(), 1u);
+    EXPECT_EQ(long_[0]->text("comments").size(), backup::detail::kMaxTextSize / 3 * 3)
+        << "three bytes for each byte that was replaced, cut to the bound between two characters";
+
+    const auto before = dump(*context);
+    RestoreBackedUpData::Notes again;
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path, &again).isOk());
+    EXPECT_EQ(dump(*context), before) << "restored again";
 }
 
 // A row dated +Infinity was taken by the restore and counted in no total. A date outside the

@@ -565,10 +565,10 @@ TEST_F(RestoreIdentityTest, AccountsComingInUnderATakenNameGetAFreeOne)
     account(*context, "CAFÉ", "C");
     ASSERT_TRUE(context->save().isOk());
 
-    std::vector<RestoreBackedUpData::RenamedAccount> renamed;
-    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path, &renamed).isOk());
+    RestoreBackedUpData::Notes notes;
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path, &notes).isOk());
     std::string names;
-    for (const auto& account : renamed)
+    for (const auto& account : notes.renamedAccounts)
         names += account.name + " -> " + account.newName + "; ";
     EXPECT_EQ(names, "HOME -> HOME (3); Café -> Café (2); ");
     EXPECT_EQ(accountWithId(*context, "X")->text("name"), "HOME (3)");
@@ -578,11 +578,11 @@ TEST_F(RestoreIdentityTest, AccountsComingInUnderATakenNameGetAFreeOne)
     auto orders = context->executeFetchEx(request, error);
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0]->text("name"), "HOME (3)");
-    EXPECT_EQ(RestoreBackedUpData::renamedAccountsMessage(renamed),
+    EXPECT_EQ(RestoreBackedUpData::renamedAccountsMessage(notes.renamedAccounts),
         "The account \"HOME\" was restored as \"HOME (3)\".\nThe account \"Café\" was restored as \"Café (2)\".");
     // Restoring again renames nothing more.
-    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path, &renamed).isOk());
-    EXPECT_TRUE(renamed.empty());
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path, &notes).isOk());
+    EXPECT_TRUE(notes.renamedAccounts.empty());
 }
 
 // On a fresh install the app makes an empty default account "Home"; restoring a backup whose
@@ -638,8 +638,8 @@ TEST_F(RestoreIdentityTest, UntouchedSeededAccountGivesWayToTheBackupsAccountOfI
         const std::string seededId = seeded->text("accountId");
         seeded.reset();
 
-        std::vector<RestoreBackedUpData::RenamedAccount> renamed;
-        ASSERT_TRUE(RestoreBackedUpData::instance().restore(path, &renamed).isOk()) << c.name;
+        RestoreBackedUpData::Notes notes;
+        ASSERT_TRUE(RestoreBackedUpData::instance().restore(path, &notes).isOk()) << c.name;
         data::FetchRequest request { "Account" };
         base::Status error;
         std::vector<std::string> accounts;
@@ -651,12 +651,12 @@ TEST_F(RestoreIdentityTest, UntouchedSeededAccountGivesWayToTheBackupsAccountOfI
         std::size_t orderRows = live->executeFetchEx(orders, error).size();
         if (c.givesWay) {
             EXPECT_EQ(accounts, (std::vector<std::string> { "Home (default) backup" })) << c.name;
-            EXPECT_TRUE(renamed.empty()) << c.name;
+            EXPECT_TRUE(notes.renamedAccounts.empty()) << c.name;
             EXPECT_EQ(orderRows, 1u) << c.name << ": the seeded account's place in the order went with it";
             EXPECT_EQ(accountWithId(*live, "backup-home")->decimal("totalExpense").toString(), "12.5") << c.name;
         } else {
             EXPECT_EQ(accounts, (std::vector<std::string> { "Home (2) backup", "Home (default) seeded" })) << c.name;
-            EXPECT_EQ(renamed.size(), 1u) << c.name;
+            EXPECT_EQ(notes.renamedAccounts.size(), 1u) << c.name;
             EXPECT_EQ(orderRows, 2u) << c.name;
         }
         StoreContext::set(context);

@@ -14,6 +14,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/Paths.h"
+#include "platform/base/ValidText.h"
 
 namespace base {
 
@@ -69,7 +70,8 @@ namespace {
 
 void Log::line(std::string_view text)
 {
-    std::string line = timestamp() + " " + std::string(text) + "\n";
+    // One line each, readable as text whatever a line quotes (a name from a backup, a pasted note).
+    std::string line = timestamp() + " " + printableForLog(text) + "\n";
     auto path = Paths::logs() / std::string(fileName());
 
     std::lock_guard lock(logMutex());

@@ -13,6 +13,9 @@ namespace base {
 // and what a screen showed (trace()) only when asked, by TALLIBO_LOG=trace in the environment at
 // the start or by setTracing().
 //
+// Each line is written as one line of valid UTF-8 (base::printableForLog): a line break, another
+// control character or an ill-formed byte in it is written as an escape, so the file stays text.
+//
 // Never log secrets (passcodes, hashes, tokens).
 class Log {
 public:

@@ -14,9 +14,9 @@
 #include "platform/base/Paths.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/host/InputRouter.h"
+#include "platform/host/detail/DesktopClipboard.h"
 #include "platform/host/detail/SdlDisplay.h"
 #include "platform/host/detail/SdlEvents.h"
-#include "platform/host/detail/XSelection.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/FramePainter.h"
@@ -38,68 +38,6 @@ namespace {
     {
         if (hook)
             hook();
-    }
-
-    // The most of a clipboard's text a paste reads: far past the bound of any text the app keeps,
-    // which cuts it to that bound and says so.
-    constexpr std::size_t kMaxClipboardBytes = std::size_t(1) << 20;
-    // How long a paste waits for each answer of the clipboard's owner.
-    constexpr double kClipboardPatience = 2;
-
-    // The window SDL took the clipboard with at the last copy of ours (see writeClipboard).
-    unsigned long& ownClipboardWindow()
-    {
-        static unsigned long window = 0;
-        return window;
-    }
-
-    bool onX11()
-    {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        return driver && std::string(driver) == "x11";
-    }
-
-    // The desktop clipboard as the general pasteboard sees it; no text when it holds none. On X11
-    // the text of another program is read here, in parts when it is large (SDL reads only what
-    // comes in one piece, and a large text then pastes as nothing); our own copy SDL answers.
-    ui::Pasteboard::Read readClipboard()
-    {
-        if (onX11()) {
-            const unsigned long owner = detail::clipboardOwner();
-            if (owner != 0 && owner != ownClipboardWindow()) {
-                auto read = detail::readClipboardSelection(kMaxClipboardBytes, kClipboardPatience);
-                switch (read.outcome) {
-                case detail::ClipboardText::Outcome::Text:
-                    if (read.cut)
-                        base::log("Paste: the clipboard's text is longer than " + std::to_string(kMaxClipboardBytes)
-                            + " bytes; only its start was read");
-                    return { std::move(read.text), false };
-                case detail::ClipboardText::Outcome::NoText:
-                    return {};
-                case detail::ClipboardText::Outcome::Failed:
-                    base::log("Could not paste: " + read.failure);
-                    return { std::nullopt, true };
-                }
-            }
-        }
-        if (!SDL_HasClipboardText())
-            return {};
-        char* text = SDL_GetClipboardText();
-        if (!text)
-            return {};
-        std::string copy(text);
-        SDL_free(text);
-        return { std::move(copy), false };
-    }
-
-    void writeClipboard(const std::string& text)
-    {
-        if (SDL_SetClipboardText(text.c_str()) != 0) {
-            base::log(std::string("Could not write the clipboard: ") + SDL_GetError());
-            return;
-        }
-        if (onX11())
-            ownClipboardWindow() = detail::clipboardOwner();
     }
 
 } // namespace
@@ -134,7 +72,8 @@ base::Status Window::open(const Options& options, std::unique_ptr<Window>& windo
         event.type = type;
         SDL_PushEvent(&event);
     });
-    ui::Pasteboard::general().setSystemClipboard(readClipboard, writeClipboard);
+    made->clipboard_ = std::make_unique<detail::DesktopClipboard>();
+    ui::Pasteboard::general().setSystemClipboard(made->clipboard_->connection());
     window = std::move(made);
     return base::Status::ok();
 }
@@ -143,8 +82,8 @@ Window::~Window()
 {
     if (wakeUpPending_)
         base::Dispatch::main().setWakeUp({});
-    if (display_)
-        ui::Pasteboard::general().setSystemClipboard({}, {});
+    if (clipboard_)
+        ui::Pasteboard::general().setSystemClipboard({});
 }
 
 void Window::raise()

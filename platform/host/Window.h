@@ -22,6 +22,7 @@ class FramePainter;
 namespace host {
 
 namespace detail {
+    class DesktopClipboard;
     class SdlDisplay;
 }
 
@@ -33,7 +34,8 @@ namespace detail {
 // that changed (ui::FramePainter keeps the last frame) and sends only that part to the display,
 // and then sleeps in SDL until the run loop's next deadline, an input event or a wake-up from
 // base::Dispatch (work added from any thread). While open, the general ui::Pasteboard reads and
-// writes the desktop clipboard.
+// writes the desktop clipboard (detail::DesktopClipboard: another program's text is read without
+// stopping frames and keys).
 //
 // With TALLIBO_SHOW_REDRAWS=1 in the environment each frame's drawn area is tinted, in a colour
 // that changes from frame to frame, for a person to see what a change redraws.
@@ -134,6 +136,7 @@ private:
     int millisecondsToWait() const;
 
     std::unique_ptr<detail::SdlDisplay> display_;
+    std::unique_ptr<detail::DesktopClipboard> clipboard_;
     std::unique_ptr<ui::FramePainter> painter_;
     std::uint32_t wakeUpEventType_ = 0;
     std::shared_ptr<std::atomic<bool>> wakeUpPending_; // shared with the hook, which any thread may call

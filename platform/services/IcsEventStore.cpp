@@ -20,6 +20,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
 #include "platform/base/TimeZone.h"
+#include "platform/base/ValidText.h"
 #include "platform/services/detail/CalendarText.h"
 #include "platform/services/detail/Files.h"
 #include "platform/services/detail/MainQueue.h"
@@ -394,13 +395,14 @@ namespace {
     CalendarEvent readEvent(icalcomponent* vevent)
     {
         CalendarEvent event;
+        // Another program may have written the file: its texts are made valid text as they are read.
         if (const char* uid = icalcomponent_get_uid(vevent))
-            event.identifier = uid;
+            event.identifier = base::validText(uid, base::LineBreaks::Drop).text;
         event.calendarIdentifier = IcsEventStore::kCalendarIdentifier;
         if (const char* summary = icalcomponent_get_summary(vevent))
-            event.title = summary;
+            event.title = base::validText(summary, base::LineBreaks::Drop).text;
         if (const char* description = icalcomponent_get_description(vevent))
-            event.notes = description;
+            event.notes = base::validText(description, base::LineBreaks::Keep).text;
         event.startDate = toDate(zonedValue(vevent, ICAL_DTSTART_PROPERTY));
         auto end = zonedValue(vevent, ICAL_DTEND_PROPERTY);
         event.endDate = event.startDate;

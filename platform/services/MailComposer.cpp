@@ -271,6 +271,10 @@ std::string MailComposer::mimeMessage() const
     message += base64Lines(body_);
     for (const auto& attachment : attachments_) {
         auto type = isMimeType(attachment.mimeType) ? attachment.mimeType : std::string("application/octet-stream");
+        // Every text the app writes is UTF-8; without the parameter a reader takes US-ASCII and
+        // shows each character past it as a replacement.
+        if (type.starts_with("text/"))
+            type += "; charset=utf-8";
         message += "--" + boundary + "\r\n";
         message += foldedHeader("Content-Type", type + "; " + fileNameParameter("name", attachment.fileName));
         message

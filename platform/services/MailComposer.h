@@ -10,7 +10,9 @@ namespace services {
 
 struct MailAttachment {
     std::string data; // the bytes, as they are
-    std::string mimeType; // e.g. "text/csv"; anything not of the form type/subtype is sent as application/octet-stream
+    // e.g. "text/csv"; anything not of the form type/subtype is sent as application/octet-stream. A
+    // text type is sent with charset=utf-8: `data` of a text type is UTF-8.
+    std::string mimeType;
     std::string fileName; // shown to the recipient; only its last path component is used
 };
 

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "platform/base/ValidText.h"
 #include "platform/ui/KeyCommands.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -186,6 +188,9 @@ bool KeyInput::deliverKey(const KeyEvent& event)
     if (!window)
         return false;
     const bool locked = isLocked();
+    // Escape first ends a paste that waits for another program's text.
+    if (event.key == Key::Escape && event.hasNoModifiers() && Pasteboard::general().cancelRead())
+        return true;
     auto& focus = window->keyboardFocus();
     focus.updateRing(); // an overlay's focus enters it before its first key
     if (event.key == Key::Tab && !event.control && !event.alt)
@@ -205,8 +210,10 @@ bool KeyInput::deliverKey(const KeyEvent& event)
     return taken;
 }
 
-bool KeyInput::deliverText(const std::string& text)
+bool KeyInput::deliverText(const std::string& typed)
 {
+    // Text from an input method is valid text without control characters before anything keeps it.
+    const std::string text = base::validText(typed, base::LineBreaks::Keep).text;
     auto window = keyWindow();
     if (!window || text.empty())
         return false;

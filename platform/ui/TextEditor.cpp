@@ -197,12 +197,19 @@ bool TextEditor::cut()
     return replace(selection_, "");
 }
 
-bool TextEditor::paste()
+void TextEditor::paste()
 {
-    auto text = Pasteboard::general().string();
-    if (!text || text->empty())
-        return false;
-    std::string pasted = *text;
+    // The text may come later, from another program: it goes where the caret is then, if this
+    // editor is still there.
+    Pasteboard::general().requestString([this, alive = std::weak_ptr<char>(lifetime_)](const std::string& text) {
+        if (!alive.expired())
+            insertPasted(text);
+    });
+}
+
+bool TextEditor::insertPasted(const std::string& text)
+{
+    std::string pasted = text;
     if (!client_.isMultiline()) {
         // A one-line field takes pasted lines joined by spaces.
         std::replace(pasted.begin(), pasted.end(), '\n', ' ');

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/ui/Responder.h"
@@ -75,7 +76,9 @@ public:
     bool deleteForward();
     bool copy() const;
     bool cut();
-    bool paste();
+    // Asks the general pasteboard for its text, which replaces the selection when it comes: at
+    // once for a text at hand, later for one another program hands over (see Pasteboard).
+    void paste();
 
     // Moving and editing keys, and the Ctrl shortcuts (A, C, X, V). Returns whether the key was
     // used; Return, Tab, Escape, Up and Down (and Return in a multi-line client, which the owner
@@ -97,12 +100,16 @@ private:
     // `replacement` cut to what fits in place of `range` under the limit, at a character boundary.
     std::string fittingReplacement(TextRange range, const std::string& replacement);
 
+    // The pasted text, as a paste inserts it (a one-line editor joins its lines).
+    bool insertPasted(const std::string& text);
+
     Client& client_;
     std::string text_;
     Limit ownLimit_; // see setOwnLimit()
     bool toldOfLimit_ = false; // the limit's `reached` was called and the text is still at the bound
     TextRange selection_;
     bool caretAtStart_ = false; // the moving end of the selection is its start
+    std::shared_ptr<char> lifetime_ = std::make_shared<char>(); // a paste that comes later checks it
 };
 
 // Counts the characters (code points) of UTF-8 text.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/gfx/Context.h"
 #include "platform/ui/Chrome.h"
@@ -416,13 +417,16 @@ bool TextField::keyDown(const KeyEvent& event)
         return true;
     }
     if (event.key == Key::Character && event.control && event.character == 'v') {
-        // Pasting goes through the same filter as typing.
-        auto pasted = Pasteboard::general().string();
-        if (pasted) {
-            std::string kept = filteredInput(*pasted);
+        // Pasting goes through the same filter as typing. Another program's text may come later:
+        // it goes into this field if the field is still there.
+        Pasteboard::general().requestString([weak = weak_from_this()](const std::string& pasted) {
+            auto self = std::static_pointer_cast<TextField>(weak.lock());
+            if (!self)
+                return;
+            std::string kept = self->filteredInput(pasted);
             if (!kept.empty())
-                editor_.insertText(kept);
-        }
+                self->editor_.insertText(kept);
+        });
         return true;
     }
     if (editor_.handleKey(event))

@@ -146,6 +146,27 @@ TEST_F(OpenedBackupTest, RenamedAccountsAreNamedInTheAlert)
     ASSERT_TRUE(driver->tap("Ok"));
 }
 
+// A backup opened from elsewhere whose names hold bytes that are not UTF-8 put them in the store
+// as they came, without a word. They come in as valid text, and the alert says so, once.
+TEST_F(OpenedBackupTest, NamesThatAreNotValidTextComeInValidAndTheAlertSaysSo)
+{
+    const std::string name("Tr\xEFp \xFF\x00", 7);
+    auto trip = AccountManager().addAccountWithName(name, base::Clock::now(), "EUR", 0);
+    ASSERT_TRUE(trip);
+    ASSERT_TRUE(delegate->saveContext().isOk());
+    auto backup = makeBackup("Trip.tbk");
+    ASSERT_TRUE(AccountManager().deleteAccount(trip).isOk());
+    ASSERT_TRUE(delegate->saveContext().isOk());
+
+    open(backup);
+    ASSERT_TRUE(driver->tap("Yes"));
+    waitForRestore();
+    EXPECT_EQ(accountNames(), (std::set<std::string> { "Home", "Tr\xEF\xBF\xBDp \xEF\xBF\xBD" }));
+    auto expected = RestoreBackupProcess::successMessage() + "\n\n" + RestoreBackedUpData::repairedTextsMessage(1);
+    EXPECT_TRUE(driver->find(expected)) << driver->dumpTree();
+    ASSERT_TRUE(driver->tap("Ok"));
+}
+
 // While a recurring pass runs the restore waits for it, behind its progress view; then it runs.
 TEST_F(OpenedBackupTest, TheRestoreAndTheRecurringPassesDoNotOverlap)
 {

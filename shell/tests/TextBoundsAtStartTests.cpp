@@ -25,7 +25,7 @@ protected:
     void TearDown() override
     {
         ShellLaunchTest::TearDown();
-        ui::Pasteboard::general().setSystemClipboard({}, {});
+        ui::Pasteboard::general().setSystemClipboard({});
         ui::TextEditor::setLimit({});
         services::IcsEventStore::setMaxTextBytes(0);
     }
@@ -70,23 +70,47 @@ TEST_F(TextBoundsAtStart, APastedTextStopsAtTheStoresBoundAndRemindersFitIt)
 }
 
 // A paste whose text could not be read from the clipboard (its owner stopped handing it over)
-// pasted nothing without a word; the app says so in its own words.
-TEST_F(TextBoundsAtStart, AnUnreadablePasteIsToldInTheAppsWords)
+// pasted nothing without a word, and one of bytes that are not UTF-8 was kept as it came, NUL and
+// all, without a word. The app says so in its own words, once, and keeps only valid text.
+TEST_F(TextBoundsAtStart, AnUnreadableOrInvalidPasteIsToldInTheAppsWords)
 {
+    struct Case {
+        const char* name;
+        std::string clipboard; // the clipboard's text, when it can be read
+        bool unreadable;
+        std::string pasted; // what the search field holds afterwards
+        const char* title;
+        const char* message;
+    } cases[] = {
+        { "unreadable", "", true, "", "Paste Failed",
+            "The text on the clipboard could not be read, so nothing was pasted." },
+        { "not UTF-8", std::string("caf\xE9 \x00\xFF\xFEok", 10), false, "caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBDok",
+            "Text Changed",
+            "Some characters on the clipboard were not valid text, so they were replaced or left out." },
+    };
     launch("iPhone 6");
     waitForBackgroundWork();
     root().tabBarController()->setSelectedIndex(1); // History, with its search field
     driver->advance(1);
-    driver->pressShortcut(U'f');
-    auto* window = root().view()->window();
-    auto* field = window ? dynamic_cast<ui::TextField*>(window->firstResponder()) : nullptr;
-    ASSERT_TRUE(field) << "no search field took the keys";
-    ui::Pasteboard::general().setSystemClipboard([] { return ui::Pasteboard::Read { std::nullopt, true }; }, {});
-    driver->pressShortcut(U'v');
-    driver->advance(1);
-    EXPECT_EQ(field->text(), "");
-    EXPECT_TRUE(driver->find("Paste Failed")) << "the user was not told";
-    EXPECT_TRUE(driver->find("The text on the clipboard could not be read, so nothing was pasted."));
+    for (const auto& c : cases) {
+        driver->pressShortcut(U'f');
+        auto* window = root().view()->window();
+        auto* field = window ? dynamic_cast<ui::TextField*>(window->firstResponder()) : nullptr;
+        ASSERT_TRUE(field) << c.name << ": no search field took the keys";
+        field->setText("");
+        const ui::Pasteboard::Read answer
+            = c.unreadable ? ui::Pasteboard::Read { std::nullopt, true } : ui::Pasteboard::Read { c.clipboard, false };
+        ui::Pasteboard::general().setSystemClipboard(
+            { [answer](ui::Pasteboard::ReadDone done) { done(answer); }, {}, {} });
+        driver->pressShortcut(U'v');
+        driver->advance(1);
+        EXPECT_EQ(field->text(), c.pasted) << c.name;
+        EXPECT_TRUE(driver->find(c.title)) << c.name << ": the user was not told";
+        EXPECT_TRUE(driver->find(c.message)) << c.name;
+        driver->pressKey(ui::Key::Escape); // the message goes
+        driver->advance(1);
+        EXPECT_FALSE(driver->find(c.title)) << c.name;
+    }
 }
 
 } // namespace

@@ -51,6 +51,22 @@ TEST(Log, TracesReachTheFileOnlyWhileTracingIsOn)
     EXPECT_EQ(lines[1], "2026-01-15 12:00:00.000 Lock lifted");
 }
 
+// A pasted note of bytes that are not UTF-8, with a NUL and a line break, went into the file as it
+// came: the log became a binary file to grep and the note a line of its own. Each line stays one
+// line of valid text, with escapes for what cannot be shown.
+TEST(Log, WhatALineCannotShowIsEscaped)
+{
+    base::Log::setEchoesToStandardError(false);
+    base::log(std::string("Note: caf\xE9\0 first\nsecond\x1B[2J \xE2\x82", 31));
+    base::log("next");
+    base::Log::setEchoesToStandardError(true);
+
+    auto lines = logLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "2026-01-15 12:00:00.000 Note: caf\\xE9\\u{0} first\\nsecond\\u{1B}[2J \\xE2\\x82");
+    EXPECT_EQ(lines[1], "2026-01-15 12:00:00.000 next");
+}
+
 TEST(Log, LinesFromManyThreadsNeverInterleave)
 {
     base::Log::setEchoesToStandardError(false);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 #include <poll.h>
+#include <sstream>
 
 // Xlib defines macros (Status, None, Bool...) that clash with our names, so it has a file to itself.
 #include <X11/Xatom.h>
@@ -15,6 +16,9 @@ namespace host::detail {
 namespace {
 
     using Clock = std::chrono::steady_clock;
+
+    // How a wait for the owner ended.
+    enum class Wait { Matched, OwnerSilent, WholeTooLong, Cancelled };
 
     // Owns the connection and the window the owner writes its answer onto.
     class Requestor {
@@ -41,22 +45,30 @@ namespace {
         ::Window window() const { return window_; }
         Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
 
-        // Waits for an event `matches` takes, for at most `seconds`; other events are dropped
-        // (the connection and its window are ours alone).
-        bool waitFor(const std::function<bool(const XEvent&)>& matches, double seconds, XEvent& event)
+        // Waits for an event `matches` takes, for at most `seconds` and never past `wholeDeadline`;
+        // other events are dropped (the connection and its window are ours alone). Looks at
+        // `cancelled` at least every kCancelCheck.
+        Wait waitFor(const std::function<bool(const XEvent&)>& matches, double seconds, Clock::time_point wholeDeadline,
+            const std::atomic<bool>& cancelled, XEvent& event)
         {
-            const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+            constexpr std::chrono::milliseconds kCancelCheck { 100 };
+            const auto deadline = std::min(
+                Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)),
+                wholeDeadline);
             while (true) {
                 while (XPending(display_) > 0) {
                     XNextEvent(display_, &event);
                     if (matches(event))
-                        return true;
+                        return Wait::Matched;
                 }
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-                if (left <= 0)
-                    return false;
+                if (cancelled.load())
+                    return Wait::Cancelled;
+                const auto now = Clock::now();
+                if (now >= deadline)
+                    return now >= wholeDeadline ? Wait::WholeTooLong : Wait::OwnerSilent;
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
                 pollfd descriptor { ConnectionNumber(display_), POLLIN, 0 };
-                poll(&descriptor, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
+                poll(&descriptor, 1, static_cast<int>(std::clamp<long long>(left.count(), 1, kCancelCheck.count())));
             }
         }
 
@@ -92,6 +104,14 @@ namespace {
         result.text.append(part, 0, std::min(room, part.size()));
     }
 
+    // "5 seconds", "2.5 seconds".
+    std::string seconds(double value)
+    {
+        std::ostringstream text;
+        text << value << (value == 1 ? " second" : " seconds");
+        return text.str();
+    }
+
     ClipboardText failed(std::string why)
     {
         ClipboardText result;
@@ -102,8 +122,10 @@ namespace {
 
 } // namespace
 
-ClipboardText readClipboardSelection(std::size_t maximumBytes, double patienceSeconds)
+ClipboardText readClipboardSelection(const ClipboardReadLimits& limits, const std::atomic<bool>& cancelled)
 {
+    const auto wholeDeadline = Clock::now()
+        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.wholeSeconds));
     Requestor requestor;
     Display* display = requestor.display();
     if (!display)
@@ -115,14 +137,29 @@ ClipboardText readClipboardSelection(std::size_t maximumBytes, double patienceSe
     if (XGetSelectionOwner(display, clipboard) == 0)
         return {};
 
+    ClipboardText result;
+    // Why a wait ended without the event, as the read's outcome.
+    const auto ended = [&](Wait wait, const std::string& silence) {
+        if (wait == Wait::Cancelled) {
+            ClipboardText cancel;
+            cancel.outcome = ClipboardText::Outcome::Cancelled;
+            return cancel;
+        }
+        if (wait == Wait::WholeTooLong)
+            return failed("the clipboard's owner took longer than " + seconds(limits.wholeSeconds)
+                + " to hand its text over (" + std::to_string(result.text.size()) + " bytes came)");
+        return failed(silence);
+    };
+
     // 1. Ask the owner for UTF-8 text on our window.
     XConvertSelection(display, clipboard, utf8, property, requestor.window(), CurrentTime);
     XFlush(display);
     XEvent event;
     const auto answered
         = [&](const XEvent& e) { return e.type == SelectionNotify && e.xselection.requestor == requestor.window(); };
-    if (!requestor.waitFor(answered, patienceSeconds, event))
-        return failed("the clipboard's owner did not answer");
+    if (auto wait = requestor.waitFor(answered, limits.patienceSeconds, wholeDeadline, cancelled, event);
+        wait != Wait::Matched)
+        return ended(wait, "the clipboard's owner did not answer");
     if (event.xselection.property == 0)
         return {}; // the owner has no text
 
@@ -130,12 +167,11 @@ ClipboardText readClipboardSelection(std::size_t maximumBytes, double patienceSe
     std::string bytes;
     if (!requestor.takeProperty(property, type, bytes))
         return failed("the clipboard's answer could not be read");
-    ClipboardText result;
     result.outcome = ClipboardText::Outcome::Text;
     if (type != incremental) {
         if (type != utf8)
             return {};
-        keep(result, bytes, maximumBytes);
+        keep(result, bytes, limits.maximumBytes);
         return result;
     }
 
@@ -146,14 +182,16 @@ ClipboardText readClipboardSelection(std::size_t maximumBytes, double patienceSe
             && e.xproperty.state == PropertyNewValue;
     };
     while (true) {
-        if (!requestor.waitFor(newPart, patienceSeconds, event))
-            return failed("the clipboard's owner stopped handing its text over after "
-                + std::to_string(result.text.size()) + " bytes");
+        if (auto wait = requestor.waitFor(newPart, limits.patienceSeconds, wholeDeadline, cancelled, event);
+            wait != Wait::Matched)
+            return ended(wait,
+                "the clipboard's owner stopped handing its text over after " + std::to_string(result.text.size())
+                    + " bytes");
         if (!requestor.takeProperty(property, type, bytes))
             return failed("a part of the clipboard's text could not be read");
         if (bytes.empty())
             return result;
-        keep(result, bytes, maximumBytes);
+        keep(result, bytes, limits.maximumBytes);
         if (result.cut)
             return result; // the rest is not wanted; the owner gives up on its own
     }

@@ -1,5 +1,6 @@
 // The SDL window, run on SDL's dummy video driver: no display is needed, events are pushed into SDL's
 // queue as a display would deliver them, and the frames are read back from the renderer.
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 #include "XEventsForTests.h"
@@ -253,6 +255,34 @@ TEST_F(HostWindowTest, TextInputRunsWhileAWindowIsKey)
     content->setHidden(true);
     ASSERT_TRUE(window->processPendingEvents());
     EXPECT_FALSE(SDL_IsTextInputActive()) << "with no key window";
+}
+
+// Text an input method committed was typed as it came, whatever its bytes. It is valid text
+// before a field keeps it: an ill-formed sequence replaced, control characters left out.
+TEST_F(HostWindowTest, TextFromAnInputMethodIsMadeValidBeforeAFieldKeepsIt)
+{
+    auto field = std::make_shared<ui::TextField>(ui::Rect(20, 100, 200, 40));
+    content->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        { "letters and an emoji", "Caf\xC3\xA9 \xF0\x9F\x92\xB6", "Caf\xC3\xA9 \xF0\x9F\x92\xB6" },
+        { "a Latin-1 byte", "caf\xE9!", "caf\xEF\xBF\xBD!" },
+        { "an escape and a bell", "a\x1B[1mb\x07", "a[1mb" },
+    };
+    for (const auto& c : cases) {
+        field->setText("");
+        SDL_Event event {};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = window->windowId();
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", c.typed);
+        push(event);
+        ASSERT_TRUE(window->processPendingEvents());
+        EXPECT_EQ(field->text(), c.kept) << c.name;
+    }
 }
 
 TEST_F(HostWindowTest, WorkAddedFromAnotherThreadWakesTheLoop)

@@ -323,6 +323,23 @@ TEST(IcsEventStore, ReadsTheTimesOtherProgramsWrite)
     EXPECT_TRUE(hasLine(lines, "DTEND;TZID=Europe/Berlin:20260402T083000")) << "half an hour after the clocks moved";
 }
 
+// A calendar another program wrote with texts that are not UTF-8 had them read as they were. Its
+// title and notes are read as valid text: ill-formed bytes replaced, control characters dropped,
+// the notes' line breaks kept.
+TEST(IcsEventStore, TextsOtherProgramsWriteAreReadAsValidText)
+{
+    IcsEventStore store;
+    grantAccess(store);
+    std::ofstream(IcsEventStore::calendarFile(), std::ios::trunc | std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Elsewhere//EN\r\nBEGIN:VEVENT\r\nUID:x\r\n"
+        << "DTSTART:20260701T070000Z\r\nSUMMARY:Caf\xE9 \x1B[2Jbill\r\nDESCRIPTION:first\\nsecond \xFF\xFE\r\n"
+        << "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    auto event = store.eventWithIdentifier("x");
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->title, "Caf\xEF\xBF\xBD [2Jbill");
+    EXPECT_EQ(event->notes, "first\nsecond \xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST(IcsEventStore, FilesAreForTheUserAlone)
 {
     IcsEventStore store;

@@ -131,7 +131,7 @@ TEST_F(Mail, MessageParsesWithAttachmentIntact)
     EXPECT_EQ(parsed.parts[1].headers["Content-Type"], "application/tallibobackup; name=\"Tallibo.tbk\"");
     EXPECT_EQ(parsed.parts[1].headers["Content-Disposition"], "attachment; filename=\"Tallibo.tbk\"");
     EXPECT_EQ(parsed.parts[1].bytes, std::string("PK\x03\x04\x00\x01\xff\xfe\r\n.\r\nFrom x\r\n", 20));
-    EXPECT_EQ(parsed.parts[2].headers["Content-Type"], "text/csv; name=\"Tallibo.csv\"");
+    EXPECT_EQ(parsed.parts[2].headers["Content-Type"], "text/csv; charset=utf-8; name=\"Tallibo.csv\"");
     EXPECT_EQ(parsed.parts[2].bytes, "Date,Amount\n2026-01-15,12.50\n");
 }
 
@@ -220,7 +220,8 @@ TEST_F(Mail, CommandGetsTheMessageAndItsAnswerIsReported)
 namespace {
 
 // What Python's own mail package (an independent reader) makes of a saved message: the decoded
-// Subject and From, the parser's complaints, and the longest line of the file.
+// Subject and From, the parser's complaints, the longest line of the file, and each text part as
+// the reader decodes it by the charset the part names.
 nlohmann::json readWithPython(const std::filesystem::path& file)
 {
     const char* script = R"(
@@ -236,6 +237,8 @@ print(json.dumps({
     'longestLine': max(len(line) for line in raw.split(b'\r\n')),
     'bareLineFeeds': raw.replace(b'\r\n', b'').count(b'\n'),
     'parts': [part.get_filename() or part.get_content_type() for part in message.iter_parts()],
+    'texts': [part.get_content() for part in message.iter_parts() if part.get_content_maintype() == 'text'],
+    'charsets': [part.get_content_charset() for part in message.iter_parts()],
 }))
 )";
     auto scriptFile = base::Paths::home() / "read-mail.py";
@@ -287,6 +290,24 @@ TEST_F(Mail, LongHeadersFoldAndReadBackInPythonsMailPackage)
         else
             EXPECT_LE(read["longestLine"].get<int>(), 998) << c.name << ": a word too long to fold stays whole";
     }
+}
+
+// The CSV export was attached as text without a charset, so a reader that follows the default
+// (US-ASCII) showed every letter past ASCII as a replacement character.
+TEST_F(Mail, TextAttachmentsNameTheirCharsetAndReadBackWhole)
+{
+    const std::string csv = "Date,Category,Note\r\n2026-01-15,Café,Crème brûlée ✓ 日本\r\n";
+    auto mail = backupMail();
+    mail.addAttachmentData(csv, "text/csv", "Tallibo.csv");
+    auto outcome = mail.send();
+    ASSERT_EQ(outcome.result, MailComposeResult::Saved);
+    auto read = readWithPython(outcome.savedFile);
+    ASSERT_TRUE(read.is_object()) << "Python could not read the message";
+    EXPECT_EQ(read["parts"], nlohmann::json({ "text/plain", "Tallibo.tbk", "Tallibo.csv" }));
+    EXPECT_EQ(read["charsets"], nlohmann::json({ "utf-8", nullptr, "utf-8" }));
+    ASSERT_EQ(read["texts"].size(), 2u);
+    EXPECT_EQ(read["texts"][1], csv);
+    EXPECT_EQ(read["defects"], nlohmann::json::array());
 }
 
 TEST_F(Mail, SenderIsTheConfiguredAddressOrALocalName)

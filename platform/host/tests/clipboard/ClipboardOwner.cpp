@@ -1,6 +1,7 @@
 #include "ClipboardOwner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <poll.h>
 
@@ -40,7 +41,18 @@ ClipboardOwner::ClipboardOwner(std::string text, Handover handover)
             std::size_t offset = 0;
             bool active = false;
         } transfer;
+        using Clock = std::chrono::steady_clock;
+        constexpr Clock::time_point kNoByteDue = Clock::time_point::max();
+        Clock::time_point trickleAt = kNoByteDue; // when the next byte of a trickle goes
         while (!stop_) {
+            if (trickleAt != kNoByteDue && Clock::now() >= trickleAt && !text_.empty()) {
+                trickleAt = kNoByteDue;
+                XChangeProperty(display, transfer.requestor, transfer.property, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text_.data() + transfer.offset % text_.size()), 1);
+                XFlush(display);
+                ++transfer.offset;
+                ++parts_;
+            }
             while (XPending(display) > 0) {
                 XEvent event;
                 XNextEvent(display, &event);
@@ -75,6 +87,12 @@ ClipboardOwner::ClipboardOwner(std::string text, Handover handover)
                     && event.xproperty.state == PropertyDelete) {
                     if (handover_ == Handover::StopsAfterFirstPart && parts_ >= 1)
                         continue;
+                    if (handover_ == Handover::Trickles) {
+                        trickleAt = Clock::now()
+                            + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(kTrickleSeconds));
+                        continue;
+                    }
                     const std::size_t length = std::min(kPartBytes, text_.size() - transfer.offset);
                     XChangeProperty(display, transfer.requestor, transfer.property, utf8, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(text_.data() + transfer.offset), int(length));

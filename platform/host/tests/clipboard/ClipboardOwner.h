@@ -10,14 +10,17 @@ namespace cliptest {
 // Another program's clipboard: an X client of its own, on the display of $DISPLAY, that takes the
 // selection CLIPBOARD and hands `text` over as UTF8_STRING to whoever asks, as toolkits do: in one
 // piece, or for a large text in parts of kPartBytes by the INCR protocol, each part once the
-// reader has taken the one before. Serves on a thread of its own until destroyed.
+// reader has taken the one before (or, as a slow program would, one byte a second). Serves on a
+// thread of its own until destroyed.
 class ClipboardOwner {
 public:
     enum class Handover {
         OnePiece,
         InParts,
         StopsAfterFirstPart, // announces the parts and hands over only the first (a hung owner)
+        Trickles, // announces parts and hands over one byte of the text every kTrickleSeconds, without end
     };
+    static constexpr double kTrickleSeconds = 1;
     static constexpr std::size_t kPartBytes = 4000;
 
     ClipboardOwner(std::string text, Handover handover);
