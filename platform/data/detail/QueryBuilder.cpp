@@ -334,16 +334,27 @@ namespace {
         return {};
     }
 
-    // " WHERE ..." (or nothing) for the request's predicate.
+    // " WHERE ..." (or nothing) for the request's predicate and its lowest row key.
     base::Status whereClause(Builder& builder, const FetchRequest& request, std::string& sql)
     {
-        if (!request.predicate())
-            return {};
         std::string condition;
-        if (auto status = builder.condition(*request.predicate()->root(), condition); !status)
-            return status;
-        sql = " WHERE " + condition;
+        if (request.predicate()) {
+            if (auto status = builder.condition(*request.predicate()->root(), condition); !status)
+                return status;
+        }
+        if (request.rowKeysAbove()) {
+            builder.parameters.emplace_back(*request.rowKeysAbove());
+            condition = condition.empty() ? "t0.\"_id\" > ?" : "(" + condition + ") AND t0.\"_id\" > ?";
+        }
+        if (!condition.empty())
+            sql = " WHERE " + condition;
         return {};
+    }
+
+    // tallibo_digest() over the row key and every column of the entity's rows.
+    std::string digestOf(const Entity& entity)
+    {
+        return "tallibo_digest(" + objectColumns(entity) + ")";
     }
 
     enum class RowKey { None, Ascending, Descending };
@@ -453,6 +464,11 @@ base::Status buildDictionaryQuery(
             if (!request.propertiesToGroupBy().empty())
                 return base::Status::other("a row key cannot be fetched with a group-by");
             select += std::string(select.empty() ? "" : ", ") + "t0.\"_id\"";
+            columns.push_back({ property.name, AttributeType::Integer });
+            continue;
+        }
+        if (property.expression && property.expression->function == Expression::Function::Digest) {
+            select += std::string(select.empty() ? "" : ", ") + digestOf(*entity);
             columns.push_back({ property.name, AttributeType::Integer });
             continue;
         }
