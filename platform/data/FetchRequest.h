@@ -23,16 +23,21 @@ struct Expression {
 
     Function function = Function::Sum;
     std::string keyPath; // none for a digest
+    std::vector<std::string> keyPaths; // a digest's
 
-    static Expression sum(std::string keyPath) { return { Function::Sum, std::move(keyPath) }; }
-    static Expression count(std::string keyPath) { return { Function::Count, std::move(keyPath) }; }
-    // An integer that stands for the matching rows as they are: their keys and every attribute and
-    // to-one relationship of each, in whatever order the rows come. Two digests of the same rows
-    // holding the same values are equal; a row added, removed or changed in any column changes the
-    // digest (but for a chance of one in 2^64). 0 over no rows. Digests of rows apart add up
-    // (wrapping around) to the digest of them together. For a reader that keeps figures derived
-    // from rows and looks for rows changed since, without reading them into memory.
-    static Expression digest() { return { Function::Digest, {} }; }
+    static Expression sum(std::string keyPath) { return { Function::Sum, std::move(keyPath), {} }; }
+    static Expression count(std::string keyPath) { return { Function::Count, std::move(keyPath), {} }; }
+    // An integer that stands for the matching rows as they are: the key of each and its values of
+    // `keyPaths` (attributes and to-one relationships), in whatever order the rows come. Two digests
+    // of the same rows holding the same values are equal; a row added or removed, or a change of
+    // one of those values, changes the digest (but for a chance of one in 2^64). 0 over no rows.
+    // Digests of rows apart add up (wrapping around) to the digest of them together. For a reader
+    // that keeps figures derived from rows and looks for rows changed since, without reading them
+    // into memory.
+    static Expression digest(std::vector<std::string> keyPaths)
+    {
+        return { Function::Digest, {}, std::move(keyPaths) };
+    }
     // Reads "sum:(amount)" or "count:(name)"; std::nullopt for anything else.
     static std::optional<Expression> format(std::string_view text);
 };

@@ -27,7 +27,8 @@ namespace {
     {
         data::FetchRequest request { std::string(kind.entity) };
         request.setRowKeysAbove(above);
-        request.setPropertiesToFetch({ "account", { "digest", data::Expression::digest() } });
+        request.setPropertiesToFetch(
+            { "account", { "digest", data::Expression::digest({ "account", "date", "amount" }) } });
         request.setPropertiesToGroupBy({ "account" });
         base::Status error;
         auto rows = context->executeValueRowsFetchEx(request, error);

@@ -37,7 +37,8 @@ struct FoldReport {
 //   of their accounts (the context's own were counted as it inserted them);
 // - when another program committed since the last fold, the digests of the rows below the marks
 //   tell which accounts' rows it changed or removed: only those accounts are summed afresh; the
-//   digests are taken in one pass over the rows that reads no amount into memory;
+//   digests (of each row's key, account, date and amount) are taken by SQLite in one pass over
+//   the rows, which brings none of them into memory;
 // - without digests (the first fold after the totals were summed), or when a row the context
 //   inserted is gone, every account is summed afresh, once.
 // Every call runs under the context's lock, inside the write transaction that saves the totals

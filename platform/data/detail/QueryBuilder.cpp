@@ -351,12 +351,6 @@ namespace {
         return {};
     }
 
-    // tallibo_digest() over the row key and every column of the entity's rows.
-    std::string digestOf(const Entity& entity)
-    {
-        return "tallibo_digest(" + objectColumns(entity) + ")";
-    }
-
     enum class RowKey { None, Ascending, Descending };
 
     base::Status orderClause(Builder& builder, const FetchRequest& request, RowKey rowKey, std::string& sql)
@@ -468,7 +462,14 @@ base::Status buildDictionaryQuery(
             continue;
         }
         if (property.expression && property.expression->function == Expression::Function::Digest) {
-            select += std::string(select.empty() ? "" : ", ") + digestOf(*entity);
+            std::string arguments = "t0.\"_id\"";
+            for (const auto& keyPath : property.expression->keyPaths) {
+                Column column;
+                if (auto status = builder.resolve(keyPath, column); !status)
+                    return status;
+                arguments += ", " + column.sql;
+            }
+            select += std::string(select.empty() ? "" : ", ") + "tallibo_digest(" + arguments + ")";
             columns.push_back({ property.name, AttributeType::Integer });
             continue;
         }

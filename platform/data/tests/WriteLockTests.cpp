@@ -188,4 +188,33 @@ TEST_F(WriteLock, AWorkerWaitingForTheLockLeavesTheContextFreeAndGivesUpAtTheBou
     EXPECT_EQ(render(fetch(FetchRequest("Expense"))), "After 4");
 }
 
+// A worker waiting for the lock takes it as soon as the other program lets it go, well before the
+// bound.
+TEST_F(WriteLock, AWorkerTakesTheLockAsSoonAsTheOtherProgramLetsGo)
+{
+    WriteWaitBound longer(std::chrono::milliseconds(20000));
+    auto home = addAccount("Home");
+    ASSERT_TRUE(context->save().isOk());
+    OtherProgram stuck(path());
+    stuck.holdTheWriteLock();
+    base::Status lockTaken, saved;
+    SteadyClock::time_point savedAt;
+    std::thread worker([&] {
+        lockTaken = context->performWriting([&] {
+            addExpense(home, "4", "Waited", day(1));
+            saved = context->save();
+        });
+        savedAt = SteadyClock::now();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto released = SteadyClock::now();
+    stuck.stop();
+    worker.join();
+    EXPECT_TRUE(lockTaken.isOk()) << lockTaken.message();
+    EXPECT_TRUE(saved.isOk()) << saved.message();
+    EXPECT_LT(savedAt - released, std::chrono::milliseconds(2000))
+        << "saved " << std::chrono::duration_cast<std::chrono::milliseconds>(savedAt - released).count()
+        << " ms after the lock was let go";
+}
+
 } // namespace
