@@ -8,8 +8,9 @@
 # A save the app refuses (its log says "A new transaction was not saved") is counted and printed
 # as refused, with how long it took to say so; its alert is closed and Ctrl+S pressed again until
 # the expense is saved. A key that nothing answers within two minutes of the wall clock is a key
-# lost: the run ends there with a failure that says so. Prints min / median / max of each key
-# with and without the writer, the refused saves and the lost keys, and the writer's commits.
+# lost: the run ends there with a failure that says so. Once the writer has stopped, Home's
+# balance card must show what the store holds. Prints min / median / max of each key with and
+# without the writer, the refused saves and the lost keys, and the writer's commits.
 #
 #   bench/app/bench-outside-writer.sh BUILD_DIR [ROWS [RUNS]]     (RUNS: 7 by default)
 set -euo pipefail
@@ -165,6 +166,22 @@ PY
 writer_pid=$!
 series writer
 stop_writer
+# Once the writer has stopped, Home's balance card shows what the store holds (every row dated
+# before tomorrow, the app's own and the writer's).
+balance=$(python3 - "$store" <<'PY'
+import sqlite3, sys, time
+connection = sqlite3.connect(sys.argv[1])
+home = connection.execute("SELECT _id FROM Account WHERE isDefault = 1").fetchone()[0]
+tomorrow = time.mktime(time.localtime()[:3] + (0, 0, 0, 0, 0, -1)) + 86400
+def total(table):
+    return connection.execute("SELECT TOTAL(CAST(amount AS REAL)) FROM %s WHERE account = ? AND date < ?" % table,
+                              (home, tomorrow)).fetchone()[0]
+value = total("Income") - total("Expense")
+print(("-" if value < 0 else "") + "$" + format(abs(value), ",.2f"))
+PY
+)
+wait_for_more "Balance card shows: Home ${balance//$/\\$}\$" 0 \
+    "Home's balance card never showed the store's $balance after the writer stopped"
 app_stop "after the series"
 
 read -r commits seconds <"$work/commits"
@@ -179,4 +196,4 @@ if [ -s "$work/refused" ]; then
     awk '{ print $2 }' "$work/refused" >"$work/refused-ms"
     echo "  refused saves, key to the refusal: $(summary "$work/refused-ms")"
 fi
-echo "  keys lost: 0"
+echo "  keys lost: 0; Home's balance card showed the store's $balance after the writer stopped"
