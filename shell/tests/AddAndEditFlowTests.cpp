@@ -127,8 +127,8 @@ protected:
 
 // Add: 12.50 on the keypad, a category, Monthly, Done: one expense with its template, the
 // change announced by the store (the save, made on a worker, and then the recurring pass its
-// completion runs on the window's thread: two announcements), the row in the recent queue. Edit to 15 and close: unchanged.
-// Edit and Done: changed.
+// completion runs on the window's thread: two announcements), the row in the recent queue. Edit to 15 and close:
+// unchanged. Edit and Done: changed.
 TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
 {
     int completions = 0;
