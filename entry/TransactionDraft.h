@@ -20,7 +20,8 @@
 // with the message the form shows, and save() stores it: a new transaction, remembering its
 // category as the last one used for its kind, or the edit of the row (TransactionEditControl).
 // save() answers an Outcome whose problem the form switches on. Plain values, made per commit;
-// main thread (it reads the store's context).
+// any thread (the forms save on a worker, so that a store another program holds keeps no window
+// waiting).
 //
 //     TransactionDraft draft;
 //     draft.kind_ = TransactionDraft::Kind::Expense; draft.account_ = account; draft.amount_ = amount; ...

@@ -583,8 +583,9 @@ void PurseAppDelegate::applicationDidBecomeActive(ui::Application&)
     if (storeFailed_)
         return;
     // The cached totals are exact by their one rule: coming back only carries them across a
-    // change of day, which costs nothing on the same day however many rows the store holds.
-    if (auto status = AccountManager().bringAccountBalancesUpToDate(); !status)
+    // change of day, which costs nothing on the same day however many rows the store holds. What
+    // other programs wrote meanwhile is folded in by the sync pass, off the window's thread.
+    if (auto status = AccountManager().bringAccountBalancesToToday(); !status)
         base::log("The account balances could not be brought up to date: " + status.message());
 }
 

@@ -306,10 +306,15 @@ bool RootViewCtrl::dataSync()
     auto running = syncRunning_;
     auto work = syncWorkForTesting_;
     base::Dispatch::global().async([running, work] {
-        if (work)
+        if (work) {
             work();
-        else
+        } else {
+            // What other programs wrote since the last pass is folded into the balances first,
+            // here, off the window's thread.
+            if (auto status = AccountManager().bringAccountBalancesUpToDate(); !status)
+                base::log("The account balances could not be brought up to date: " + status.message());
             (void)AutoTransactionController().updateRecurringTrans();
+        }
         running->store(false);
     });
     return true;

@@ -51,8 +51,9 @@ std::string foldedName(std::string_view name)
 
 std::vector<std::shared_ptr<AccountRecord>> AccountManager::getAccountList() const
 {
-    // The accounts are read for their balances: bring them to today first.
-    (void)store::detail::BalanceDay::bringUpToDate(StoreContext::get());
+    // The accounts are read for their balances: bring them to today first. Rows other programs
+    // wrote are folded in by the sync pass, off the window's thread (bringAccountBalancesUpToDate).
+    (void)store::detail::BalanceDay::bringToToday(StoreContext::get());
     return AccountTable().getAll();
 }
 
@@ -281,4 +282,9 @@ base::Status AccountManager::updateAccountBalance() const
 base::Status AccountManager::bringAccountBalancesUpToDate() const
 {
     return store::detail::BalanceDay::bringUpToDate(StoreContext::get());
+}
+
+base::Status AccountManager::bringAccountBalancesToToday() const
+{
+    return store::detail::BalanceDay::bringToToday(StoreContext::get());
 }

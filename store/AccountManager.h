@@ -89,9 +89,15 @@ public:
     // tomorrow, and saves.
     [[nodiscard]] base::Status updateAccountBalance() const;
     // Brings the cached totals to the current start of tomorrow from where they stand: only the
-    // rows that fell due since are added (nothing to do on the same day). They stay exact, since
-    // every write keeps them so; the full sums are for when that is in doubt.
+    // rows that fell due since are added (nothing to do on the same day), and folds in what other
+    // programs wrote since, by what they changed. They stay exact, since every write keeps them so;
+    // the full sums are for when that is in doubt. Waits for the store's write lock when it has
+    // something to write: for worker threads (the sync pass) and the start.
     [[nodiscard]] base::Status bringAccountBalancesUpToDate() const;
+    // Only the change of day, for the window's thread: nothing when the day is the same, or when
+    // rows written elsewhere wait to be folded in (bringAccountBalancesUpToDate() then carries the
+    // day with them).
+    [[nodiscard]] base::Status bringAccountBalancesToToday() const;
 
 private:
     // Deletes the account's rows and templates, unsaved; stops before deleting anything when they

@@ -58,7 +58,9 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record, b
     if (!context)
         return noContext();
     base::Status saved;
-    context->performAndWait([&] {
+    // The store's write lock is taken first, waiting for another program that holds it without
+    // holding the context meanwhile; past the store's bound the save fails as Unavailable.
+    auto locked = context->performWriting([&] {
         // A row or template that could not be inserted fails the whole change; the unit then
         // undoes the rest.
         UnitOfWork unit(context);
@@ -82,6 +84,8 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record, b
         }
         saved = unit.commit();
     });
+    if (!locked.isOk())
+        return locked.withPrefix("The transaction could not be saved: ");
     return saved;
 }
 

@@ -12,7 +12,8 @@ using Operation = FailureText::Operation;
 
 // Every operation's words for every kind of failure: a full disk is named, so that the user knows
 // to free some space; a row deleted meanwhile is said to be gone, where trying again cannot help;
-// any other kind, those added later included, gets the operation's general sentence and never an
+// another program holding the data past the store's bound is named where the user saved; any other
+// kind, those added later included, gets the operation's general sentence and never an
 // empty alert.
 TEST(FailureText, EachOperationNamesAFullDiskAndHasWordsForEveryOtherKind)
 {
@@ -48,33 +49,54 @@ TEST(FailureText, EachOperationNamesAFullDiskAndHasWordsForEveryOtherKind)
         { Operation::SaveChanges,
             "Your latest changes could not be saved because the disk is full. The data file keeps what was saved "
             "before.",
-            "Your latest changes could not be saved. The data file keeps what was saved before.", {} },
+            "Your latest changes could not be saved. The data file keeps what was saved before.",
+            { { Kind::Unavailable,
+                "Your latest changes could not be saved: another program is holding your data. The data file keeps "
+                "what was saved before." } } },
         { Operation::SaveTransaction,
             "The transaction could not be saved because the disk is full. Please free some space and try again.",
-            "The transaction could not be saved. Please try again.", {} },
+            "The transaction could not be saved. Please try again.",
+            { { Kind::Unavailable,
+                "The transaction could not be saved: another program is holding your data. Please try again when "
+                "it is done." } } },
         { Operation::EditTransaction,
             "The transaction could not be saved because the disk is full. Please free some space and try again.",
             "The transaction could not be saved. Please try again.",
             { { Kind::NotFound,
-                "This transaction is no longer there: it was deleted meanwhile, so the change could not be "
-                "saved." } } },
+                  "This transaction is no longer there: it was deleted meanwhile, so the change could not be "
+                  "saved." },
+                { Kind::Unavailable,
+                    "The transaction could not be saved: another program is holding your data. Please try again "
+                    "when it is done." } } },
         { Operation::DeleteTransaction,
             "The transaction could not be deleted because the disk is full. Please free some space and try again.",
-            "The transaction could not be deleted. Please try again.", {} },
+            "The transaction could not be deleted. Please try again.",
+            { { Kind::Unavailable,
+                "The transaction could not be deleted: another program is holding your data. Please try again when "
+                "it is done." } } },
         { Operation::SaveTransfer,
             "The transfer could not be saved because the disk is full. Please free some space and try again.",
             "The transfer could not be saved. Please try again.",
-            { { Kind::NotFound, "The transfer could not be saved: one of its accounts was deleted meanwhile." } } },
+            { { Kind::NotFound, "The transfer could not be saved: one of its accounts was deleted meanwhile." },
+                { Kind::Unavailable,
+                    "The transfer could not be saved: another program is holding your data. Please try again when "
+                    "it is done." } } },
         { Operation::SaveCategory,
             "The category could not be saved because the disk is full. Please free some space and try again.",
             "The category could not be saved. Please try again.",
-            { { Kind::NotFound, "This category is no longer there: it was deleted meanwhile." } } },
+            { { Kind::NotFound, "This category is no longer there: it was deleted meanwhile." },
+                { Kind::Unavailable,
+                    "The category could not be saved: another program is holding your data. Please try again when "
+                    "it is done." } } },
         { Operation::SaveTemplate,
             "The change could not be saved because the disk is full. Please free some space and try again.",
             "The change could not be saved. Please try again.",
             { { Kind::NotFound,
-                "This recurring item is no longer there: it was deleted meanwhile, so the change could not be "
-                "saved." } } },
+                  "This recurring item is no longer there: it was deleted meanwhile, so the change could not be "
+                  "saved." },
+                { Kind::Unavailable,
+                    "The change could not be saved: another program is holding your data. Please try again when it "
+                    "is done." } } },
         { Operation::AddReminder,
             "The transaction was saved, but its reminder could not be added to the calendar because the disk is "
             "full.",

@@ -1,6 +1,7 @@
 #include "platform/base/Dispatch.h"
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -20,6 +21,16 @@ GlobalQueue& Dispatch::global()
     // machine to the window.
     static GlobalQueue queue(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
     return queue;
+}
+
+void Dispatch::globalThenMain(std::function<std::function<void()>()> work)
+{
+    auto awaited = std::make_shared<MainQueue::Awaited>(main().await());
+    global().async([work = std::move(work), awaited]() mutable {
+        if (auto then = work())
+            main().async(std::move(then));
+        awaited.reset(); // the answer is queued
+    });
 }
 
 bool Dispatch::isMainThread()

@@ -25,6 +25,11 @@ public:
     // Runs `work` on the main queue `seconds` from Clock::now().
     static void after(double seconds, std::function<void()> work) { main().after(seconds, std::move(work)); }
 
+    // Runs `work` on the global queue, then the closure it answers (if any) on the main queue: for
+    // work that must stay off the main thread and whose result the main thread takes in. Until
+    // that closure is queued the main queue counts it as awaited (MainQueue::Awaited).
+    static void globalThenMain(std::function<std::function<void()>()> work);
+
     // True on the program's first thread, the one that runs the main queue.
     static bool isMainThread();
 

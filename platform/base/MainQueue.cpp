@@ -94,6 +94,31 @@ std::optional<Date> MainQueue::nextDeadline() const
     return Date(timers_.begin()->first.first);
 }
 
+MainQueue::Awaited::Awaited(MainQueue& queue)
+    : queue_(&queue)
+{
+    ++queue_->awaited_;
+}
+
+MainQueue::Awaited::Awaited(Awaited&& other) noexcept
+    : queue_(other.queue_)
+{
+    other.queue_ = nullptr;
+}
+
+MainQueue::Awaited::~Awaited()
+{
+    if (queue_) {
+        --queue_->awaited_;
+        queue_->notifyWakeUp();
+    }
+}
+
+MainQueue::Awaited MainQueue::await()
+{
+    return Awaited(*this);
+}
+
 void MainQueue::setWakeUp(std::function<void()> wakeUp)
 {
     std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,25 @@ public:
     // cheap and must not call back into this queue. An empty function removes the hook.
     void setWakeUp(std::function<void()> wakeUp);
 
+    // Work another thread has promised to add: from its making until it goes, the queue counts it
+    // as awaited, so that whoever pumps the queue by hand and waits for it to be idle (a test's
+    // driver) waits for that work too. Made by await(); let it go once the work is added (or
+    // will not be). Any thread.
+    class Awaited {
+    public:
+        Awaited(Awaited&& other) noexcept;
+        Awaited& operator=(Awaited&&) = delete;
+        ~Awaited();
+
+    private:
+        friend class MainQueue;
+        explicit Awaited(MainQueue& queue);
+        MainQueue* queue_;
+    };
+    [[nodiscard]] Awaited await();
+    // How many Awaited are alive.
+    std::size_t awaitedWork() const { return awaited_.load(); }
+
 private:
     friend class Timer;
     using TimerKey = std::pair<double, std::uint64_t>; // fire time, then order of scheduling
@@ -73,6 +93,8 @@ private:
     std::map<TimerKey, std::shared_ptr<Timer>> timers_;
     std::uint64_t nextSequence_ = 0;
     std::shared_ptr<const std::function<void()>> wakeUp_;
+
+    std::atomic<std::size_t> awaited_ { 0 }; // see Awaited
 };
 
 } // namespace base

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/data/detail/Coercion.h"
@@ -377,6 +378,8 @@ base::Status Context::insertRows(std::string_view entityName, const ValueRows& r
                 statement.bind(parameter++, key == 0 ? Value() : Value(key));
             if (statement.step() != Statement::Step::Error) {
                 rowsInserted_ = true;
+                if (savedInsertKeys_.contains(entity))
+                    unsavedRowKeys_[entity].push_back(store_->writer().lastInsertKey());
                 continue;
             }
             error = store_->writer().lastFailure();
@@ -755,6 +758,29 @@ std::optional<std::int64_t> Context::countForFetchRequest(const FetchRequest& re
     return statement.integer(0);
 }
 
+std::optional<std::int64_t> Context::lastRowKey(std::string_view entityName, base::Status& error)
+{
+    std::lock_guard lock(mutex_);
+    error = base::Status::ok();
+    const Entity* entity = model_->entity(entityName);
+    assert(entity);
+    if (!entity) {
+        error = base::Status::other("the model has no entity " + std::string(entityName));
+        return std::nullopt;
+    }
+    writeDeferred();
+    ++readCounts_.fetches;
+    auto statement = store_->writer().prepare("SELECT MAX(\"_id\") FROM " + quoteName(entity->name()), error);
+    if (!statement.isValid())
+        return std::nullopt;
+    if (statement.step() != Statement::Step::Row) {
+        error = base::Status::other(
+            "the last key of " + entity->name() + " could not be read: " + store_->writer().lastError());
+        return std::nullopt;
+    }
+    return statement.isNull(0) ? 0 : statement.integer(0);
+}
+
 // MARK: Saving
 
 Context::ReadCounts Context::readCounts() const
@@ -847,6 +873,7 @@ base::Status Context::commit(bool& committed)
     }
     inTransaction_ = false;
     store_->recordLog();
+    keepSavedKeys();
     rowsInserted_ = false;
     for (const auto& object : inserted_)
         object->isInserted_ = false;
@@ -857,6 +884,56 @@ base::Status Context::commit(bool& committed)
         state->pendingDeleted.clear();
     committed = true;
     return {};
+}
+
+void Context::keepSavedKeys()
+{
+    if (savedInsertKeys_.empty())
+        return;
+    for (const auto& object : inserted_) {
+        if (auto kept = savedInsertKeys_.find(&object->entity()); kept != savedInsertKeys_.end())
+            kept->second.insert(object->id());
+    }
+    for (auto& [entity, keys] : unsavedRowKeys_)
+        savedInsertKeys_[entity].insert(keys.begin(), keys.end());
+    unsavedRowKeys_.clear();
+    for (const auto& object : deleted_) {
+        if (auto kept = savedInsertKeys_.find(&object->entity()); kept != savedInsertKeys_.end())
+            kept->second.erase(object->id());
+    }
+}
+
+void Context::keepSavedInsertKeys(std::string_view entityName)
+{
+    std::lock_guard lock(mutex_);
+    const Entity* entity = model_->entity(entityName);
+    assert(entity);
+    if (entity)
+        savedInsertKeys_.try_emplace(entity);
+}
+
+std::vector<std::int64_t> Context::savedInsertKeys(std::string_view entityName) const
+{
+    std::lock_guard lock(mutex_);
+    const Entity* entity = model_->entity(entityName);
+    auto kept = entity ? savedInsertKeys_.find(entity) : savedInsertKeys_.end();
+    if (kept == savedInsertKeys_.end())
+        return {};
+    return { kept->second.begin(), kept->second.end() };
+}
+
+void Context::forgetSavedInsertKeys(std::string_view entityName)
+{
+    std::lock_guard lock(mutex_);
+    const Entity* entity = model_->entity(entityName);
+    if (auto kept = entity ? savedInsertKeys_.find(entity) : savedInsertKeys_.end(); kept != savedInsertKeys_.end())
+        kept->second.clear();
+}
+
+std::int64_t Context::dataVersion()
+{
+    std::lock_guard lock(mutex_);
+    return store_->dataVersion();
 }
 
 bool Context::noticeChangesElsewhere()
@@ -892,6 +969,7 @@ void Context::rollback()
         stateFor(object->entity()).live[object->id()] = object;
     }
     rowsInserted_ = false;
+    unsavedRowKeys_.clear();
     for (const auto& object : unwritten_)
         object->hasUnwrittenValues_ = false;
     unwritten_.clear();
@@ -947,6 +1025,47 @@ void Context::performAndWait(const std::function<void()>& work)
 {
     std::lock_guard lock(mutex_);
     work();
+}
+
+base::Status Context::performWriting(const std::function<void()>& work)
+{
+    // Each slice holds the context's lock while SQLite tries for the write lock; between slices the
+    // lock is left for a moment, so that a thread waiting for it (the window's) gets it.
+    constexpr auto kSlice = std::chrono::milliseconds(5);
+    constexpr auto kBetweenSlices = std::chrono::microseconds(200);
+    const auto deadline = Connection::Clock::now() + Store::writeWaitBound();
+    while (true) {
+        {
+            std::lock_guard lock(mutex_);
+            base::Status begun;
+            if (!inTransaction_) {
+                auto& writer = store_->writer();
+                writer.setWaitSlice(std::min(deadline, Connection::Clock::now() + kSlice));
+                begun = beginIfNeeded();
+                writer.clearWaitSlice();
+            }
+            if (begun) {
+                work();
+                endEmptyTransaction();
+                return {};
+            }
+            if (begun.kind() != base::Status::Kind::Unavailable)
+                return begun;
+            if (Connection::Clock::now() >= deadline)
+                return base::Status::unavailable("another program has held the store's write lock for "
+                    + std::to_string(Store::writeWaitBound().count()) + " ms: " + begun.message());
+        }
+        std::this_thread::sleep_for(kBetweenSlices);
+    }
+}
+
+void Context::endEmptyTransaction()
+{
+    if (!inTransaction_ || rowsInserted_ || !inserted_.empty() || !updated_.empty() || !deleted_.empty()
+        || !unwritten_.empty())
+        return;
+    (void)store_->writer().execute("ROLLBACK");
+    inTransaction_ = false;
 }
 
 void Context::perform(std::function<void()> work)

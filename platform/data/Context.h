@@ -115,6 +115,10 @@ public:
     // batchSize > 0; onBatch changes nothing in this context (other contexts are fine).
     [[nodiscard]] base::Status executeValueRowsFetchInBatches(
         const FetchRequest& request, std::size_t batchSize, const std::function<bool(const ValueRows& batch)>& onBatch);
+    // The highest key of the entity's rows (Object::id()), unsaved changes included; 0 without rows;
+    // std::nullopt with `error` filled on failure. For a reader that follows the rows appended
+    // after it (FetchRequest::setRowKeysAbove()). Requires: the model has the entity.
+    [[nodiscard]] std::optional<std::int64_t> lastRowKey(std::string_view entityName, base::Status& error);
     // How many objects the request would fetch; std::nullopt with `error` filled on failure.
     [[nodiscard]] std::optional<std::int64_t> countForFetchRequest(const FetchRequest& request, base::Status& error);
 
@@ -161,6 +165,31 @@ public:
 
     void performAndWait(const std::function<void()>& work);
     void perform(std::function<void()> work);
+    // Runs `work` under the lock with the store's write lock taken (a write transaction open), so
+    // that what it writes goes in at once and its save() does not wait. While another program
+    // holds the write lock, it waits for it in short slices, leaving the context's lock between
+    // them: other threads go on reading and writing the context meanwhile, and none of them waits
+    // more than a slice (a few milliseconds) for it. Answers Unavailable, without running `work`,
+    // when the lock is still held after Store::writeWaitBound(); any other failure to take it (a
+    // closed store, a full disk) likewise. A write transaction `work` leaves open without
+    // changes is ended. With a transaction open already (another thread's unsaved changes), runs
+    // `work` at once. A caller that holds the context's lock already (performAndWait()) keeps it
+    // while it waits. Meant for worker threads: on the main thread it keeps the window waiting for
+    // as long as it waits.
+    [[nodiscard]] base::Status performWriting(const std::function<void()>& work);
+
+    // For a reader that keeps figures derived from an entity's rows and follows, by their keys, the
+    // rows other programs append: from now on the context keeps the keys of the entity's rows it
+    // inserts and saves (insertNewObject(), insertRows()), and drops a key when it saves the row's
+    // deletion, so that the reader can tell its own rows from rows appended elsewhere.
+    void keepSavedInsertKeys(std::string_view entityName);
+    // The keys kept for the entity since they were last forgotten, ascending.
+    std::vector<std::int64_t> savedInsertKeys(std::string_view entityName) const;
+    void forgetSavedInsertKeys(std::string_view entityName);
+    // A number that changes each time another connection to the store's file commits, and stays the
+    // same otherwise (this context's own commits do not change it): SQLite's PRAGMA data_version,
+    // one pragma that reads no page. Inside a write transaction (performWriting()) it cannot change.
+    std::int64_t dataVersion();
 
     struct Private {
         explicit Private() = default;
@@ -206,6 +235,10 @@ private:
     base::Status checkTextSize(const Entity& entity, const Attribute& attribute, const Value& value) const;
     // save() under the lock; `committed` says whether changes were written.
     base::Status commit(bool& committed);
+    // Notes what a commit saved in the kept insert keys (keepSavedInsertKeys()).
+    void keepSavedKeys();
+    // Ends a write transaction that holds no change, releasing the store's write lock.
+    void endEmptyTransaction();
     void runQueue();
 
     const std::shared_ptr<Store> store_;
@@ -228,6 +261,10 @@ private:
     std::uint64_t changesElsewhere_ = 0; // see changesElsewhere()
     ReadCounts readCounts_;
     base::Status writeError_; // a write that failed since the last save or rollback
+    // Per entity whose saved insert keys are kept: the keys (see keepSavedInsertKeys()).
+    std::unordered_map<const Entity*, std::set<Key>> savedInsertKeys_;
+    // The keys of rows insertRows() wrote that are not saved yet, per entity whose keys are kept.
+    std::unordered_map<const Entity*, std::vector<Key>> unsavedRowKeys_;
     std::string failFetchesOf_; // see failFetchesOfForTesting()
 
     // Guarded by queueMutex_: the work of perform(), run in order on worker_.

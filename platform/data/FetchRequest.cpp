@@ -10,7 +10,7 @@ std::optional<Expression> Expression::format(std::string_view text)
         std::string_view keyPath = text.substr(prefix.size(), text.size() - prefix.size() - 1);
         if (keyPath.empty() || keyPath.find_first_of("() ,") != std::string_view::npos)
             return std::nullopt;
-        return Expression { function, std::string(keyPath) };
+        return Expression { function, std::string(keyPath), {} };
     };
     if (auto sum = parse("sum:(", Function::Sum))
         return sum;

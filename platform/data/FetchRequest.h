@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,13 +19,25 @@ struct SortDescriptor {
 
 // An aggregate over the matching rows, for dictionary fetches.
 struct Expression {
-    enum class Function { Sum, Count };
+    enum class Function { Sum, Count, Digest };
 
     Function function = Function::Sum;
-    std::string keyPath;
+    std::string keyPath; // none for a digest
+    std::vector<std::string> keyPaths; // a digest's
 
-    static Expression sum(std::string keyPath) { return { Function::Sum, std::move(keyPath) }; }
-    static Expression count(std::string keyPath) { return { Function::Count, std::move(keyPath) }; }
+    static Expression sum(std::string keyPath) { return { Function::Sum, std::move(keyPath), {} }; }
+    static Expression count(std::string keyPath) { return { Function::Count, std::move(keyPath), {} }; }
+    // An integer that stands for the matching rows as they are: the key of each and its values of
+    // `keyPaths` (attributes and to-one relationships), in whatever order the rows come. Two digests
+    // of the same rows holding the same values are equal; a row added or removed, or a change of
+    // one of those values, changes the digest (but for a chance of one in 2^64). 0 over no rows.
+    // Digests of rows apart add up (wrapping around) to the digest of them together. For a reader
+    // that keeps figures derived from rows and looks for rows changed since, without reading them
+    // into memory.
+    static Expression digest(std::vector<std::string> keyPaths)
+    {
+        return { Function::Digest, {}, std::move(keyPaths) };
+    }
     // Reads "sum:(amount)" or "count:(name)"; std::nullopt for anything else.
     static std::optional<Expression> format(std::string_view text);
 };
@@ -106,6 +119,11 @@ public:
     void setReturnsDistinctResults(bool distinct) { returnsDistinctResults_ = distinct; }
     bool returnsDistinctResults() const { return returnsDistinctResults_; }
 
+    // Only rows whose key (Object::id()) is above this one: for a reader that follows the rows
+    // appended since it last looked (row keys grow as rows are inserted). Nothing: every row.
+    void setRowKeysAbove(std::optional<std::int64_t> key) { rowKeysAbove_ = key; }
+    const std::optional<std::int64_t>& rowKeysAbove() const { return rowKeysAbove_; }
+
     // false: see only what was last saved, ignoring the context's unsaved inserts, changes and
     // deletions. true (the default): see the context as it is now.
     void setIncludesPendingChanges(bool include) { includesPendingChanges_ = include; }
@@ -119,6 +137,7 @@ private:
     std::vector<FetchProperty> propertiesToFetch_;
     std::vector<std::string> propertiesToGroupBy_;
     bool returnsDistinctResults_ = false;
+    std::optional<std::int64_t> rowKeysAbove_;
     bool includesPendingChanges_ = true;
 };
 

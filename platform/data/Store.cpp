@@ -513,6 +513,16 @@ base::Status Store::close()
     return status;
 }
 
+std::chrono::milliseconds Store::writeWaitBound()
+{
+    return Connection::writeWaitBound();
+}
+
+void Store::setWriteWaitBound(std::chrono::milliseconds bound)
+{
+    Connection::setWriteWaitBound(bound);
+}
+
 std::int64_t Store::dataVersion()
 {
     std::string answer;
@@ -670,6 +680,7 @@ std::shared_ptr<Store> Store::open(
         store->restartLog();
     store->startLog(model->version());
     store->seenDataVersion_ = store->dataVersion();
+    store->openedDataVersion_ = store->seenDataVersion_;
     store->isOpen_ = true;
     {
         auto& open = openStorePaths();

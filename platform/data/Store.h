@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -134,6 +135,21 @@ public:
     [[nodiscard]] static base::Status findOversizedValue(
         const std::filesystem::path& path, std::uint64_t maxBytes, std::optional<OversizedValue>& found);
 
+    // How long a write waits for another program that holds the store's write lock before it
+    // fails as Unavailable ("database is locked"): long enough that only a program stuck in a
+    // transaction reaches it (10 s). Waiting, it tries again every moment in steps that do not
+    // grow, so that it wins the lock in the gap between two commits of a program that commits
+    // without pause. Tests shorten it. Any thread.
+    static std::chrono::milliseconds writeWaitBound();
+    static void setWriteWaitBound(std::chrono::milliseconds bound);
+
+    // The writer's PRAGMA data_version: it changes when another connection commits, and not with
+    // the context's own commits. For the context, under its lock.
+    std::int64_t dataVersion();
+    // dataVersion() as it was when open() ended: equal to it as long as nobody else has committed
+    // since.
+    std::int64_t openedDataVersion() const { return openedDataVersion_; }
+
     // Whether another connection to the file (another program, or another Store of it) committed
     // changes since the last call, or since open() for the first: one pragma that reads no page.
     // A store that found such changes is not marked closed cleanly by close(). For the context,
@@ -168,10 +184,9 @@ private:
     std::string recordedText_; // the text of "<file>-wal-salts" as this store last wrote it
     std::optional<detail::LogSalts> recordedLog_; // the salts of the log last recorded
     std::int64_t seenDataVersion_ = 0; // the writer's PRAGMA data_version when last looked at
+    std::int64_t openedDataVersion_ = 0; // see openedDataVersion()
     bool changedElsewhere_ = false; // another connection committed while this store was open
 
-    // The writer's PRAGMA data_version: it changes when another connection commits.
-    std::int64_t dataVersion();
     // Writes the log's first commit, when there is no log yet, and records its salts.
     void startLog(int version);
     // Checkpoints a log replayed at the open whole and empties it, so that the next commit starts

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Paths.h"
 #include "platform/gfx/Context.h"
 #include "platform/host/InputRouter.h"
@@ -102,10 +105,24 @@ std::shared_ptr<ui::Window> Driver::showInWindow(std::shared_ptr<ui::View> conte
 
 bool Driver::pumpUntilIdle(int maximumTurns)
 {
+    return pump(maximumTurns, Awaited::WaitFor);
+}
+
+bool Driver::pump(int maximumTurns, Awaited awaited)
+{
+    // Work another thread will hand to the main queue (a save waiting for the store's lock, say) is
+    // waited for as it takes the wall clock's time, without counting turns, for a minute at most.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     for (int turn = 0; turn < maximumTurns; ++turn) {
         runTurn();
-        if (!isDueNow() && !ui::RunLoop::main().hasDirtyWindows())
+        if (isDueNow() || ui::RunLoop::main().hasDirtyWindows())
+            continue;
+        if (awaited == Awaited::Leave || base::Dispatch::main().awaitedWork() == 0)
             return true;
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        --turn;
     }
     return false;
 }
@@ -407,13 +424,13 @@ base::Status Driver::writeSnapshot(
 
 base::Status Driver::snapshot(const std::filesystem::path& name, std::filesystem::path* written)
 {
-    pumpUntilIdle();
+    pump(kPumpTurns, Awaited::Leave);
     return writeSnapshot(render(), name, written);
 }
 
 base::Status Driver::snapshot(ui::View& view, const std::filesystem::path& name, std::filesystem::path* written)
 {
-    pumpUntilIdle();
+    pump(kPumpTurns, Awaited::Leave);
     return writeSnapshot(renderView(view), name, written);
 }
 

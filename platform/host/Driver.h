@@ -37,9 +37,12 @@ public:
     // Shows `content` filling a new key window and pumps until idle. Returns the window.
     std::shared_ptr<ui::Window> showInWindow(std::shared_ptr<ui::View> content);
 
-    // Runs run-loop turns until nothing is due at the current time and no window waits for layout.
-    // False when that does not happen within `maximumTurns` (something keeps adding work).
-    bool pumpUntilIdle(int maximumTurns = 1000);
+    // Runs run-loop turns until nothing is due at the current time, no window waits for layout and
+    // no work handed to another thread is awaited on the main queue (base::MainQueue::Awaited,
+    // waited for in real time, a minute at most). False when that does not happen within
+    // `maximumTurns` (something keeps adding work).
+    static constexpr int kPumpTurns = 1000;
+    bool pumpUntilIdle(int maximumTurns = kPumpTurns);
     // Moves the clock forward by `seconds`, stopping at each deadline on the way (timers, delayed work,
     // animation frames, long presses) to run what is due then, and ends idle at the new time.
     void advance(double seconds);
@@ -88,9 +91,11 @@ public:
     // view and its subviews with its bounds at the origin.
     gfx::Bitmap render() const;
     gfx::Bitmap renderView(ui::View& view) const;
-    // Writes render() as a PNG. A bare file name goes into base::testing::snapshotFolder() when running
-    // under tests (TALLIBO_TEST_BINARY_DIR set) or the working folder otherwise; a path with a folder
-    // is used as it is. Returns where the file went through `written` when given.
+    // Writes render() as a PNG, once the windows are laid out and nothing is due (work another
+    // thread will hand back is not waited for: a save under way shows as under way). A bare file
+    // name goes into base::testing::snapshotFolder() when running under tests
+    // (TALLIBO_TEST_BINARY_DIR set) or the working folder otherwise; a path with a folder is used
+    // as it is. Returns where the file went through `written` when given.
     [[nodiscard]] base::Status snapshot(const std::filesystem::path& name, std::filesystem::path* written = nullptr);
     [[nodiscard]] base::Status snapshot(
         ui::View& view, const std::filesystem::path& name, std::filesystem::path* written = nullptr);
@@ -101,6 +106,9 @@ public:
     double scale() const { return scale_; }
 
 private:
+    enum class Awaited { WaitFor, Leave };
+    // pumpUntilIdle(), waiting for awaited work or leaving it.
+    bool pump(int maximumTurns, Awaited awaited);
     [[nodiscard]] base::Status locate(
         const std::shared_ptr<ui::View>& view, std::string_view description, ui::Point& point) const;
     static std::string describe(const std::shared_ptr<ui::View>& view);

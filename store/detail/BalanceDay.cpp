@@ -22,14 +22,17 @@ namespace {
 
     // The boundary of each context's totals, and whether the totals were summed in that context
     // (a boundary taken for a first insert or deletion is kept, but the totals in the file may
-    // be of any day until they are summed), with the commits made elsewhere that the sums saw.
-    // Guarded by the mutex.
+    // be of any day until they are summed), with what of the rows they have counted. Guarded by
+    // the mutex.
     struct Boundary {
         std::weak_ptr<const data::Context> context;
         const data::Context* key = nullptr;
         base::Date boundary;
         bool summed = false;
-        std::uint64_t changesElsewhere = 0; // data::Context::changesElsewhere() when summed
+        // What the totals have counted of the rows; none until the totals are known to be the
+        // rows' sums in this context (summed, or carried from a file nobody else wrote since).
+        std::optional<FoldedRows> folded;
+        std::optional<FoldReport> lastFold;
     };
     struct Remembered {
         std::mutex mutex;
@@ -62,18 +65,21 @@ namespace {
         return std::nullopt;
     }
 
-    void remember(const std::shared_ptr<const data::Context>& context, base::Date boundary, bool summed)
+    void remember(const std::shared_ptr<const data::Context>& context, base::Date boundary, bool summed,
+        std::optional<FoldedRows> folded = std::nullopt, std::optional<FoldReport> fold = std::nullopt)
     {
-        const auto elsewhere = context->changesElsewhere();
         auto& state = remembered();
         std::lock_guard lock(state.mutex);
-        if (auto* entry = state.find(*context)) {
-            entry->boundary = boundary;
-            entry->summed = summed;
-            entry->changesElsewhere = elsewhere;
-            return;
+        auto* entry = state.find(*context);
+        if (!entry) {
+            state.boundaries.push_back({ context, context.get(), boundary, summed, {}, {} });
+            entry = &state.boundaries.back();
         }
-        state.boundaries.push_back({ context, context.get(), boundary, summed, elsewhere });
+        entry->boundary = boundary;
+        entry->summed = summed;
+        entry->folded = std::move(folded);
+        if (fold)
+            entry->lastFold = std::move(fold);
     }
 
     // The accounts whose totals are set; a failed read fails the whole update, which would else
@@ -115,8 +121,10 @@ namespace {
                 totals.push_back({ account, kind->totalKey, total });
             }
         }
-        for (const auto& total : totals)
-            total.account->setValue(total.key, total.total);
+        for (const auto& total : totals) {
+            if (total.account->decimal(total.key) != total.total)
+                total.account->setValue(total.key, total.total);
+        }
         return {};
     }
 
@@ -173,7 +181,9 @@ namespace {
                 return error;
             rows.push_back(row);
         }
-        rows.front()->setValue("countsRowsBefore", boundary);
+        const auto saved = rows.front()->valueForKey("countsRowsBefore"); // kept: date() points into it
+        if (!saved.date() || *saved.date() != boundary)
+            rows.front()->setValue("countsRowsBefore", boundary);
         for (std::size_t extra = 1; extra < rows.size(); ++extra)
             context->deleteObject(rows[extra]);
         return {};
@@ -188,15 +198,12 @@ namespace {
         return unit.commit();
     }
 
-    // The remembered boundary of `context`, or the one saved in its file (which counts as summed).
-    // Totals summed before another program wrote rows no longer count as summed: no row of those
-    // was counted, nor taken off.
+    // The remembered boundary of `context`, or the one saved in its file (which counts as summed,
+    // with nothing known yet of what the totals counted).
     std::optional<Boundary> knownBoundary(const std::shared_ptr<data::Context>& context)
     {
-        if (auto known = rememberedFor(*context)) {
-            known->summed = known->summed && known->changesElsewhere == context->changesElsewhere();
+        if (auto known = rememberedFor(*context))
             return known;
-        }
         if (auto saved = savedBoundary(context)) {
             remember(context, *saved, true);
             return rememberedFor(*context);
@@ -211,6 +218,82 @@ namespace {
                 return TransactionRows(kind).sumForAccount(
                     account, data::Predicate::format("date < %@ AND account = %@", { to, account }), error);
             });
+    }
+
+    // Whether the totals are brought up to date already: summed, at the current boundary, with
+    // nothing written elsewhere since they were last folded. Under the context's lock.
+    bool isCurrent(const std::shared_ptr<data::Context>& context)
+    {
+        auto known = knownBoundary(context);
+        return known && known->summed && known->folded
+            && known->boundary == base::Calendar::current().startOfNextDay(base::Clock::now())
+            && TotalsFold::isCurrent(context, *known->folded);
+    }
+
+    // Forgets the context's own inserted rows once what was folded is saved: the marks are above
+    // them now.
+    void forgetOwnKeys(const std::shared_ptr<data::Context>& context)
+    {
+        for (const auto* kind : { &kIncomeKind, &kExpenseKind })
+            context->forgetSavedInsertKeys(kind->entity);
+    }
+
+    // Sums afresh up to `to`, notes that every row is counted, and saves; under the write lock.
+    base::Status sumAndSave(const std::shared_ptr<data::Context>& context, base::Date to)
+    {
+        // A failed sum sets no total, and a failed save undoes its unit: nothing else of the
+        // context's is rolled back here.
+        FoldedRows counted;
+        base::Status status = sumAfresh(context, to);
+        if (status.isOk())
+            status = TotalsFold::counted(context, counted);
+        if (status.isOk())
+            status = saveWithBoundary(context, to);
+        if (!status.isOk())
+            return status;
+        forgetOwnKeys(context);
+        remember(context, to, true, counted);
+        return status;
+    }
+
+    // bringUpToDate() with the store's write lock taken. `folded` says whether rows written
+    // elsewhere were looked for.
+    base::Status bringUp(const std::shared_ptr<data::Context>& context, bool& folded)
+    {
+        auto to = base::Calendar::current().startOfNextDay(base::Clock::now());
+        auto from = knownBoundary(context);
+        if (context->hasChanges())
+            return {};
+        // Totals carried from the file are the rows' sums only when nobody else wrote since the
+        // store was opened; else (and the first time for totals never summed) they are summed.
+        const bool carried = from && from->summed && !from->folded;
+        if (!from || !from->summed || (carried && context->dataVersion() != context->store()->openedDataVersion())) {
+            folded = true;
+            return sumAndSave(context, to);
+        }
+        if (from->boundary == to && from->folded && TotalsFold::isCurrent(context, *from->folded))
+            return {};
+        FoldedRows next;
+        std::optional<FoldReport> report;
+        base::Status status;
+        if (carried) {
+            status = TotalsFold::counted(context, next);
+        } else {
+            folded = true;
+            report.emplace();
+            status = TotalsFold::fold(context, *from->folded, from->boundary, next, *report);
+        }
+        if (status.isOk() && from->boundary != to)
+            status = carry(context, from->boundary, to);
+        if (status.isOk())
+            status = saveWithBoundary(context, to);
+        if (!status.isOk()) {
+            context->rollback();
+            return status;
+        }
+        forgetOwnKeys(context);
+        remember(context, to, true, next, report);
+        return status;
     }
 
 } // namespace
@@ -231,32 +314,57 @@ base::Date BalanceDay::boundary(const data::Context& context)
     return boundary;
 }
 
+bool BalanceDay::countsRow(const data::Context& context, const data::Object& row)
+{
+    if (!counts(context, row.date("date")))
+        return false;
+    auto known = rememberedFor(context);
+    if (!known || !known->folded)
+        return true;
+    const int kind = row.entityName() == kIncomeKind.entity ? 0 : 1;
+    if (row.id() <= known->folded->countedUpTo[kind])
+        return true;
+    auto owner = std::const_pointer_cast<data::Context>(context.weak_from_this().lock());
+    if (!owner)
+        return true;
+    const auto own = owner->savedInsertKeys(row.entityName());
+    return row.isInserted() || std::binary_search(own.begin(), own.end(), row.id());
+}
+
 base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& context)
 {
     if (!context)
         return base::Status::other("The store has no context");
-    // Rows another program wrote since are counted too: the context tells whoever follows the
-    // store of them, and the totals are summed afresh below.
-    (void)context->noticeChangesElsewhere();
+    bool current = false;
+    context->performAndWait([&] { current = isCurrent(context); });
+    if (current)
+        return {};
     base::Status status;
-    context->performAndWait([&] {
-        auto to = base::Calendar::current().startOfNextDay(base::Clock::now());
-        auto from = knownBoundary(context);
-        if (from && from->summed && from->boundary == to)
-            return;
-        if (context->hasChanges())
-            return;
-        if (from && from->summed)
-            status = carry(context, from->boundary, to);
-        else
-            status = sumAfresh(context, to);
-        if (!status.isOk())
-            return;
-        status = saveWithBoundary(context, to);
-        if (status.isOk())
-            remember(context, to, true);
-    });
+    bool folded = false;
+    auto locked = context->performWriting([&] { status = bringUp(context, folded); });
+    if (!locked.isOk())
+        return locked.withPrefix("The account totals could not be brought up to date: ");
+    // What else another program changed (names, categories) is read again, and whoever follows
+    // the store hears of it.
+    if (folded)
+        (void)context->noticeChangesElsewhere();
     return status;
+}
+
+base::Status BalanceDay::bringToToday(const std::shared_ptr<data::Context>& context)
+{
+    if (!context)
+        return base::Status::other("The store has no context");
+    bool needed = false;
+    context->performAndWait([&] {
+        auto known = knownBoundary(context);
+        if (!known || !known->summed || !known->folded)
+            needed = true; // the first bring-up in this context
+        else
+            needed = known->boundary != base::Calendar::current().startOfNextDay(base::Clock::now())
+                && TotalsFold::isCurrent(context, *known->folded);
+    });
+    return needed ? bringUpToDate(context) : base::Status::ok();
 }
 
 base::Status BalanceDay::recompute(const std::shared_ptr<data::Context>& context)
@@ -264,15 +372,18 @@ base::Status BalanceDay::recompute(const std::shared_ptr<data::Context>& context
     if (!context)
         return base::Status::other("The store has no context");
     base::Status status;
-    context->performAndWait([&] {
-        auto to = base::Calendar::current().startOfNextDay(base::Clock::now());
-        if (status = sumAfresh(context, to); !status.isOk())
-            return;
-        status = saveWithBoundary(context, to);
-        if (status.isOk())
-            remember(context, to, true);
-    });
+    auto locked = context->performWriting(
+        [&] { status = sumAndSave(context, base::Calendar::current().startOfNextDay(base::Clock::now())); });
+    if (!locked.isOk())
+        return locked.withPrefix("The account totals could not be summed: ");
+    (void)context->noticeChangesElsewhere();
     return status;
+}
+
+std::optional<FoldReport> BalanceDay::lastFold(const data::Context& context)
+{
+    auto known = rememberedFor(context);
+    return known ? known->lastFold : std::nullopt;
 }
 
 } // namespace store::detail

@@ -185,7 +185,7 @@ void TransactionRows::remove(const ObjectPtr& row) const
                 eventKit->deleteEventWithIdentifier(notification);
         }
         auto account = row->object("account");
-        if (account && BalanceDay::counts(*context, row->date("date")))
+        if (account && BalanceDay::countsRow(*context, *row))
             account->setValue(kind_.totalKey, account->decimal(kind_.totalKey) - row->decimal("amount"));
         context->deleteObject(row);
     });

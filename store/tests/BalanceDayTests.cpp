@@ -9,6 +9,7 @@
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"
+#include "store/detail/BalanceDay.h"
 
 namespace {
 
@@ -184,8 +185,8 @@ TEST_F(BalanceDays, StartCarriesTheTotalsOfACleanlyClosedFileAndSumsAnyOther)
 // Used to go wrong: with the app open, another program added 1,000 expenses; the account's total
 // never moved (History listed them, the balance stayed 0), the clean close then vouched for the
 // total, and the app's own next expense of 7 showed a balance of -7. Rows written elsewhere, in
-// one transaction or one at a time, are counted at the next bring-up, and after a close and a
-// start the totals are still right.
+// one transaction or one at a time, are counted at the next bring-up (the app's sync pass runs one
+// every two seconds), and after a close and a start the totals are still right.
 TEST_F(BalanceDays, RowsAnotherProgramWritesAreCountedAndNeverVouchedForUnsummed)
 {
     base::Clock::set(at(2026, 1, 15, 9));
@@ -223,6 +224,7 @@ TEST_F(BalanceDays, RowsAnotherProgramWritesAreCountedAndNeverVouchedForUnsummed
                 ASSERT_EQ(other.run(sql), SQLITE_OK) << sqlite3_errmsg(other.db);
         }
         if (c.readBeforeTheClose) {
+            ASSERT_TRUE(AccountManager().bringAccountBalancesUpToDate().isOk());
             EXPECT_EQ(balances(), c.expected);
         }
         ASSERT_NO_FATAL_FAILURE(reopen(Close::Cleanly, true));
@@ -230,6 +232,149 @@ TEST_F(BalanceDays, RowsAnotherProgramWritesAreCountedAndNeverVouchedForUnsummed
     }
     addRow("Expense", "7", at(2026, 1, 15, 8));
     EXPECT_EQ(balances(), "income 0 of 0, expense 33008 of 33008");
+}
+
+// Another program on the store's file, for the folds below.
+class OtherWriter {
+public:
+    explicit OtherWriter(const std::filesystem::path& path)
+    {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        sqlite3_busy_timeout(db_, 10000);
+    }
+    ~OtherWriter() { sqlite3_close(db_); }
+    void run(const std::string& sql)
+    {
+        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql << ": " << sqlite3_errmsg(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Used to go wrong: each commit of another program had every account summed afresh, every row of
+// the store read again (55 % of the app's time with a program committing without pause, on the
+// window's thread). What another program changed is folded in by what it changed: rows it
+// appended are added to their accounts, only the accounts whose older rows it changed or removed
+// are summed again, and the totals stay the sums of the rows whatever mix of its writes and the
+// app's own came between two folds.
+TEST_F(BalanceDays, AnotherProgramsCommitsAreFoldedInByWhatTheyChanged)
+{
+    base::Clock::set(at(2026, 1, 15, 9));
+    auto bank = makeAccount("Bank");
+    const std::string cash = std::to_string(account->id()), bankKey = std::to_string(bank->id());
+    for (int i = 1; i <= 40; ++i) {
+        addRow("Expense", "2", at(2026, 1, 1 + i % 14, 9));
+        ExpenseControl().addNewExpenseWithAmount(
+            dec("3"), "Fees", at(2026, 1, 1 + i % 14, 10), "None", "", nullptr, bank);
+    }
+    IncomeControl().addNewIncomeWithAmount(dec("500"), "Salary", at(2026, 1, 2, 9), "None", "", nullptr, bank);
+    ASSERT_TRUE(context->save().isOk());
+    ASSERT_TRUE(AccountManager().bringAccountBalancesUpToDate().isOk());
+    OtherWriter other(context->store()->path());
+    // The first fold after the totals were summed sums every account once, and takes the digests of
+    // the rows.
+    other.run("INSERT INTO Expense (amount, category, date, account) VALUES ('1', 'Outside', 0, " + cash + ")");
+    ASSERT_TRUE(AccountManager().bringAccountBalancesUpToDate().isOk());
+    ASSERT_TRUE(store::detail::BalanceDay::lastFold(*context));
+    EXPECT_EQ(store::detail::BalanceDay::lastFold(*context)->summedAccounts.size(), 2u);
+
+    const auto names = [&](const std::vector<std::int64_t>& keys) {
+        std::string text;
+        for (auto key : keys)
+            text += std::string(text.empty() ? "" : ", ")
+                + (key == account->id()     ? "Cash"
+                        : key == bank->id() ? "Bank"
+                                            : "?");
+        return text;
+    };
+    // "Cash income 0 of 0, expense 82 of 82; Bank ...": each account's cached totals beside the
+    // sums of its rows.
+    const auto totals = [&] {
+        std::string text;
+        for (const auto& [name, row] :
+            { std::pair<const char*, std::shared_ptr<data::Object>> { "Cash", account }, { "Bank", bank } })
+            text += std::string(text.empty() ? "" : "; ") + name + " income " + row->decimal("totalIncome").toString()
+                + " of " + IncomeControl().getIncomeTotalForAccount(row).toString() + ", expense "
+                + row->decimal("totalExpense").toString() + " of "
+                + ExpenseControl().getExpenseTotalForAccount(row).toString();
+        return text;
+    };
+    std::shared_ptr<data::Object> ownRow;
+    const auto tomorrow = std::to_string(at(2026, 1, 16, 12).timeIntervalSince1970());
+    const auto yesterday = std::to_string(at(2026, 1, 14, 12).timeIntervalSince1970());
+    struct Step {
+        const char* name;
+        std::function<void()> write;
+        std::size_t appendedRows; // of both kinds, read above the marks
+        const char* summed; // accounts summed afresh
+        const char* totals;
+    };
+    const Step steps[] = {
+        { "three expenses appended to Cash, one of them dated tomorrow",
+            [&] {
+                for (const auto& date : { yesterday, yesterday, tomorrow })
+                    other.run("INSERT INTO Expense (amount, category, date, account) VALUES ('5', 'Outside', " + date
+                        + ", " + cash + ")");
+            },
+            3, "", "Cash income 0 of 0, expense 91 of 91; Bank income 500 of 500, expense 120 of 120" },
+        { "an income appended to Bank in the same commit as an expense of Cash",
+            [&] {
+                other.run("BEGIN; INSERT INTO Income (amount, category, date, account) VALUES ('70', 'Outside', "
+                    + yesterday + ", " + bankKey
+                    + "); INSERT INTO Expense (amount, category, date, account) VALUES ('4', 'Outside', " + yesterday
+                    + ", " + cash + "); COMMIT");
+            },
+            2, "", "Cash income 0 of 0, expense 95 of 95; Bank income 570 of 570, expense 120 of 120" },
+        { "one of Bank's older expenses deleted",
+            [&] {
+                other.run(
+                    "DELETE FROM Expense WHERE _id = (SELECT MIN(_id) FROM Expense WHERE account = " + bankKey + ")");
+            },
+            0, "Bank", "Cash income 0 of 0, expense 95 of 95; Bank income 570 of 570, expense 117 of 117" },
+        { "the amount of one of Cash's older expenses changed",
+            [&] {
+                other.run("UPDATE Expense SET amount = '12' WHERE _id = (SELECT MIN(_id) FROM Expense WHERE account = "
+                    + cash + ")");
+            },
+            0, "Cash", "Cash income 0 of 0, expense 105 of 105; Bank income 570 of 570, expense 117 of 117" },
+        { "an older expense moved from Cash to Bank",
+            [&] {
+                other.run("UPDATE Expense SET account = " + bankKey
+                    + " WHERE _id = (SELECT MAX(_id) FROM Expense WHERE account = " + cash + " AND category = 'Food')");
+            },
+            0, "Cash, Bank", "Cash income 0 of 0, expense 103 of 103; Bank income 570 of 570, expense 119 of 119" },
+        { "the app's own expense between two appended by the other program",
+            [&] {
+                other.run("INSERT INTO Expense (amount, category, date, account) VALUES ('6', 'Outside', " + yesterday
+                    + ", " + cash + ")");
+                ownRow = addRow("Expense", "7", at(2026, 1, 14, 13));
+                other.run("INSERT INTO Expense (amount, category, date, account) VALUES ('8', 'Outside', " + yesterday
+                    + ", " + cash + ")");
+            },
+            3, "", "Cash income 0 of 0, expense 124 of 124; Bank income 570 of 570, expense 119 of 119" },
+        { "an expense of the other program's deleted by the app before it was folded in",
+            [&] {
+                other.run("INSERT INTO Expense (amount, category, date, account) VALUES ('9', 'Gone', " + yesterday
+                    + ", " + cash + ")");
+                auto gone = ExpenseControl().getExpenseFromContext(
+                    context, data::Predicate::format("category == 'Gone'"), {});
+                ASSERT_EQ(gone.size(), 1u);
+                removeRow(gone.front());
+            },
+            0, "", "Cash income 0 of 0, expense 124 of 124; Bank income 570 of 570, expense 119 of 119" },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.write();
+        ASSERT_TRUE(AccountManager().bringAccountBalancesUpToDate().isOk());
+        auto fold = store::detail::BalanceDay::lastFold(*context);
+        ASSERT_TRUE(fold);
+        EXPECT_EQ(fold->appendedRows, step.appendedRows);
+        EXPECT_EQ(names(fold->summedAccounts), step.summed) << "the accounts summed afresh";
+        EXPECT_EQ(totals(), step.totals);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/TableViewCell.h"
@@ -442,8 +443,11 @@ TransactionDraft EntryTableView::draft(const std::shared_ptr<AccountRecord>& acc
     return draft;
 }
 
-bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed)
+bool EntryTableView::save(
+    const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed, std::function<void(bool)> done)
 {
+    if (saving_)
+        return false;
     const auto transaction = draft(account);
     if (auto refusal = transaction.refusal(); !refusal.empty()) {
         switch (transaction.problem()) {
@@ -462,16 +466,28 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::fu
     // Whatever follows the latest entry (History opens on its period) moves to now, whatever the
     // save answers.
     TransactionSavedNotice::post(base::Clock::now());
-    base::Status reminder;
-    auto saved = transaction.save(&reminder);
-    if (!saved) {
-        base::log("A new transaction was not saved: " + saved.message());
-        entryform::showFailure(
-            transaction.isEditing() ? FailureText::Operation::EditTransaction : FailureText::Operation::SaveTransaction,
-            saved.status);
-        return false;
-    }
-    if (!reminder)
-        entryform::showReminderNotMade(reminder);
+    saving_ = true;
+    std::weak_ptr<EntryTableView> weak = self();
+    base::Dispatch::globalThenMain([weak, transaction, done = std::move(done)]() -> std::function<void()> {
+        // Off the main thread: a store another program writes to may keep the save waiting for its
+        // lock, and the window goes on meanwhile.
+        auto reminder = std::make_shared<base::Status>();
+        auto saved = std::make_shared<TransactionDraft::Outcome>(transaction.save(reminder.get()));
+        return [weak, transaction, done, saved, reminder] {
+            auto form = weak.lock();
+            if (form)
+                form->saving_ = false;
+            if (!*saved) {
+                base::log("A new transaction was not saved: " + saved->message());
+                entryform::showFailure(transaction.isEditing() ? FailureText::Operation::EditTransaction
+                                                               : FailureText::Operation::SaveTransaction,
+                    saved->status);
+            } else if (!*reminder) {
+                entryform::showReminderNotMade(*reminder);
+            }
+            if (form && done)
+                done(saved->isOk());
+        };
+    });
     return true;
 }

@@ -91,9 +91,15 @@ public:
     // repeat end before the date in the warning; a date more than TransactionDraft::kFarDays from
     // today is first asked about (false, and `confirmed` runs when the user answers Save, which
     // then saves without asking again until the date changes). Otherwise moves History's date to
-    // now and saves the draft (which remembers the category); a failed save is told to the user.
-    // False keeps everything as typed.
-    bool save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed = {});
+    // now and starts the save (true): the draft is saved on a worker thread, which waits there
+    // while another program holds the store's write lock, and `done` runs on the main thread once
+    // it has ended, with whether it was saved; a failed save is told to the user first (another
+    // program holding the data past the store's bound, in words of its own). While a save is
+    // under way (isSaving()) a second one is refused without a word. Whatever the answer, the form
+    // keeps everything as typed.
+    bool save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed = {},
+        std::function<void(bool saved)> done = {});
+    bool isSaving() const { return saving_; }
     // How far from today, in days either way, a date is saved only after a question.
     static constexpr int kFarDays = TransactionDraft::kFarDays;
 
@@ -181,6 +187,7 @@ private:
     bool isForever_ = true;
     bool farDateConfirmed_ = false; // the user said Save to the date now in the form
     bool hasChanges_ = false; // a popup's answer changed a value since the defaults
+    bool saving_ = false; // a save started and has not ended yet
     std::optional<Row> selectedIndex_; // the row of the date popup opened last
     std::shared_ptr<VXDateSelectionView> dateSelectionView_value_;
     base::Decimal amount_value_;

@@ -152,6 +152,21 @@ bool IncExpTransactionViewController::isSaveEnabled() const
     return doneView_ && !doneView_->isHidden();
 }
 
+bool IncExpTransactionViewController::isSaving() const
+{
+    return forms_.expense()->isSaving() || forms_.income()->isSaving();
+}
+
+void IncExpTransactionViewController::showSaving(bool saving)
+{
+    doneView_->setTitle(saving ? base::L("Saving…") : base::L("Done"));
+    doneView_->setEnabled(!saving);
+    cancelBtn_->setEnabled(!saving);
+    for (ui::View* view :
+        std::initializer_list<ui::View*> { headerView_.get(), forms_.expense().get(), forms_.income().get() })
+        view->setUserInteractionEnabled(!saving);
+}
+
 void IncExpTransactionViewController::showForm()
 {
     forms_.showForm();
@@ -186,13 +201,28 @@ void IncExpTransactionViewController::hasAmount(bool hasAmount)
 
 void IncExpTransactionViewController::doneButtonTapped()
 {
+    if (isSaving())
+        return; // one save at a time: the first one's answer decides
     std::weak_ptr<ui::ViewController> weak = sharedController();
     const auto again = [weak] {
         if (auto screen = std::static_pointer_cast<IncExpTransactionViewController>(weak.lock()))
             screen->doneButtonTapped();
     };
-    if (!visibleForm().save(forms_.selectedAccount(), again))
+    const auto ended = [weak](bool saved) {
+        if (auto screen = std::static_pointer_cast<IncExpTransactionViewController>(weak.lock()))
+            screen->saveEnded(saved);
+    };
+    if (!visibleForm().save(forms_.selectedAccount(), again, ended))
         return;
+    showSaving(true);
+    base::trace("Add screen saving: " + amountText());
+}
+
+void IncExpTransactionViewController::saveEnded(bool saved)
+{
+    showSaving(false);
+    if (!saved)
+        return; // the form said why, and keeps what was typed
     base::trace("Add screen saved: " + amountText());
     auto self = sharedController();
     if (auto delegate = transactionDelegate.lock())
@@ -212,6 +242,8 @@ bool IncExpTransactionViewController::hasChanges() const
 
 void IncExpTransactionViewController::discardTransaction()
 {
+    if (isSaving())
+        return; // the save under way ends within the store's bound, and then says how it went
     if (!hasChanges()) {
         base::trace("Add screen closed");
         dismissViewController(true);
@@ -251,6 +283,8 @@ bool IncExpTransactionViewController::performCancelAction()
 
 bool IncExpTransactionViewController::typeIntoScreen(const std::string& text)
 {
+    if (isSaving())
+        return true; // what is being saved stays as it is; the keys go nowhere else either
     if (!VXCalcButtonView::isCalculatorText(text))
         return false;
     auto popup = showAmountView();
@@ -262,6 +296,8 @@ bool IncExpTransactionViewController::typeIntoScreen(const std::string& text)
 
 bool IncExpTransactionViewController::deleteBackwardInScreen()
 {
+    if (isSaving())
+        return true;
     auto popup = showAmountView();
     if (!popup)
         return false;

@@ -25,9 +25,11 @@ class AmountView;
 // shown, and a bottom bar that offers Close, or Done once the amount is above zero; while Done shows, the title bar
 // offers Cancel. It starts with the last used spending type and the default account. Done lets the shown form save into
 // the chosen account; a save that is refused or fails keeps the screen open with everything as typed; a saved one tells
-// the transaction delegate once and then closes the screen. Close, Cancel and the keyboard's Back (Escape) leave
-// without saving, after asking when the user gave either form anything. Only the amount crosses over when the switch
-// flips. Main thread; made with std::make_shared, the two setters, then presented.
+// the transaction delegate once and then closes the screen. While the save is under way (it may wait for another
+// program that holds the store) Done reads "Saving…" and the screen takes no second save, no Escape and no edit. Close,
+// Cancel and the keyboard's Back (Escape) leave without saving, after asking when the user gave either form anything.
+// Only the amount crosses over when the switch flips. Main thread; made with std::make_shared, the two setters, then
+// presented.
 class IncExpTransactionViewController : public ui::ViewController,
                                         public HeaderViewDelegate,
                                         public ExpenseTableViewDelegate,
@@ -51,6 +53,8 @@ public:
     void enableSaveBtn();
     void disableSaveBtn();
     bool isSaveEnabled() const;
+    // Whether a save is under way.
+    bool isSaving() const;
 
     void doneButtonTapped();
     // Close and Cancel: discardTransaction().
@@ -95,6 +99,10 @@ private:
 
     void showForm();
     void layoutScreen();
+    // Shows that a save is under way (Done reads "Saving…", nothing takes a touch) or not.
+    void showSaving(bool saving);
+    // The end of a save that was under way.
+    void saveEnded(bool saved);
 
     IncomeExpenseForms forms_;
 

@@ -101,16 +101,24 @@ void IncomeExpenseView::doneButtonTapped()
         if (auto popup = weak.lock())
             popup->doneButtonTapped();
     };
-    if (!visibleForm().save(forms_.selectedAccount(), again))
-        return; // the form has said why (or asks); everything stays as typed
-    answerAndClose([this] {
-        if (auto delegate = delegate_.lock())
-            delegate->didCompleteIncomeExpense();
-    });
+    const auto ended = [weak](bool saved) {
+        auto popup = weak.lock();
+        if (!popup || !saved || !popup->canAnswer())
+            return; // the form has said why; everything stays as typed
+        popup->answerAndClose([popup] {
+            if (auto delegate = popup->delegate_.lock())
+                delegate->didCompleteIncomeExpense();
+        });
+    };
+    // The form has said why (or asks) when it does not start; a save under way ends as `ended`
+    // says, and meanwhile the popup takes no second save and stays.
+    (void)visibleForm().save(forms_.selectedAccount(), again, ended);
 }
 
 void IncomeExpenseView::cancelButtonTapped()
 {
+    if (forms_.expense()->isSaving() || forms_.income()->isSaving())
+        return; // the save under way ends within the store's bound, and then says how it went
     closeInAnimation();
 }
 

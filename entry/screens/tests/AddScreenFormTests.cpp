@@ -1,9 +1,11 @@
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/base/Localization.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
@@ -433,6 +435,62 @@ TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
     ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_EQ(rows("Expense").size(), 1u);
     EXPECT_EQ(completion->calls, 1);
+}
+
+// Used to go wrong: while another program held the store, Done waited on the window's thread (no
+// frame drawn, no key taken) and after 5 s the user read "The transaction could not be saved.
+// Please try again.", as for any failure. The save waits off the window's thread: meanwhile Done
+// reads "Saving…" and the screen takes no second save (Done, Enter or Ctrl+S), no Escape and no
+// typing; a program that holds the store past the bound is named in the alert, and the screen
+// keeps what was typed. Once the program is done, Done saves it once.
+TEST_F(AddScreenTest, ASaveWaitsForAnotherProgramWithoutASecondSaveAndNamesItWhenItHoldsOn)
+{
+    entrytest::ShortWriteWait shortWait(std::chrono::milliseconds(400));
+    open();
+    screen->visibleForm().didAmountEntered(base::Decimal(40));
+    screen->visibleForm().didCommentsEntered("lunch");
+    entrytest::LockHolder holder(context);
+
+    screen->doneButtonTapped();
+    EXPECT_TRUE(screen->isSaving());
+    auto done = std::dynamic_pointer_cast<ui::Button>(driver.findId("IncExpTransactionDone"));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->currentTitle(), base::L("Saving…"));
+    EXPECT_FALSE(done->isEnabled());
+    // Every way to save again, to leave or to change the amount, while the first save waits.
+    screen->doneButtonTapped();
+    EXPECT_TRUE(screen->performDefaultAction()); // Enter, Ctrl+S
+    EXPECT_TRUE(screen->performCancelAction()); // Escape
+    EXPECT_TRUE(screen->typeIntoScreen("7"));
+    EXPECT_FALSE(driver.find(base::L("Discard this transaction?")));
+    EXPECT_TRUE(isOpen());
+
+    ASSERT_TRUE(driver.pumpUntilIdle()); // the save gives up at the bound
+    EXPECT_FALSE(screen->isSaving());
+    EXPECT_TRUE(driver.find(FailureText::of(FailureText::Operation::SaveTransaction, base::Status::Kind::Unavailable)))
+        << "the alert names the program holding the data";
+    EXPECT_FALSE(driver.find(base::L("The transaction could not be saved. Please try again.")));
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(completion->calls, 0);
+    EXPECT_EQ(screen->amount_(), base::Decimal(40));
+    EXPECT_EQ(screen->visibleForm().comments(), "lunch");
+    EXPECT_EQ(done->currentTitle(), base::L("Done"));
+    EXPECT_TRUE(done->isEnabled());
+    EXPECT_EQ(rows("Expense").size(), 0u);
+    ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_FALSE(driver.find(FailureText::of(FailureText::Operation::SaveTransaction, base::Status::Kind::Unavailable)))
+        << "another save was tried while the first one waited, and failed too";
+
+    holder.release();
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(completion->calls, 1);
+    auto expenses = rows("Expense");
+    ASSERT_EQ(expenses.size(), 1u) << "one save, however often it was asked for";
+    EXPECT_EQ(expenses[0]->decimal("amount"), base::Decimal(40));
+    EXPECT_EQ(expenses[0]->text("comments"), "lunch");
 }
 
 // Used to go wrong: a reminder the calendar refused left the expense saved without it, and the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
+#include "platform/data/Store.h"
 
 #include "PopupTestSupport.h"
 #include "entry/screens/popups/EntryPickers.h"
@@ -48,6 +51,46 @@ public:
     std::optional<RepeatType> nextRepeatType;
     std::optional<std::string> nextCategory;
     std::int64_t nextIconIdx = 0;
+};
+
+// Another program that holds the store's write lock, as a program stuck in a transaction does:
+// a connection of its own on the store's file, with a change it does not save.
+class LockHolder {
+public:
+    explicit LockHolder(const std::shared_ptr<data::Context>& context)
+    {
+        base::Status error;
+        store_ = data::Store::open(context->store()->path(), context->store()->model(), error);
+        EXPECT_TRUE(store_) << error.message();
+        if (!store_)
+            return;
+        other_ = data::Context::make(store_);
+        EXPECT_TRUE(other_->insertNewObject("Account", error)) << error.message();
+    }
+    ~LockHolder() { release(); }
+    void release()
+    {
+        if (other_)
+            other_->rollback();
+    }
+
+private:
+    std::shared_ptr<data::Store> store_;
+    std::shared_ptr<data::Context> other_;
+};
+
+// Sets the store's write-wait bound for one test, and back after it.
+class ShortWriteWait {
+public:
+    explicit ShortWriteWait(std::chrono::milliseconds bound)
+        : was_(data::Store::writeWaitBound())
+    {
+        data::Store::setWriteWaitBound(bound);
+    }
+    ~ShortWriteWait() { data::Store::setWriteWaitBound(was_); }
+
+private:
+    const std::chrono::milliseconds was_;
 };
 
 // A store with the default account "Home" (USD) and a few categories, the frame, and the fake

@@ -1,7 +1,10 @@
 #include "platform/data/detail/Connection.h"
 
+#include <atomic>
 #include <cassert>
+#include <cstring>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 #include <sqlite3.h>
@@ -65,6 +68,68 @@ namespace {
             context, matchText(op, options, argumentText(arguments[2]), argumentText(arguments[3])) ? 1 : 0);
     }
 
+    // The digest of one row: a hash of its values, each with its type, mixed so that the digests of
+    // different rows add up without cancelling. FNV-1a over the bytes, then splitmix64's finish.
+    std::uint64_t rowHash(int count, sqlite3_value** values)
+    {
+        std::uint64_t hash = 0xcbf29ce484222325ULL;
+        auto mix = [&hash](const void* data, std::size_t size) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < size; ++i)
+                hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
+        };
+        for (int i = 0; i < count; ++i) {
+            const unsigned char type = static_cast<unsigned char>(sqlite3_value_type(values[i]));
+            mix(&type, 1);
+            switch (type) {
+            case SQLITE_INTEGER: {
+                const std::int64_t integer = sqlite3_value_int64(values[i]);
+                mix(&integer, sizeof integer);
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double real = sqlite3_value_double(values[i]);
+                mix(&real, sizeof real);
+                break;
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void* data = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(values[i]))
+                                                       : sqlite3_value_blob(values[i]);
+                const auto size = static_cast<std::uint32_t>(sqlite3_value_bytes(values[i]));
+                mix(&size, sizeof size);
+                if (data)
+                    mix(data, size);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        hash += 0x9e3779b97f4a7c15ULL;
+        hash = (hash ^ (hash >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        hash = (hash ^ (hash >> 27)) * 0x94d049bb133111ebULL;
+        return hash ^ (hash >> 31);
+    }
+
+    // The digests of the rows, added with wrap-around: the order of the rows does not matter.
+    void digestStep(sqlite3_context* context, int count, sqlite3_value** values)
+    {
+        auto* sum = static_cast<std::uint64_t*>(sqlite3_aggregate_context(context, sizeof(std::uint64_t)));
+        if (!sum)
+            return sqlite3_result_error_nomem(context);
+        *sum += rowHash(count, values);
+    }
+
+    void digestFinal(sqlite3_context* context)
+    {
+        auto* sum = static_cast<std::uint64_t*>(sqlite3_aggregate_context(context, 0));
+        std::int64_t result = 0;
+        if (sum)
+            std::memcpy(&result, sum, sizeof result);
+        sqlite3_result_int64(context, result);
+    }
+
     base::Status registerFunctions(sqlite3* db)
     {
         int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -73,6 +138,8 @@ namespace {
                    db, "tallibo_decimal_sum", 1, flags, nullptr, nullptr, decimalSumStep, decimalSumFinal)
                 != SQLITE_OK
             || sqlite3_create_function(db, "tallibo_text_match", 4, flags, nullptr, textMatchFunction, nullptr, nullptr)
+                != SQLITE_OK
+            || sqlite3_create_function(db, "tallibo_digest", -1, flags, nullptr, nullptr, digestStep, digestFinal)
                 != SQLITE_OK)
             return base::Status::other(std::string("cannot register store functions: ") + sqlite3_errmsg(db));
         return {};
@@ -251,6 +318,12 @@ namespace {
 
     constexpr const char* kClosed = "the store is closed";
 
+    std::atomic<std::int64_t> writeWaitBoundMilliseconds { 10000 };
+    // A wait for a lock first yields for this long (trying again whenever the thread runs), then
+    // sleeps this step between tries.
+    constexpr auto kYieldFor = std::chrono::milliseconds(2);
+    constexpr auto kWaitStep = std::chrono::microseconds(100);
+
     // The store's files are the user's alone (0600), whatever the umask: the main file is made
     // before SQLite opens it, and SQLite gives its -wal and -shm the main file's mode. Companions
     // left by an older version are brought in line too.
@@ -282,13 +355,41 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& path, 
         return nullptr;
     }
     auto connection = std::unique_ptr<Connection>(new Connection(db));
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_handler(db, &Connection::waitForLock, connection.get());
     sqlite3_extended_result_codes(db, 1);
     if (auto status = registerFunctions(db); !status) {
         error = status;
         return nullptr;
     }
     return connection;
+}
+
+std::chrono::milliseconds Connection::writeWaitBound()
+{
+    return std::chrono::milliseconds(writeWaitBoundMilliseconds.load());
+}
+
+void Connection::setWriteWaitBound(std::chrono::milliseconds bound)
+{
+    writeWaitBoundMilliseconds = bound.count();
+}
+
+int Connection::waitForLock(void* pointer, int attempt)
+{
+    auto& connection = *static_cast<Connection*>(pointer);
+    const auto now = Clock::now();
+    if (attempt == 0)
+        connection.waitStarted_ = now;
+    auto end = connection.waitStarted_ + writeWaitBound();
+    if (connection.sliceEnd_ && *connection.sliceEnd_ < end)
+        end = *connection.sliceEnd_;
+    if (now >= end)
+        return 0;
+    if (now - connection.waitStarted_ < kYieldFor)
+        std::this_thread::yield();
+    else
+        std::this_thread::sleep_for(kWaitStep);
+    return 1;
 }
 
 base::Status Connection::execute(std::string_view sql)

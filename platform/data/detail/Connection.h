@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,11 +60,27 @@ private:
 // One SQLite connection with the store's SQL functions registered:
 // - collation "tallibo_decimal": orders decimal texts by value;
 // - aggregate "tallibo_decimal_sum(x)": the exact sum of decimal texts, as text, "0" over no rows;
-// - "tallibo_text_match(operator, options, a, b)": the predicate's text operators (see TextMatch.h).
+// - "tallibo_text_match(operator, options, a, b)": the predicate's text operators (see TextMatch.h);
+// - aggregate "tallibo_digest(...)": an order-independent digest of the rows' values (see
+//   FetchRequest.h, Expression::digest).
+//
+// A statement that meets another connection's lock (another program writing) waits for it: it
+// tries again every moment, in steps that do not grow, so that it takes the lock in the gap
+// between two commits of a writer that commits without pause (SQLite's own handler sleeps in
+// steps up to 100 ms and keeps missing those gaps). It gives up with SQLITE_BUSY once
+// writeWaitBound() has passed since it began waiting, or at the end of a slice
+// (setWaitSlice()).
 // Not thread-safe: its owner serialises every call.
 class Connection {
 public:
     enum class Mode { ReadWrite, ReadOnly };
+    using Clock = std::chrono::steady_clock;
+
+    // How long a statement waits for another connection's lock, at most: long enough that only a
+    // writer that holds its lock for good (a program stuck in a transaction) reaches it. 10 s,
+    // unless a test sets another. Any thread.
+    static std::chrono::milliseconds writeWaitBound();
+    static void setWriteWaitBound(std::chrono::milliseconds bound);
 
     [[nodiscard]] static std::unique_ptr<Connection> open(
         const std::filesystem::path& path, Mode mode, base::Status& error);
@@ -75,6 +93,11 @@ public:
 
     // Runs SQL without parameters (schema statements, transactions, pragmas).
     [[nodiscard]] base::Status execute(std::string_view sql);
+    // Until clearWaitSlice(), a wait for another connection's lock ends at `end` (or at the bound,
+    // whichever comes first): for a caller that waits in short slices and lets others use the
+    // connection's owner between them.
+    void setWaitSlice(Clock::time_point end) { sliceEnd_ = end; }
+    void clearWaitSlice() { sliceEnd_.reset(); }
     // A statement for `sql`, from the cache when it is free. Invalid (with `error` filled) when
     // SQLite refuses the text.
     [[nodiscard]] Statement prepare(const std::string& sql, base::Status& error);
@@ -90,6 +113,8 @@ public:
 
 private:
     explicit Connection(sqlite3* db);
+    // SQLite's busy handler: `attempt` counts the tries of one wait from 0.
+    static int waitForLock(void* connection, int attempt);
 
     struct CachedStatement {
         sqlite3_stmt* statement = nullptr;
@@ -98,6 +123,8 @@ private:
 
     sqlite3* db_;
     std::unordered_map<std::string, CachedStatement> cache_;
+    Clock::time_point waitStarted_; // of the wait for a lock in progress
+    std::optional<Clock::time_point> sliceEnd_; // see setWaitSlice()
 };
 
 // Rolls back unless committed. Requires: no transaction is open on the connection.

@@ -334,15 +334,20 @@ namespace {
         return {};
     }
 
-    // " WHERE ..." (or nothing) for the request's predicate.
+    // " WHERE ..." (or nothing) for the request's predicate and its lowest row key.
     base::Status whereClause(Builder& builder, const FetchRequest& request, std::string& sql)
     {
-        if (!request.predicate())
-            return {};
         std::string condition;
-        if (auto status = builder.condition(*request.predicate()->root(), condition); !status)
-            return status;
-        sql = " WHERE " + condition;
+        if (request.predicate()) {
+            if (auto status = builder.condition(*request.predicate()->root(), condition); !status)
+                return status;
+        }
+        if (request.rowKeysAbove()) {
+            builder.parameters.emplace_back(*request.rowKeysAbove());
+            condition = condition.empty() ? "t0.\"_id\" > ?" : "(" + condition + ") AND t0.\"_id\" > ?";
+        }
+        if (!condition.empty())
+            sql = " WHERE " + condition;
         return {};
     }
 
@@ -453,6 +458,18 @@ base::Status buildDictionaryQuery(
             if (!request.propertiesToGroupBy().empty())
                 return base::Status::other("a row key cannot be fetched with a group-by");
             select += std::string(select.empty() ? "" : ", ") + "t0.\"_id\"";
+            columns.push_back({ property.name, AttributeType::Integer });
+            continue;
+        }
+        if (property.expression && property.expression->function == Expression::Function::Digest) {
+            std::string arguments = "t0.\"_id\"";
+            for (const auto& keyPath : property.expression->keyPaths) {
+                Column column;
+                if (auto status = builder.resolve(keyPath, column); !status)
+                    return status;
+                arguments += ", " + column.sql;
+            }
+            select += std::string(select.empty() ? "" : ", ") + "tallibo_digest(" + arguments + ")";
             columns.push_back({ property.name, AttributeType::Integer });
             continue;
         }

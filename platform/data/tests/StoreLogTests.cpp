@@ -502,6 +502,44 @@ TEST_F(StoreLog, TheStoresOwnOlderLogIsNeverReplayedOverNewerRows)
     }
 }
 
+// A close that cannot checkpoint (unsaved changes are pending, as when the last save failed) still
+// has its log folded into the file by SQLite as the last connection closes. The record must then
+// say the log was folded in: a copy of that log taken half-way through the session (by a backup or
+// sync tool), put back beside the file once the marker no longer holds, has the log's own salts and
+// follows from the file as far as the pages can tell (the session's later changes rewrote pages in
+// place, never the header page), and replayed it would take the later changes back out of the
+// file. It is set aside, and the file keeps every saved row.
+TEST_F(StoreLog, ALogFoldedInByAClosingConnectionIsNeverReplayedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 10));
+    auto renameOne = [&](const char* to) {
+        FetchRequest request("Expense");
+        request.setPredicate(data::Predicate::format("category == 'A'"));
+        auto rows = fetch(request);
+        ASSERT_FALSE(rows.empty());
+        rows.front()->setValue("category", std::string(to));
+        ASSERT_TRUE(context->save().isOk());
+    };
+    ASSERT_NO_FATAL_FAILURE(renameOne("X"));
+    const auto halfWay = wholeFile(withSuffix(path(), "-wal"));
+    ASSERT_NO_FATAL_FAILURE(renameOne("Y"));
+    ASSERT_EQ(rows(), "A 8, X 1, Y 1");
+    // The close meets a change that was never saved.
+    addExpense(addAccount("Unsaved"), "1", "Z", day(1));
+    context->performAndWait([&] { EXPECT_FALSE(store->close().isOk()) << "the checkpoint was expected to fail"; });
+    context.reset();
+    store.reset();
+    ASSERT_FALSE(std::filesystem::exists(withSuffix(path(), "-wal"))) << "the closing connection folded the log in";
+
+    std::filesystem::remove(withSuffix(path(), "-closed"));
+    writeWhole(withSuffix(path(), "-wal"), halfWay);
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(rows(), "A 8, X 1, Y 1") << "a rename saved after the copy was taken back out";
+    ASSERT_TRUE(store->setAsideLog());
+    EXPECT_NE(store->setAsideLog()->reason.find("salts"), std::string::npos) << store->setAsideLog()->reason;
+    EXPECT_TRUE(store->setAsideLog()->asLastClosed);
+}
+
 // Used to go wrong: a store copied in with its own log (from another home, whose session was
 // killed, so all its rows were in the log) over a store that had closed cleanly was opened empty:
 // the record left beside it called the log foreign, the log was set aside, and a new empty store

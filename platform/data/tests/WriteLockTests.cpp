@@ -1,0 +1,220 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "platform/data/tests/TestModel.h"
+
+namespace {
+
+using data::FetchRequest;
+using data::testing::day;
+using data::testing::StoreTest;
+using SteadyClock = std::chrono::steady_clock;
+
+// Another program on the store's file: a connection of its own, on a thread of its own.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::filesystem::path& path)
+    {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        sqlite3_busy_timeout(db_, 30000);
+    }
+    ~OtherProgram()
+    {
+        stop();
+        sqlite3_close(db_);
+    }
+
+    // Commits one expense at a time, without a pause, as a script with autocommit inserts does,
+    // until stop().
+    void commitWithoutPause()
+    {
+        thread_ = std::thread([this] {
+            while (!stopping_) {
+                if (sqlite3_exec(db_, "INSERT INTO Expense (amount, category, date) VALUES ('1', 'Outside', 0)",
+                        nullptr, nullptr, nullptr)
+                    == SQLITE_OK)
+                    ++commits_;
+            }
+        });
+        // Running before the test writes: the first commits are in.
+        while (commits_ < 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Holds the write lock in a transaction of its own until stop(), as a program stuck in one does.
+    void holdTheWriteLock() { ASSERT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); }
+
+    void stop()
+    {
+        stopping_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    int commits() const { return commits_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stopping_ { false };
+    std::atomic<int> commits_ { 0 };
+};
+
+// Sets the store's write-wait bound for one test, and back after it.
+class WriteWaitBound {
+public:
+    explicit WriteWaitBound(std::chrono::milliseconds bound)
+        : was_(data::Store::writeWaitBound())
+    {
+        data::Store::setWriteWaitBound(bound);
+    }
+    ~WriteWaitBound() { data::Store::setWriteWaitBound(was_); }
+
+private:
+    const std::chrono::milliseconds was_;
+};
+
+using WriteLock = StoreTest;
+
+// Used to go wrong: with another program committing one row at a time without pause, 3 of 10 saves
+// failed after 5 s with "database is locked": SQLite's busy handler slept in growing steps and
+// lost the lock to the next commit every time it woke. A write tries again every moment and takes
+// the lock in a gap between two commits, well within the bound, whether the window's thread writes
+// at once or a worker waits for the lock (performWriting).
+TEST_F(WriteLock, AWriteIsNeverRefusedWhileAnotherProgramCommitsWithoutPause)
+{
+    const auto bound = std::chrono::milliseconds(2000);
+    WriteWaitBound shorter(bound);
+    auto home = addAccount("Home");
+    ASSERT_TRUE(context->save().isOk());
+    OtherProgram other(path());
+    other.commitWithoutPause();
+
+    constexpr int kWrites = 12;
+    int saved = 0;
+    auto slowest = SteadyClock::duration::zero();
+    for (int i = 0; i < kWrites; ++i) {
+        const bool onWorker = i % 2 == 1;
+        const auto started = SteadyClock::now();
+        base::Status status;
+        auto write = [&] {
+            addExpense(home, "2", "Mine", day(i));
+            status = context->save();
+        };
+        if (onWorker) {
+            base::Status waited;
+            std::thread worker([&] { waited = context->performWriting(write); });
+            worker.join();
+            if (!waited)
+                status = waited;
+        } else {
+            write();
+        }
+        slowest = std::max(slowest, SteadyClock::now() - started);
+        EXPECT_TRUE(status.isOk()) << "write " << i << (onWorker ? " (on a worker)" : "") << ": " << status.message();
+        if (status.isOk())
+            ++saved;
+        else
+            context->rollback();
+    }
+    other.stop();
+    EXPECT_GT(other.commits(), kWrites) << "the other program kept committing";
+    EXPECT_EQ(saved, kWrites);
+    EXPECT_LT(slowest, bound) << "the slowest write took "
+                              << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count() << " ms";
+    FetchRequest mine("Expense");
+    mine.setPredicate(data::Predicate::format("category == 'Mine'"));
+    EXPECT_EQ(fetch(mine).size(), std::size_t(kWrites));
+}
+
+// A worker waiting for a lock another program holds leaves the context to the other threads: the
+// window's thread reads it meanwhile without waiting more than a moment. Past the bound the wait
+// ends as Unavailable without running the work, and nothing of it is pending; once the lock is
+// free the same work is saved.
+TEST_F(WriteLock, AWorkerWaitingForTheLockLeavesTheContextFreeAndGivesUpAtTheBound)
+{
+    const auto bound = std::chrono::milliseconds(1500);
+    WriteWaitBound shorter(bound);
+    auto home = addAccount("Home");
+    ASSERT_TRUE(context->save().isOk());
+    OtherProgram stuck(path());
+    stuck.holdTheWriteLock();
+
+    std::atomic<bool> waiting { true };
+    bool ran = false;
+    base::Status waited;
+    const auto started = SteadyClock::now();
+    std::thread worker([&] {
+        waited = context->performWriting([&] { ran = true; });
+        waiting = false;
+    });
+    auto slowestRead = SteadyClock::duration::zero();
+    int reads = 0;
+    while (waiting) {
+        const auto before = SteadyClock::now();
+        EXPECT_EQ(fetch(FetchRequest("Account")).size(), 1u);
+        slowestRead = std::max(slowestRead, SteadyClock::now() - before);
+        ++reads;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    worker.join();
+    const auto took = SteadyClock::now() - started;
+    EXPECT_GT(reads, 10);
+    EXPECT_LT(slowestRead, std::chrono::milliseconds(250))
+        << "a read waited " << std::chrono::duration_cast<std::chrono::milliseconds>(slowestRead).count()
+        << " ms for the worker";
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(waited.kind(), base::Status::Kind::Unavailable) << waited.message();
+    EXPECT_GE(took, bound);
+    EXPECT_LT(took, bound * 3) << "it gave up at the bound, not long after";
+    EXPECT_FALSE(context->hasChanges());
+
+    stuck.stop();
+    base::Status lockTaken, saved;
+    std::thread again([&] {
+        lockTaken = context->performWriting([&] {
+            addExpense(home, "4", "After", day(1));
+            saved = context->save();
+        });
+    });
+    again.join();
+    EXPECT_TRUE(lockTaken.isOk()) << lockTaken.message();
+    EXPECT_TRUE(saved.isOk()) << saved.message();
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(render(fetch(FetchRequest("Expense"))), "After 4");
+}
+
+// A worker waiting for the lock takes it as soon as the other program lets it go, well before the
+// bound.
+TEST_F(WriteLock, AWorkerTakesTheLockAsSoonAsTheOtherProgramLetsGo)
+{
+    WriteWaitBound longer(std::chrono::milliseconds(20000));
+    auto home = addAccount("Home");
+    ASSERT_TRUE(context->save().isOk());
+    OtherProgram stuck(path());
+    stuck.holdTheWriteLock();
+    base::Status lockTaken, saved;
+    SteadyClock::time_point savedAt;
+    std::thread worker([&] {
+        lockTaken = context->performWriting([&] {
+            addExpense(home, "4", "Waited", day(1));
+            saved = context->save();
+        });
+        savedAt = SteadyClock::now();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto released = SteadyClock::now();
+    stuck.stop();
+    worker.join();
+    EXPECT_TRUE(lockTaken.isOk()) << lockTaken.message();
+    EXPECT_TRUE(saved.isOk()) << saved.message();
+    EXPECT_LT(savedAt - released, std::chrono::milliseconds(2000))
+        << "saved " << std::chrono::duration_cast<std::chrono::milliseconds>(savedAt - released).count()
+        << " ms after the lock was let go";
+}
+
+} // namespace
