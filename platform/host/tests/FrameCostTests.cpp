@@ -218,9 +218,20 @@ TEST_F(FrameCost, AScrolledListDrawsTheIncomingStripAndNotTheBarOverIt)
         startPainting();
         double scale = painter->frame().scale();
 
+        ui::Rect barArea = bar->convertRect(bar->bounds(), nullptr);
+        int hiddenChanges = 0;
         for (int step = 1; step <= 6; ++step) {
             int buttonBefore = button->draws;
             table->setContentOffset({ 0, step * 10.0 });
+            // A row's title under the bar changes too: the bar hides that change and keeps its pixels.
+            for (const auto& cell : table->visibleCells()) {
+                auto& title = cell->textLabel();
+                if (barArea.contains(title.convertRect(title.bounds(), nullptr))) {
+                    title.setText("Under the bar " + std::to_string(step));
+                    ++hiddenChanges;
+                    break;
+                }
+            }
             driver.pumpUntilIdle();
             auto cost = paintFrame(std::string(kind.name) + ", scrolled by " + std::to_string(step * 10) + " points");
             // The strip of 10 points that came in above the bar, and the scroll indicator's column.
@@ -232,6 +243,7 @@ TEST_F(FrameCost, AScrolledListDrawsTheIncomingStripAndNotTheBarOverIt)
             EXPECT_EQ(button->draws, buttonBefore)
                 << kind.name << ", step " << step << ": the bar over the list was drawn again";
         }
+        EXPECT_GT(hiddenChanges, 0) << kind.name << ": no row's title lay under the bar";
         window->setHidden(true);
     }
 }
