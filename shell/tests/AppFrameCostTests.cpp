@@ -12,6 +12,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
+#include "platform/base/testing/TestEnvironment.h"
 #include "platform/gfx/DrawingCounts.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/DrawCounts.h"
@@ -181,6 +182,8 @@ TEST_F(AppFrameCost, AFlingInHistoryBlursNoShadowAfterItsFirstFrameAndNeverDraws
         EXPECT_FALSE(painted.intersects(barPixels)) << "frame " << frame << " of the fling drew the tab bar";
     }
     EXPECT_GT(table.contentOffset().y - startOffset, 300) << "the fling carried the list on";
+    // The frame as painted in parts, to look at.
+    ASSERT_TRUE(painter->frame().writePNG(base::testing::snapshotFolder() / "app-frames-history-fling.png").isOk());
     EXPECT_EQ(after.shadowMasksMade, 0u) << "rows' shadows blurred again after the fling's first frame";
     EXPECT_EQ(after.picturesMade, 0u);
 }
@@ -194,6 +197,10 @@ TEST_F(AppFrameCost, AnEditorOpenedAndClosedMakesEachPictureOnce)
         auto editor = openEditor();
         ASSERT_TRUE(editor);
         Cost opening = playUntilSettled("round " + std::to_string(round) + ", the editor opening");
+        if (round == 1) {
+            ASSERT_TRUE(
+                painter->frame().writePNG(base::testing::snapshotFolder() / "app-frames-editor-open.png").isOk());
+        }
         driver->pressKey(ui::Key::Escape);
         EXPECT_TRUE(editor->isClosing()) << "Escape closes the editor";
         Cost closing = playUntilSettled("round " + std::to_string(round) + ", the editor closing");
