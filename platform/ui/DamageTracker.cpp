@@ -507,7 +507,11 @@ namespace {
             if (needsDisplay || !nearlyEqual(was.placement.apply(drawn.own), own))
                 damage(own);
         } else if (leavesPicture) {
+            // The whole subtree changed on the screen: from the view up, and also after its last
+            // view, so that no opaque view inside it counts as keeping pixels it no longer shows.
             at_ = order;
+            damage(subtree);
+            at_ = order_;
             damage(subtree);
         }
 

@@ -113,7 +113,17 @@ protected:
         cost.shadowMasksMade += gfx::DrawingCounts::current().shadowMasksMade - masks.shadowMasksMade;
         cost.shadowMasksUpdated += gfx::DrawingCounts::current().shadowMasksUpdated - masks.shadowMasksUpdated;
         ++cost.frames;
-        EXPECT_EQ(firstDifferingPixel(painter->frame(), driver->render()), "") << step;
+        auto whole = driver->render();
+        auto difference = firstDifferingPixel(painter->frame(), whole);
+        EXPECT_EQ(difference, "") << step;
+        if (!difference.empty() && !wroteDifference_) {
+            // One pair of pictures per test, to look at what went wrong.
+            wroteDifference_ = true;
+            auto folder = base::testing::snapshotFolder();
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            (void)painter->frame().writePNG(folder / (name + "-drawn.png"));
+            (void)whole.writePNG(folder / (name + "-whole.png"));
+        }
         return painted;
     }
 
@@ -151,6 +161,7 @@ protected:
 
     std::shared_ptr<HistoryViewController> history;
     std::unique_ptr<ui::FramePainter> painter;
+    bool wroteDifference_ = false;
 };
 
 } // namespace
@@ -217,5 +228,22 @@ TEST_F(AppFrameCost, AnEditorOpenedAndClosedMakesEachPictureOnce)
         }
         EXPECT_EQ(closing.shadowMasksMade + closing.shadowMasksUpdated, 0u)
             << what << "shadows blurred while it closed";
+    }
+}
+
+// A screen that slides in stops being drawn from its picture at the end of the slide. Every view
+// in it is then drawn where it now is: an opaque one (an account card) must not keep the pixels
+// the frame before left there, a few points off.
+TEST_F(AppFrameCost, AScreenPushedAndPoppedTwiceEqualsAWholeRedrawInEveryFrame)
+{
+    auto& tabs = *root().tabBarController();
+    ASSERT_TRUE(driver->tapView(tabs.tabBar().itemView(0)->sharedView()).isOk());
+    playUntilSettled("Home");
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(driver->tapId("dashboard.accounts").isOk());
+        playUntilSettled("round " + std::to_string(round) + ", Accounts pushed");
+        ASSERT_TRUE(driver->find("Opening Date")) << "the Accounts screen shows";
+        ASSERT_TRUE(driver->tap("Back").isOk());
+        playUntilSettled("round " + std::to_string(round) + ", back to Home");
     }
 }
