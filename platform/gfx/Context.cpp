@@ -10,6 +10,7 @@
 #include <pango/pangocairo.h>
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/DrawingCounts.h"
 #include "platform/gfx/detail/Blur.h"
 #include "platform/gfx/detail/ShadowMaskCache.h"
 #include "platform/gfx/detail/TextLayout.h"
@@ -320,17 +321,23 @@ template <typename DrawFunction> void Context::drawWithShadow(const Rect& userBo
 
 template <typename DrawFunction> void Context::drawShadow(const Rect& userBounds, DrawFunction& draw)
 {
-    // 1. Where the shadow lands, in device pixels: the shape's box moved by the offset and grown by the blur,
-    //    cut to the clip.
-    //    The offset is taken in whole pixels, so that a shape on the pixel grid casts its shadow on it too. Each
-    //    pixel of the blurred mask reads the shape's coverage within `spread` of it: the mask is cut to the clip
-    //    grown by that much, so that every pixel the clip lets through comes out as without the clip.
+    // 1. Where the shadow lands, in device pixels: the shape's box moved by the offset and grown by the blur.
+    //    The offset is taken in whole pixels, so that a shape on the pixel grid casts its shadow on it too. The mask
+    //    covers all of that, whatever clip it is painted through: a shape drawn again through another clip (a row
+    //    scrolling under its list's edge, a frame that draws again only a strip of it) finds the same mask. Only
+    //    a shape larger than the bitmap is cut, to the bitmap grown by how far a mask pixel reads the shape's
+    //    coverage (`spread`), so that every pixel that can show comes out as without the cut.
     const Shadow& shadow = *states_.back().shadow;
     int radius = detail::boxRadiusForSigma(shadow.blurRadius * scale_ / 2);
     double spread = 3.0 * radius + 1;
     double dx = std::round(shadow.offset.width * scale_), dy = std::round(shadow.offset.height * scale_);
-    Rect landing = userToDevice(cairo_, userBounds).offsetBy(dx, dy).insetBy(-spread, -spread);
-    landing = landing.intersection(deviceClip(cairo_).integral().insetBy(-spread, -spread)).integral();
+    Rect landing = userToDevice(cairo_, userBounds).offsetBy(dx, dy).insetBy(-spread, -spread).integral();
+    if (landing.intersection(deviceClip(cairo_)).isEmpty())
+        return;
+    cairo_surface_t* target = cairo_get_target(cairo_);
+    Rect surface(0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
+    if (landing.width() * landing.height() > surface.width() * surface.height())
+        landing = landing.intersection(surface.insetBy(-spread, -spread)).integral();
     if (landing.isEmpty())
         return;
 
@@ -353,6 +360,7 @@ template <typename DrawFunction> void Context::drawShadow(const Rect& userBounds
     if (mask) {
         cairo_surface_reference(mask);
     } else {
+        ++DrawingCounts::current().shadowMasksMade;
         mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
         cairo_t* maskContext = cairo_create(mask);
         // The mask's pixels follow from the shape and this matrix alone, so equal keys give equal masks.

@@ -10,6 +10,8 @@ namespace {
 
     // Joins that waste less than this (rounding of exact fits) waste nothing.
     constexpr double kNoWaste = 1e-6;
+    // An edge a rounding error past a pixel's edge lies on it.
+    constexpr double kRoundingError = 1e-6;
 
     double areaOf(const Rect& rect)
     {
@@ -97,20 +99,8 @@ bool Region::contains(const Rect& rect) const
     for (const Rect& kept : rects_) {
         std::vector<Rect> rest;
         for (const Rect& part : uncovered) {
-            Rect shared = part.intersection(kept);
-            if (shared.isEmpty()) {
-                rest.push_back(part);
-                continue;
-            }
-            // Up to four pieces of `part` around `shared`: above, below, left and right of it.
-            Rect pieces[] = {
-                Rect(part.minX(), part.minY(), part.width(), shared.minY() - part.minY()),
-                Rect(part.minX(), shared.maxY(), part.width(), part.maxY() - shared.maxY()),
-                Rect(part.minX(), shared.minY(), shared.minX() - part.minX(), shared.height()),
-                Rect(shared.maxX(), shared.minY(), part.maxX() - shared.maxX(), shared.height()),
-            };
-            for (const Rect& piece : pieces) {
-                if (piece.width() > 0 && piece.height() > 0)
+            for (const Rect& piece : partsOutside(part, kept)) {
+                if (!piece.isEmpty())
                     rest.push_back(piece);
             }
         }
@@ -121,10 +111,52 @@ bool Region::contains(const Rect& rect) const
     return uncovered.empty();
 }
 
+Region Region::minus(const Rect& cut) const
+{
+    Region rest;
+    for (const Rect& rect : rects_) {
+        for (const Rect& piece : partsOutside(rect, cut))
+            rest.add(piece);
+    }
+    return rest;
+}
+
+Region Region::intersection(const Region& other) const
+{
+    Region common;
+    for (const Rect& rect : rects_) {
+        for (const Rect& part : other.rects_)
+            common.add(rect.intersection(part));
+    }
+    return common;
+}
+
+std::array<Rect, 4> Region::partsOutside(const Rect& given, const Rect& hole)
+{
+    Rect rect = given.standardized();
+    Rect inside = rect.intersection(hole);
+    if (inside.isEmpty())
+        return { rect, Rect(), Rect(), Rect() };
+    return { Rect(rect.minX(), rect.minY(), rect.width(), inside.minY() - rect.minY()),
+        Rect(rect.minX(), inside.maxY(), rect.width(), rect.maxY() - inside.maxY()),
+        Rect(rect.minX(), inside.minY(), inside.minX() - rect.minX(), inside.height()),
+        Rect(inside.maxX(), inside.minY(), rect.maxX() - inside.maxX(), inside.height()) };
+}
+
+Rect Region::wholePixelsInside(const Rect& area, double scale)
+{
+    double left = std::ceil(area.minX() * scale - kRoundingError);
+    double top = std::ceil(area.minY() * scale - kRoundingError);
+    double right = std::floor(area.maxX() * scale + kRoundingError);
+    double bottom = std::floor(area.maxY() * scale + kRoundingError);
+    if (right <= left || bottom <= top)
+        return {};
+    return Rect(left, top, right - left, bottom - top);
+}
+
 Region Region::pixelsAt(double scale, const Rect& limit) const
 {
     // An edge a rounding error past a pixel's edge covers nothing of the pixel beyond.
-    constexpr double kRoundingError = 1e-6;
     Region pixels;
     for (const Rect& rect : rects_) {
         double left = std::floor(rect.minX() * scale + kRoundingError);
@@ -134,6 +166,14 @@ Region Region::pixelsAt(double scale, const Rect& limit) const
         pixels.add(Rect(left, top, right - left, bottom - top).intersection(limit));
     }
     return pixels;
+}
+
+Region Region::pointsAt(double scale) const
+{
+    Region points;
+    for (const Rect& rect : rects_)
+        points.add(Rect(rect.x() / scale, rect.y() / scale, rect.width() / scale, rect.height() / scale));
+    return points;
 }
 
 } // namespace gfx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/gfx/Geometry.h"
@@ -33,10 +34,25 @@ public:
     // Whether every point of `rect` lies in the region (an empty rectangle lies in any region).
     bool contains(const Rect& rect) const;
 
+    // The parts of the region outside `cut`. Like add(), the result may hold a little more than
+    // that, never less.
+    Region minus(const Rect& cut) const;
+    // The parts of the region inside `other`.
+    Region intersection(const Region& other) const;
+
     // The region on a grid of pixels at `scale` pixels per point, in pixels: each rectangle grown to
     // whole pixels (an edge within a rounding error of a pixel's edge stays there) and cut to
     // `limit` (pixels).
     Region pixelsAt(double scale, const Rect& limit) const;
+    // A region in pixels at `scale` pixels per point, in points.
+    Region pointsAt(double scale) const;
+
+    // The pixels at `scale` pixels per point that lie whole inside `area` (points), in pixels; an
+    // edge within a rounding error of a pixel's edge counts as on it.
+    static Rect wholePixelsInside(const Rect& area, double scale);
+    // The parts of `rect` outside `hole`: above, below, left and right of where the two overlap
+    // (all of `rect` when they do not). Parts may be empty.
+    static std::array<Rect, 4> partsOutside(const Rect& rect, const Rect& hole);
 
     friend bool operator==(const Region&, const Region&) = default;
 

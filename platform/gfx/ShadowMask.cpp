@@ -10,6 +10,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/DrawingCounts.h"
 #include "platform/gfx/detail/Blur.h"
 
 namespace gfx {
@@ -46,7 +47,8 @@ ShadowMask::ShadowMask(const Bitmap& picture, const Shadow& shadow)
 {
     int width = pictureWidth_ + 2 * margin_, height = pictureHeight_ + 2 * margin_;
     mask_ = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-    update(picture, Region(Rect(0, 0, pictureWidth_, pictureHeight_)));
+    ++DrawingCounts::current().shadowMasksMade;
+    blur(picture, Region(Rect(0, 0, pictureWidth_, pictureHeight_)));
 }
 
 ShadowMask::~ShadowMask()
@@ -83,6 +85,12 @@ ShadowMask& ShadowMask::operator=(ShadowMask&& other) noexcept
 }
 
 void ShadowMask::update(const Bitmap& picture, const Region& changed)
+{
+    ++DrawingCounts::current().shadowMasksUpdated;
+    blur(picture, changed);
+}
+
+void ShadowMask::blur(const Bitmap& picture, const Region& changed)
 {
     Rect whole(0, 0, pictureWidth_ + 2 * margin_, pictureHeight_ + 2 * margin_);
     cairo_surface_flush(mask_);

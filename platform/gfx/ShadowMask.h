@@ -45,6 +45,8 @@ public:
     void paintInto(Context& context, const Rect& pictureRect, double alpha) const;
 
 private:
+    // Blurs the coverage around `changed` (pixels of the picture) into the mask.
+    void blur(const Bitmap& picture, const Region& changed);
     Point offsetInPixels() const;
 
     Shadow shadow_;

@@ -23,8 +23,13 @@ struct DamageTracker::ViewAccess {
     static bool takeNeedsDisplay(View& view) { return std::exchange(view.needsDisplay_, false); }
     static bool takeSubtreeNeedsDisplay(View& view) { return std::exchange(view.subtreeNeedsDisplay_, false); }
     static Rect drawingArea(const View& view) { return view.drawingArea(); }
-    // What is no longer drawn needs no picture kept.
-    static void dropPicture(View& view) { view.keptLayer_.reset(); }
+    static bool hasPicture(const View& view) { return view.keptLayer_ != nullptr; }
+    // What is no longer drawn, or no longer followed, needs no picture kept.
+    static void dropPicture(View& view)
+    {
+        view.keptLayer_.reset();
+        view.drawn_.keepsPicture = false;
+    }
 };
 
 namespace {
@@ -64,16 +69,11 @@ namespace {
 
     constexpr double kRoundingError = 1e-6;
 
-    // The pixels at `scale` that lie whole inside `area` (points), in pixels.
-    Rect wholePixelsOf(const Rect& area, double scale)
+    // The whole pixels at `scale` that lie inside `area`, in points.
+    Rect wholePixelsIn(const Rect& area, double scale)
     {
-        double left = std::ceil(area.minX() * scale - kRoundingError);
-        double top = std::ceil(area.minY() * scale - kRoundingError);
-        double right = std::floor(area.maxX() * scale + kRoundingError);
-        double bottom = std::floor(area.maxY() * scale + kRoundingError);
-        if (right <= left || bottom <= top)
-            return {};
-        return Rect(left, top, right - left, bottom - top);
+        Rect pixels = Region::wholePixelsInside(area, scale);
+        return Rect(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale);
     }
 
     bool isWholePixels(double points, double scale)
@@ -93,6 +93,14 @@ namespace {
         constexpr double kSlack = 1e-9;
         return std::abs(p.a - q.a) < kSlack && std::abs(p.b - q.b) < kSlack && std::abs(p.c - q.c) < kSlack
             && std::abs(p.d - q.d) < kSlack && std::abs(p.tx - q.tx) < kSlack && std::abs(p.ty - q.ty) < kSlack;
+    }
+
+    // Whether what is drawn through `transform` lands pixel for pixel: it only moves.
+    bool isOnPixels(const AffineTransform& transform)
+    {
+        constexpr double kSlack = 1e-9;
+        return transform.b == 0 && transform.c == 0 && std::abs(transform.a - 1) < kSlack
+            && std::abs(transform.d - 1) < kSlack;
     }
 
     AffineTransform movedBy(AffineTransform transform, Size by)
@@ -142,39 +150,9 @@ namespace {
         return toScreen.apply(style.shown.bounds).intersection(clip);
     }
 
-    // The parts of `area` outside `inner` (which lies inside it), as up to four rectangles.
-    std::vector<Rect> around(const Rect& area, const Rect& inner)
-    {
-        if (inner.isEmpty())
-            return { area };
-        return { Rect(area.minX(), area.minY(), area.width(), inner.minY() - area.minY()),
-            Rect(area.minX(), inner.maxY(), area.width(), area.maxY() - inner.maxY()),
-            Rect(area.minX(), inner.minY(), inner.minX() - area.minX(), inner.height()),
-            Rect(inner.maxX(), inner.minY(), area.maxX() - inner.maxX(), inner.height()) };
-    }
-
     // Views this large and over hide what lies below them: enough of them to pass over a screen
     // under a sheet, few enough to look through for every view drawn.
     constexpr double kSmallestCover = 8000; // square points
-
-    // The parts of `region` outside `cut`; like Region::add, it may hold a little more, never less.
-    Region minus(const Region& region, const Rect& cut)
-    {
-        Region rest;
-        for (const Rect& rect : region.rects()) {
-            Rect inside = rect.intersection(cut);
-            if (inside.isEmpty()) {
-                rest.add(rect);
-                continue;
-            }
-            // Above, below, left and right of the part cut out.
-            rest.add(Rect(rect.minX(), rect.minY(), rect.width(), inside.minY() - rect.minY()));
-            rest.add(Rect(rect.minX(), inside.maxY(), rect.width(), rect.maxY() - inside.maxY()));
-            rest.add(Rect(rect.minX(), inside.minY(), inside.minX() - rect.minX(), inside.height()));
-            rest.add(Rect(inside.maxX(), inside.minY(), rect.maxX() - inside.maxX(), inside.height()));
-        }
-        return rest;
-    }
 
     // A scroll moved in this frame: its pixels, and the place in the order of drawing of the last
     // view whose pixels it moved (those drawn later lie over them).
@@ -194,7 +172,6 @@ namespace {
             : previous_(previousFrame)
             , current_(tracker().frame)
             , allowsBlits_(allowsBlits)
-            , target_(&tracker().damage)
         {
         }
 
@@ -271,8 +248,9 @@ namespace {
         {
             if (area.isEmpty())
                 return;
-            target_->add(area);
-            if (target_ == &tracker().damage)
+            if (target_)
+                target_->add(area);
+            else
                 entries_.push_back({ { area, at_ }, kind });
         }
         void settle(const Rect& area) { damage(area, Kind::Settled); }
@@ -280,14 +258,20 @@ namespace {
         void damageAround(const Rect& area, const AffineTransform& toSurface, const DrawnStyle& style, const Rect& clip)
         {
             double scale = Screen::main().drawingScale();
-            Rect pixels = wholePixelsOf(toSurface.apply(style.shown.bounds).intersection(clip), scale);
-            Rect inside(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale);
-            for (const Rect& part : around(area, inside.intersection(area)))
+            Rect inside = wholePixelsIn(toSurface.apply(style.shown.bounds).intersection(clip), scale);
+            for (const Rect& part : Region::partsOutside(area, inside))
                 damage(part);
         }
 
         void visitPlain(View& view, const DrawnStyle& style, const Above& above, const AffineTransform& toSurface,
-            const Was& was, bool needsDisplay, bool reachesSubviews, bool quietSwitch);
+            const Was& was, bool needsDisplay, bool subtreeNeedsDisplay, bool reachesSubviews, bool quietSwitch);
+        // Whether a view drawn plain on the screen keeps the picture it was drawn through and notes
+        // what changes on it (see View::DrawnArea::keepsPicture).
+        bool followsPicture(const View& view, const Above& above, const AffineTransform& toSurface, const Was& was,
+            bool samePlacement) const;
+        // Notes the changes of entries_ from `first` on, in `view`'s bounds coordinates, on the
+        // picture it keeps, and what the clip above it hides of the picture.
+        void notePictureChanges(View& view, const AffineTransform& toSurface, const Rect& clip, std::size_t first);
         void visitLayered(View& view, const DrawnStyle& style, const Above& above, const AffineTransform& toSurface,
             const Was& was, bool needsDisplay, bool subtreeNeedsDisplay, bool reachesSubviews, bool quietSwitch);
         // Visits the subviews and returns the union of `area` with what they draw on the surface;
@@ -321,7 +305,9 @@ namespace {
         std::uint64_t current_;
         bool allowsBlits_;
         std::uint64_t order_ = 0;
-        Region* target_; // the damage of the surface being walked
+        // What changed on the picture being walked; nullptr on the screen, whose changes are
+        // entries_, made into the frame's damage once by finish().
+        Region* target_ = nullptr;
         std::deque<Scroll> scrolls_; // subviews keep pointers to theirs
         std::vector<Change> edges_; // parts of scrolled views that fall on no whole pixel
         std::vector<OverScroll> overScrolls_;
@@ -398,11 +384,37 @@ namespace {
             visitLayered(
                 view, style, above, toSurface, was, needsDisplay, subtreeNeedsDisplay, reachesSubviews, quietSwitch);
         else
-            visitPlain(view, style, above, toSurface, was, needsDisplay, reachesSubviews, quietSwitch);
+            visitPlain(
+                view, style, above, toSurface, was, needsDisplay, subtreeNeedsDisplay, reachesSubviews, quietSwitch);
+    }
+
+    bool Walk::followsPicture(const View& view, const Above& above, const AffineTransform& toSurface, const Was& was,
+        bool samePlacement) const
+    {
+        // Changes are noted as the screen's damage is: on the screen, outside any scroll, through
+        // a transform that keeps rectangles upright.
+        const auto& drawn = DrawnAccess::drawn(view);
+        if (!DrawnAccess::hasPicture(view) || above.surface != nullptr || above.scroll || above.former
+            || drawn.pictureStale || drawn.pictureGeneration != tracker().generation || toSurface.b != 0
+            || toSurface.c != 0 || !toSurface.inverted())
+            return false;
+        bool keptUnmoved = !was.layered && was.placed && drawn.keepsPicture && samePlacement;
+        return was.layered || keptUnmoved;
+    }
+
+    void Walk::notePictureChanges(View& view, const AffineTransform& toSurface, const Rect& clip, std::size_t first)
+    {
+        auto& drawn = DrawnAccess::drawn(view);
+        AffineTransform toPicture = *toSurface.inverted();
+        for (std::size_t index = first; index < entries_.size(); ++index)
+            drawn.pictureChanges.add(toPicture.apply(entries_[index].change.area));
+        // What the clips above hide is never damage: the picture holds no more of it.
+        for (const Rect& hidden : Region::partsOutside(drawn.pictureArea, toPicture.apply(clip)))
+            drawn.pictureChanges.add(hidden);
     }
 
     void Walk::visitPlain(View& view, const DrawnStyle& style, const Above& above, const AffineTransform& toSurface,
-        const Was& was, bool needsDisplay, bool reachesSubviews, bool quietSwitch)
+        const Was& was, bool needsDisplay, bool subtreeNeedsDisplay, bool reachesSubviews, bool quietSwitch)
     {
         auto& drawn = DrawnAccess::drawn(view);
         std::uint64_t order = ++order_;
@@ -424,6 +436,12 @@ namespace {
         std::optional<Scroll> scroll = changed && !reachesSubviews && !needsDisplay && !was.layered
             ? scrollOf(view, style, above, toSurface, own)
             : std::nullopt;
+        // A picture kept from when it was layered: from the frame it stops being layered, what
+        // changes on it is what its subviews change, compared with where the picture holds them.
+        bool follows = !scroll && followsPicture(view, above, toSurface, was, samePlacement);
+        bool leavesPicture = follows && was.layered;
+        std::size_t firstChange = entries_.size();
+        std::size_t scrollsBefore = scrolls_.size();
         if (was.layered && !quietSwitch) {
             // Its picture was put down there.
             damage(was.subtree);
@@ -435,6 +453,12 @@ namespace {
         } else if (changed && !scroll && !quietSwitch) {
             damage(oldOwn);
             damage(own);
+        }
+        if (leavesPicture) {
+            // The picture's own part changed only when the view asked to be drawn again.
+            firstChange = entries_.size();
+            if (needsDisplay)
+                drawn.pictureChanges.add(drawn.own);
         }
         if (above.surface == nullptr)
             damageOverScrolls(oldOwn, own, order);
@@ -454,25 +478,57 @@ namespace {
             entries_.push_back({ { scroll->blit.area, order }, Kind::Marker });
             scrolls_.push_back(*scroll);
             below.scroll = &scrolls_.back();
-            for (const Rect& edge : around(own, scroll->blit.area))
-                edges_.push_back({ edge, order });
+            for (const Rect& edge : Region::partsOutside(own, scroll->blit.area)) {
+                if (!edge.isEmpty())
+                    edges_.push_back({ edge, order });
+            }
         }
         if (quietSwitch) {
             // Its subviews were on its picture, put down where they are now drawn.
             formers_.push_back({ &view, was.placement });
             below.former = &formers_.back();
+        } else if (leavesPicture) {
+            // Its subviews were on the picture it keeps: compared with where it holds them, only
+            // what changed is damage, and the whole of what they draw is damage on the screen below.
+            formers_.push_back({ &view, toSurface });
+            below.former = &formers_.back();
+            below.forced = above.forced || subtreeNeedsDisplay;
         }
         Rect subtree = visitSubviews(view, below, own);
         if (scroll)
             scrolls_.back().lastMoved = order_;
+        // A scroll inside moves pixels the picture does not follow.
+        follows = follows && scrolls_.size() == scrollsBefore;
+        if (follows)
+            notePictureChanges(view, toSurface, above.clip, firstChange);
         if (quietSwitch) {
             at_ = order;
             damageAround(was.subtree.unionWith(subtree), toSurface, style, above.clip);
             if (needsDisplay || !nearlyEqual(was.placement.apply(drawn.own), own))
                 damage(own);
+        } else if (leavesPicture) {
+            // The whole subtree changed on the screen: from the view up, and also after its last
+            // view, so that no opaque view inside it counts as keeping pixels it no longer shows.
+            at_ = order;
+            damage(subtree);
+            at_ = order_;
+            damage(subtree);
         }
+
+        auto kept = std::move(drawn);
         drawn = { own, subtree, toSurface, style.opacity, current_, order, order_, above.surface, false, {}, {}, true,
-            0, {}, unclipped };
+            0, {}, unclipped, false, {} };
+        // Once all of it changed, the picture is as good as none.
+        if (follows && !kept.pictureChanges.contains(kept.pictureArea)) {
+            drawn.pictureArea = kept.pictureArea;
+            drawn.pictureChanges = std::move(kept.pictureChanges);
+            drawn.pictureStale = false;
+            drawn.pictureGeneration = kept.pictureGeneration;
+            drawn.keepsPicture = true;
+            drawn.keptOwn = was.layered ? kept.own : kept.keptOwn;
+        } else {
+            DrawnAccess::dropPicture(view);
+        }
     }
 
     void Walk::visitLayered(View& view, const DrawnStyle& style, const Above& above, const AffineTransform& toSurface,
@@ -487,7 +543,11 @@ namespace {
         // Its picture is in its own coordinates: it holds while the view is drawn through it, on
         // whatever surface the picture is put down.
         std::uint64_t generation = tracker().generation;
-        bool newPicture = !was.hadPicture || drawn.pictureGeneration != generation;
+        // A view drawn plain since it was last layered may have kept its picture (see
+        // followsPicture): that picture serves again, brought up to date where it changed.
+        bool resumes = !was.hadPicture && was.placed && drawn.keepsPicture && DrawnAccess::hasPicture(view)
+            && above.surface == nullptr && !above.former && !drawn.pictureStale;
+        bool newPicture = !(was.hadPicture || resumes) || drawn.pictureGeneration != generation;
         if (newPicture) {
             drawn.pictureStale = true;
             drawn.pictureChanges.clear();
@@ -497,7 +557,7 @@ namespace {
         Region changedInside = std::exchange(drawn.changedSinceFrame, Region());
         Region* outside = std::exchange(target_, &changedInside);
         Rect own = ownArea(view, style);
-        Rect oldOwn = was.hadPicture ? drawn.own : Rect();
+        Rect oldOwn = was.hadPicture ? drawn.own : resumes ? drawn.keptOwn : Rect();
         if (needsDisplay || !nearlyEqual(own, oldOwn)) {
             damage(oldOwn);
             damage(own);
@@ -507,6 +567,10 @@ namespace {
         if (quietSwitch) {
             // Its subviews were drawn on the surface, where its picture is put down now.
             formers_.push_back({ above.surface, *toSurface.inverted() });
+            below.former = &formers_.back();
+        } else if (resumes) {
+            // Its subviews were drawn on the surface, placed as the view was there.
+            formers_.push_back({ above.surface, *was.placement.inverted() });
             below.former = &formers_.back();
         }
         // Where it and its subviews drew: on its picture last frame, or on the surface when it was
@@ -523,8 +587,11 @@ namespace {
 
         // 2. The picture is put down on the surface: all of it again when it moved, faded or is
         //    new there (where it and its subviews draw), else where it changed, with the shadow
-        //    that change casts.
+        //    that change casts. Put down through a turn or a scale, it lies on the pixels as the
+        //    view standing does and reaches a pixel of its own past its area on each side.
         double reach = style.hasGroupShadow() ? style.shadow->reach() : 0;
+        if (!isOnPixels(toSurface))
+            reach += 1 / Screen::main().drawingScale();
         Rect placed = toSurface.apply(area.insetBy(-reach, -reach)).intersection(above.clip);
         Rect oldPlaced = was.placed ? was.subtree : Rect();
         bool samePlacement = was.placed && nearlyEqual(movedBy(was.placement, moved), toSurface);
@@ -572,6 +639,7 @@ namespace {
         drawn.layered = true;
         drawn.pictureArea = area;
         drawn.pictureGeneration = generation;
+        drawn.keepsPicture = false;
     }
 
     Rect Walk::visitSubviews(View& view, const Above& below, Rect area, Parts* parts)
@@ -612,8 +680,7 @@ namespace {
         Rect opaque = opaqueArea(view, style, toSurface, above.clip);
         if (opaque.isEmpty() || !nearlyEqual(opaque, own))
             return std::nullopt;
-        Rect pixels = wholePixelsOf(opaque, scale);
-        Rect area(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale);
+        Rect area = wholePixelsIn(opaque, scale);
         if (area.isEmpty() || std::abs(by.width) >= area.width() || std::abs(by.height) >= area.height())
             return std::nullopt;
         for (const Scroll& other : scrolls_) {
@@ -654,8 +721,7 @@ namespace {
         const TrackerState& state = tracker();
         std::vector<Rect> kept;
         for (const Cover& cover : state.covers) {
-            Rect pixels = wholePixelsOf(cover.area.intersection(screen), scale);
-            Rect area(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale);
+            Rect area = wholePixelsIn(cover.area.intersection(screen), scale);
             if (area.isEmpty())
                 continue;
             // 1. Nothing drawn from it up changed there: not it, its subviews, nor what lies over it.
@@ -727,7 +793,7 @@ namespace {
                     changes_.push_back({ moved, order });
                 if (&scroll == leftFrom) {
                     inside = true;
-                    for (const Rect& part : around(area, area.intersection(blit.area)))
+                    for (const Rect& part : Region::partsOutside(area, blit.area))
                         if (!part.isEmpty())
                             changes_.push_back({ part, order });
                 }
@@ -755,7 +821,7 @@ namespace {
         for (const Scroll& scroll : scrolls_) {
             const Blit& blit = scroll.blit;
             Rect kept = blit.area.intersection(blit.area.offsetBy(blit.by.width, blit.by.height));
-            for (const Rect& strip : around(blit.area, kept))
+            for (const Rect& strip : Region::partsOutside(blit.area, kept))
                 if (!strip.isEmpty())
                     changes_.push_back({ strip, scroll.order });
             frame.blits.push_back(blit);
@@ -770,7 +836,7 @@ namespace {
         for (const Change& change : changes_)
             frame.damage.add(change.area.intersection(screen));
         for (const Rect& cover : covers)
-            frame.damage = minus(frame.damage, cover);
+            frame.damage = frame.damage.minus(cover);
         for (const Cover& cover : state.covers)
             frame.opaque.push_back({ cover.area, cover.order });
         changes_.insert(changes_.end(), markers.begin(), markers.end());
@@ -876,7 +942,7 @@ bool DamageTracker::isOutside(const View& view, const Region& area, double scale
         Rect pixels = Region(part).pixelsAt(scale, Rect(-1e9, -1e9, 2e9, 2e9)).bounds();
         bool hidden = std::any_of(state.covers.begin(), state.covers.end(), [&](const Cover& cover) {
             return cover.order > drawn.lastInSubtree && cover.order < before
-                && wholePixelsOf(cover.area, scale).contains(pixels);
+                && Region::wholePixelsInside(cover.area, scale).contains(pixels);
         });
         if (!hidden)
             return false;
@@ -921,6 +987,16 @@ void DamageTracker::viewWillLeave(View& view)
         if (!drawn.surface) {
             tracker().damage.add(drawn.subtree);
             tracker().left.push_back({ drawn.subtree, drawn.order });
+            // What it drew is gone from the pictures its superviews keep.
+            for (View* holder = view.superview(); holder; holder = holder->superview()) {
+                auto& picture = DrawnAccess::drawn(*holder);
+                if (!picture.keepsPicture || picture.frame != tracker().frame)
+                    continue;
+                if (auto toPicture = picture.placement.inverted())
+                    picture.pictureChanges.add(toPicture->apply(drawn.subtree));
+                else
+                    DrawnAccess::dropPicture(*holder);
+            }
         } else {
             // What it drew changes the picture of the layered view that holds it, when it still does.
             View* holder = view.superview();

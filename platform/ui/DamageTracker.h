@@ -107,7 +107,11 @@ public:
 
     // For ui::Renderer, about a layered view's picture kept from earlier frames: what changed on
     // it (its bounds coordinates) since the picture was last brought up to date, or that all of it
-    // may have. Forgets it: the caller brings the picture up to date.
+    // may have. Forgets it: the caller brings the picture up to date. A view drawn plain again
+    // keeps its picture while the walk can tell what changes on it (on the screen, outside any
+    // scroll, unmoved): the changes of its subtree, compared with where the picture holds its
+    // subviews, and what the clips above hide, so that the picture serves again when the view is
+    // layered again (a popup's panel zooming out as it zoomed in). Otherwise the picture goes.
     struct PictureChanges {
         Region changed;
         bool whole = true;

@@ -68,56 +68,6 @@ namespace {
         return count;
     }
 
-    // The parts of `region` outside `cut`; like Region::add, it may hold a little more, never less.
-    Region minus(const Region& region, const Rect& cut)
-    {
-        Region rest;
-        for (const Rect& rect : region.rects()) {
-            Rect inside = rect.intersection(cut);
-            if (inside.isEmpty()) {
-                rest.add(rect);
-                continue;
-            }
-            // Above, below, left and right of the part cut out.
-            rest.add(Rect(rect.minX(), rect.minY(), rect.width(), inside.minY() - rect.minY()));
-            rest.add(Rect(rect.minX(), inside.maxY(), rect.width(), rect.maxY() - inside.maxY()));
-            rest.add(Rect(rect.minX(), inside.minY(), inside.minX() - rect.minX(), inside.height()));
-            rest.add(Rect(inside.maxX(), inside.minY(), rect.maxX() - inside.maxX(), inside.height()));
-        }
-        return rest;
-    }
-
-    Region intersection(const Region& a, const Region& b)
-    {
-        Region common;
-        for (const Rect& rect : a.rects()) {
-            for (const Rect& part : b.rects())
-                common.add(rect.intersection(part));
-        }
-        return common;
-    }
-
-    // The pixels at `scale` that lie whole inside `area` (points).
-    Rect wholePixelsIn(const Rect& area, double scale)
-    {
-        constexpr double kRoundingError = 1e-6;
-        double left = std::ceil(area.minX() * scale - kRoundingError);
-        double top = std::ceil(area.minY() * scale - kRoundingError);
-        double right = std::floor(area.maxX() * scale + kRoundingError);
-        double bottom = std::floor(area.maxY() * scale + kRoundingError);
-        if (right <= left || bottom <= top)
-            return {};
-        return Rect(left, top, right - left, bottom - top);
-    }
-
-    Region inPoints(const Region& pixels, double scale)
-    {
-        Region points;
-        for (const Rect& rect : pixels.rects())
-            points.add(Rect(rect.x() / scale, rect.y() / scale, rect.width() / scale, rect.height() / scale));
-        return points;
-    }
-
 } // namespace
 
 FramePainter::FramePainter(int pixelWidth, int pixelHeight, double scale)
@@ -230,19 +180,19 @@ void FramePainter::drawOverUnderlay(const Region& pixels, const DamageTracker::F
     Region needed = pixels;
     for (const auto& opaque : changes.opaque) {
         if (opaque.order >= underlay.order)
-            needed = minus(needed, wholePixelsIn(opaque.area, scale));
+            needed = needed.minus(Region::wholePixelsInside(opaque.area, scale));
     }
-    Region below = intersection(needed, underlay.stale);
+    Region below = needed.intersection(underlay.stale);
     if (!below.isEmpty()) {
         DrawCounts::current().pixelsDrawn += pixelCount(below);
         for (const Rect& rect : below.rects())
             underlay.picture.fill(kScreenBackground, rect);
         gfx::Context context(underlay.picture);
-        Region area = inPoints(below, scale);
+        Region area = below.pointsAt(scale);
         context.clipToPixels(below);
         Renderer::drawScreen(context, &area, Renderer::Pictures::Kept, { 0, underlay.order });
         for (const Rect& rect : below.rects())
-            underlay.stale = minus(underlay.stale, rect);
+            underlay.stale = underlay.stale.minus(rect);
     }
 
     // 2. The frame: the underlay's pixels where no opaque view of the animation paints over them,
@@ -255,7 +205,7 @@ void FramePainter::drawOverUnderlay(const Region& pixels, const DamageTracker::F
     }
     DrawCounts::current().pixelsDrawn += pixelCount(pixels);
     gfx::Context context(frame_);
-    Region area = inPoints(pixels, scale);
+    Region area = pixels.pointsAt(scale);
     context.clipToPixels(pixels);
     Renderer::drawScreen(context, &area, Renderer::Pictures::Kept, { underlay.order, UINT64_MAX });
 }
@@ -275,7 +225,7 @@ void FramePainter::drawPart(const Region& pixels)
     for (const Rect& rect : pixels.rects())
         frame_.fill(kScreenBackground, rect);
     gfx::Context context(frame_);
-    Region area = inPoints(pixels, frame_.scale());
+    Region area = pixels.pointsAt(frame_.scale());
     context.clipToPixels(pixels);
     Renderer::drawScreen(context, &area, Renderer::Pictures::Kept);
 }
@@ -284,7 +234,7 @@ void FramePainter::tint(const Region& pixels)
 {
     Color color = kDrawnAreaTints[framesTinted_++ % std::size(kDrawnAreaTints)];
     gfx::Context context(frame_);
-    Region points = inPoints(pixels, frame_.scale());
+    Region points = pixels.pointsAt(frame_.scale());
     for (const Rect& rect : points.rects()) {
         context.fillRect(rect, color);
         context.strokeRect(rect.insetBy(0.5, 0.5), color.withAlpha(1));

@@ -141,18 +141,24 @@ namespace {
         return value - std::floor(value);
     }
 
-    // How the picture of a view lies on the pixels of the context it is put down in.
-    detail::KeptLayer::Grid gridFor(View& view, const gfx::Context& context)
+    // Whether a picture drawn through `toPoints` is put down pixel for pixel.
+    bool isOnPixels(const gfx::AffineTransform& toPoints)
+    {
+        return toPoints.b == 0 && toPoints.c == 0 && std::abs(toPoints.a - 1) < 1e-9 && std::abs(toPoints.d - 1) < 1e-9;
+    }
+
+    // How the picture of a view lies on the pixels of the context it is put down in, `toPoints`
+    // from its bounds coordinates now and `standing` as the view stands unturned and unscaled.
+    detail::KeptLayer::Grid gridFor(View& view, const gfx::Context& context, const gfx::AffineTransform& toPoints,
+        const gfx::AffineTransform& standing)
     {
         detail::KeptLayer::Grid grid;
         grid.area = DamageTracker::pictureArea(view);
         grid.scale = context.scale();
         grid.generation = DamageTracker::pictureGeneration();
-        gfx::AffineTransform toPoints = context.transform();
-        grid.onPixels
-            = toPoints.b == 0 && toPoints.c == 0 && std::abs(toPoints.a - 1) < 1e-9 && std::abs(toPoints.d - 1) < 1e-9;
-        if (grid.onPixels) {
-            Point corner = toPoints.apply(grid.area.origin);
+        const gfx::AffineTransform& placed = isOnPixels(toPoints) ? toPoints : standing;
+        if (isOnPixels(placed)) {
+            Point corner = placed.apply(grid.area.origin);
             grid.phase = { fraction(corner.x * grid.scale), fraction(corner.y * grid.scale) };
         }
         return grid;
@@ -221,9 +227,12 @@ namespace {
 
     // Draws a layered view (a group with a shadow, a group that fades, a view that only moves):
     // its picture, kept from earlier frames or made now, put down with the group's shadow.
-    void drawLayered(View& view, const DrawnStyle& style, gfx::Context& context, const Pass& pass)
+    // `standing` is the context's transform for the view standing unturned and unscaled.
+    void drawLayered(View& view, const DrawnStyle& style, gfx::Context& context, const gfx::AffineTransform& standing,
+        const Pass& pass)
     {
-        auto grid = gridFor(view, context);
+        gfx::AffineTransform toPoints = context.transform();
+        auto grid = gridFor(view, context, toPoints, standing);
         if (grid.area.isEmpty())
             return;
         std::unique_ptr<detail::KeptLayer> fresh;
@@ -243,8 +252,7 @@ namespace {
         }
 
         double alpha = style.opacity;
-        if (grid.onPixels) {
-            gfx::AffineTransform toPoints = context.transform();
+        if (isOnPixels(toPoints)) {
             Point corner = toPoints.apply(grid.area.origin);
             Point pixel { std::round(corner.x * grid.scale - grid.phase.x),
                 std::round(corner.y * grid.scale - grid.phase.y) };
@@ -253,8 +261,9 @@ namespace {
             context.drawBitmapAtPixel(kept->picture, pixel, alpha);
             return;
         }
-        Rect rect(
-            grid.area.origin, { kept->picture.pixelWidth() / grid.scale, kept->picture.pixelHeight() / grid.scale });
+        // The picture's first pixel lies `phase` pixels before the area's corner.
+        Rect rect(grid.area.x() - grid.phase.x / grid.scale, grid.area.y() - grid.phase.y / grid.scale,
+            kept->picture.pixelWidth() / grid.scale, kept->picture.pixelHeight() / grid.scale);
         if (kept->shadowMask)
             kept->shadowMask->paintInto(context, rect, alpha);
         context.drawImageQuickly(kept->picture, rect, alpha);
@@ -272,6 +281,13 @@ namespace {
             return;
         gfx::Context::SavedState saved(context);
         const Rect& bounds = style.shown.bounds;
+        // Where a layered view's bounds coordinates land standing (see DrawnStyle::standingToSuperview).
+        gfx::AffineTransform standing;
+        if (style.layered) {
+            standing = placeInSuperview ? DrawnStyle::standingToSuperview(view)
+                                        : gfx::AffineTransform::makeTranslation(-bounds.x(), -bounds.y());
+            standing = standing.concat(context.transform());
+        }
         if (placeInSuperview) {
             context.translate(style.shown.center.x, style.shown.center.y);
             context.concat(style.shown.transform);
@@ -289,11 +305,10 @@ namespace {
         // shape to follow takes the outline of everything the view draws, and what moves without
         // changing inside is drawn once: all go through a picture of their own.
         if (style.layered) {
-            drawLayered(view, style, context, pass);
+            drawLayered(view, style, context, standing, pass);
             return;
         }
-        if (pass.keepsPictures)
-            RendererAccess::keptLayer(view).reset();
+        // A plain view's picture stays while DamageTracker follows what changes on it.
         if (style.opacity < 1)
             context.setAlpha(style.opacity);
         drawBody(view, style, context, false, pass, *parts);

@@ -75,6 +75,9 @@ namespace {
 TabBar::TabBar(const Rect& frame)
     : View(frame)
 {
+    // The fill is the view's background: a frame then knows the bar paints its area opaque and
+    // keeps its pixels while a list scrolls under it (see DamageTracker::collectFrame).
+    setBackgroundColor(kDefaultBackground);
 }
 
 TabBar::~TabBar() = default;
@@ -127,6 +130,7 @@ void TabBar::setStandardAppearance(TabBarAppearance appearance)
     if (appearance == standard_)
         return;
     standard_ = std::move(appearance);
+    setBackgroundColor(standard_.backgroundColor.value_or(kDefaultBackground));
     setNeedsDisplay();
     for (auto& button : buttons_)
         button->setNeedsDisplay();
@@ -163,7 +167,6 @@ void TabBar::layoutSubviews()
 
 void TabBar::draw(gfx::Context& context, const Rect&)
 {
-    context.fillRect(bounds(), standard_.backgroundColor.value_or(kDefaultBackground));
     context.fillRect(Rect(0, 0, bounds().width(), kTopLineHeight), kTopLineColor);
 }
 

@@ -356,6 +356,11 @@ private:
         // Layered: changes noted between frames (a subview removed), for its surface too.
         Region changedSinceFrame;
         Rect unclipped; // a plain view's own area on the surface before its superviews' clips
+        // Plain, its picture kept from when it was layered: what changes on it is noted in
+        // pictureChanges, so that the picture serves again when the view is layered again (a
+        // popup's panel zooming out as it zoomed in). keptOwn is its own area on the picture.
+        bool keepsPicture = false;
+        Rect keptOwn;
     };
 
     enum class AnimatedProperty : unsigned { Center = 1, Bounds = 2, Transform = 4, Alpha = 8, BackgroundColor = 16 };
@@ -420,7 +425,8 @@ private:
     Presentation presentation_;
 
     // The picture of the view kept by ui::Renderer while the view is drawn through a layer of its
-    // own; nothing otherwise.
+    // own, and after that while DamageTracker follows what changes on it (DrawnArea::keepsPicture);
+    // nothing otherwise.
     std::unique_ptr<detail::KeptLayer> keptLayer_;
 
     Layer layer_; // last: it refers back to this view

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/DrawingCounts.h"
 #include "platform/gfx/Region.h"
 #include "platform/gfx/ShadowMask.h"
 #include "platform/gfx/Text.h"
@@ -111,16 +112,38 @@ TEST(DrawingCache, ShadowsDrawnAgainTakeTheirMaskAndDrawTheSame)
     EXPECT_EQ(draw(first, 1), drawAfresh(first, 1));
 }
 
-TEST(DrawingCache, ShadowsCutByAClipKeepTheMaskOfThatCut)
+// A shadow's mask was kept under the area its clip cut out of it: a row scrolling under its list's edge, cut
+// anew in every frame, blurred its shadow again in every frame.
+TEST(DrawingCache, AShadowDrawnThroughAnyClipTakesTheMaskOfItsWholeShape)
 {
-    auto clipped = [](double clipTop) {
+    auto clipped = [](double clipTop, double clipHeight) {
         return [=](Context& context) {
-            context.clipToRect(Rect(0, clipTop, 120, 90));
+            context.clipToRect(Rect(0, clipTop, 120, clipHeight));
             card(30, 20, 80, 1, 6, "Rent")(context);
         };
     };
-    for (double top : { 0.0, 12.0, 14.0, 12.0, 0.0 })
-        EXPECT_EQ(draw(clipped(top)), drawAfresh(clipped(top))) << "clip from " << top;
+    struct Cut {
+        double top;
+        double height;
+    };
+    const Cut cuts[] = { { 0, 90 }, { 12, 90 }, { 14, 3 }, { 52, 38 }, { 21.5, 0.5 }, { 0, 120 } };
+    // The first drawing makes the four masks, whatever cuts it.
+    (void)draw(clipped(cuts[0].top, cuts[0].height));
+    for (const auto& cut : cuts) {
+        auto madeBefore = gfx::DrawingCounts::current().shadowMasksMade;
+        auto drawn = draw(clipped(cut.top, cut.height));
+        EXPECT_EQ(gfx::DrawingCounts::current().shadowMasksMade, madeBefore)
+            << "a clip from " << cut.top << " " << cut.height << " high blurred a mask again";
+        EXPECT_EQ(drawn, drawAfresh(clipped(cut.top, cut.height)))
+            << "a clip from " << cut.top << " " << cut.height << " high";
+    }
+    // Nothing of the shadow shows through a clip beside it: no mask is made.
+    auto madeBefore = gfx::DrawingCounts::current().shadowMasksMade;
+    (void)draw([](Context& context) {
+        context.clipToRect(Rect(150, 0, 10, 10));
+        card(30, 60, 70, 1, 4, "Far")(context);
+    });
+    EXPECT_EQ(gfx::DrawingCounts::current().shadowMasksMade, madeBefore) << "a shadow nowhere in the clip was made";
 }
 
 // A frame that draws again only what changed clips to those pixels: what the clip lets through must come out

@@ -1,3 +1,4 @@
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,60 @@ TEST(Region, AnswersWhatItCoversAndReachesOnThePixelGrid)
     EXPECT_EQ(regionText(points.pixelsAt(2, Rect(0, 0, 100, 100))), "0,3 21x7");
     EXPECT_EQ(regionText(points.pixelsAt(2, Rect(0, 0, 10, 5))), "0,3 10x2");
     EXPECT_EQ(regionText(points.pixelsAt(2, Rect(50, 50, 10, 10))), "");
+}
+
+// Subtraction and intersection against the slow obvious answer: every cell of a small grid lies in
+// the result exactly when it lies in both, or in the first and not the second. Few enough
+// rectangles that no join past kMaximumRects grows the result.
+TEST(Region, SubtractsAndIntersectsCellForCell)
+{
+    std::mt19937 random(75);
+    auto someRect = [&] {
+        std::uniform_int_distribution<int> at(0, 20), size(0, 12);
+        return Rect(at(random), at(random), size(random), size(random));
+    };
+    auto inside = [](const Region& region, double x, double y) { return region.intersects(Rect(x, y, 1, 1)); };
+    for (int round = 0; round < 400; ++round) {
+        Region region, other;
+        for (int i = 0; i < 3; ++i) {
+            region.add(someRect());
+            other.add(someRect());
+        }
+        Rect cut = someRect();
+        Region rest = region.minus(cut);
+        Region common = region.intersection(other);
+        for (int y = -1; y < 33; ++y) {
+            for (int x = -1; x < 33; ++x) {
+                bool inRegion = inside(region, x, y);
+                ASSERT_EQ(inside(rest, x, y), inRegion && !cut.intersects(Rect(x, y, 1, 1)))
+                    << regionText(region) << " minus " << regionText(Region(cut)) << " at " << x << "," << y;
+                ASSERT_EQ(inside(common, x, y), inRegion && inside(other, x, y))
+                    << regionText(region) << " and " << regionText(other) << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(Region, WholePixelsInsideAnAreaAndBackInPoints)
+{
+    struct Case {
+        const char* name;
+        Rect area;
+        double scale;
+        Rect pixels;
+    };
+    const Case cases[] = {
+        { "on the grid", Rect(1, 2, 3, 4), 2, Rect(2, 4, 6, 8) },
+        { "edges inside a pixel give it up", Rect(0.3, 0.3, 2.4, 1.4), 2, Rect(1, 1, 4, 2) },
+        { "an edge a rounding error off counts as on it", Rect(1 - 1e-9, 0, 2 + 2e-9, 1), 1, Rect(1, 0, 2, 1) },
+        { "narrower than a pixel holds none", Rect(0.2, 0, 0.6, 5), 1, Rect() },
+    };
+    for (const auto& c : cases) {
+        Rect pixels = Region::wholePixelsInside(c.area, c.scale);
+        EXPECT_EQ(pixels, c.pixels) << c.name;
+        EXPECT_TRUE(Region(c.area).pixelsAt(c.scale, Rect(-100, -100, 200, 200)).contains(pixels)) << c.name;
+    }
+    EXPECT_EQ(regionText(Region(Rect(2, 4, 6, 8)).pointsAt(2)), "1,2 3x4");
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DrawCounts.h"
 #include "platform/ui/FramePainter.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -181,37 +183,68 @@ TEST_F(FrameCost, AStillScreenUnderAZoomingPopupIsDrawnOnce)
 }
 
 // A list that scrolled under an opaque bar moved its pixels and drew the strip that came in, but
-// the bar's area was damage in every frame and the bar was drawn again.
+// the bar's area was damage in every frame and the bar was drawn again; the toolkit's tab bar,
+// which painted its fill in its own drawing, was not known to be opaque and was drawn again too.
 TEST_F(FrameCost, AScrolledListDrawsTheIncomingStripAndNotTheBarOverIt)
 {
-    auto rows = std::make_shared<Rows>();
-    auto screen = std::make_shared<ui::View>(ui::Rect(0, 0, 375, 667));
-    screen->setBackgroundColor(ui::Color::white());
-    auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 667));
-    table->setDataSource(rows);
-    screen->addSubview(table);
-    // A tab bar: opaque, across the list's bottom, with a button of its own.
-    auto bar = std::make_shared<ui::View>(ui::Rect(0, 618, 375, 49));
-    bar->setBackgroundColor(ui::Color::fromRGBA8(247, 247, 247));
-    auto button = std::make_shared<CountingView>(ui::Rect(150, 4, 75, 41));
-    button->setBackgroundColor(ui::Color::fromRGBA8(0, 122, 255));
-    bar->addSubview(button);
-    screen->addSubview(bar);
-    driver.showInWindow(screen);
-    startPainting();
-    double scale = painter->frame().scale();
+    struct Bar {
+        const char* name;
+        std::function<std::shared_ptr<ui::View>()> make;
+    };
+    const Bar bars[] = {
+        { "a view filled opaque",
+            [] {
+                auto bar = std::make_shared<ui::View>();
+                bar->setBackgroundColor(ui::Color::fromRGBA8(247, 247, 247));
+                return bar;
+            } },
+        { "a tab bar", [] { return std::make_shared<ui::TabBar>(); } },
+    };
+    for (const auto& kind : bars) {
+        auto rows = std::make_shared<Rows>();
+        auto screen = std::make_shared<ui::View>(ui::Rect(0, 0, 375, 667));
+        screen->setBackgroundColor(ui::Color::white());
+        auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 667));
+        table->setDataSource(rows);
+        screen->addSubview(table);
+        // Opaque, across the list's bottom, with a button of its own.
+        auto bar = kind.make();
+        bar->setFrame(ui::Rect(0, 618, 375, 49));
+        auto button = std::make_shared<CountingView>(ui::Rect(150, 4, 75, 41));
+        button->setBackgroundColor(ui::Color::fromRGBA8(0, 122, 255));
+        bar->addSubview(button);
+        screen->addSubview(bar);
+        auto window = driver.showInWindow(screen);
+        startPainting();
+        double scale = painter->frame().scale();
 
-    for (int step = 1; step <= 6; ++step) {
-        int buttonBefore = button->draws;
-        table->setContentOffset({ 0, step * 10.0 });
-        driver.pumpUntilIdle();
-        auto cost = paintFrame("scrolled by " + std::to_string(step * 10) + " points");
-        // The strip of 10 points that came in above the bar, and the scroll indicator's column.
-        double strip = 375 * 10 * scale * scale;
-        double indicator = 8 * (618 - 0) * scale * scale;
-        EXPECT_LE(double(cost.pixelsDrawn), strip + indicator) << "step " << step << ": drew more than the strip";
-        EXPECT_GT(cost.pixelsDrawn, 0u) << "step " << step;
-        EXPECT_EQ(button->draws, buttonBefore) << "step " << step << ": the bar over the list was drawn again";
+        ui::Rect barArea = bar->convertRect(bar->bounds(), nullptr);
+        int hiddenChanges = 0;
+        for (int step = 1; step <= 6; ++step) {
+            int buttonBefore = button->draws;
+            table->setContentOffset({ 0, step * 10.0 });
+            // A row's title under the bar changes too: the bar hides that change and keeps its pixels.
+            for (const auto& cell : table->visibleCells()) {
+                auto& title = cell->textLabel();
+                if (barArea.contains(title.convertRect(title.bounds(), nullptr))) {
+                    title.setText("Under the bar " + std::to_string(step));
+                    ++hiddenChanges;
+                    break;
+                }
+            }
+            driver.pumpUntilIdle();
+            auto cost = paintFrame(std::string(kind.name) + ", scrolled by " + std::to_string(step * 10) + " points");
+            // The strip of 10 points that came in above the bar, and the scroll indicator's column.
+            double strip = 375 * 10 * scale * scale;
+            double indicator = 8 * (618 - 0) * scale * scale;
+            EXPECT_LE(double(cost.pixelsDrawn), strip + indicator)
+                << kind.name << ", step " << step << ": drew more than the strip";
+            EXPECT_GT(cost.pixelsDrawn, 0u) << kind.name << ", step " << step;
+            EXPECT_EQ(button->draws, buttonBefore)
+                << kind.name << ", step " << step << ": the bar over the list was drawn again";
+        }
+        EXPECT_GT(hiddenChanges, 0) << kind.name << ": no row's title lay under the bar";
+        window->setHidden(true);
     }
 }
 
@@ -291,8 +324,22 @@ TEST_F(FrameCost, ASetterGivenTheValueItHoldsDrawsNothing)
     auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
     spinner->setFrame(ui::Rect(10, 320, 20, 20));
     auto list = std::make_shared<ui::TableView>(ui::Rect(10, 350, 300, 200));
-    for (const auto& view :
-        std::vector<std::shared_ptr<ui::View>> { label, segments, field, text, button, pages, toggle, spinner, list })
+    // An image, held by the button and the image view before the cases give it to them again.
+    auto dot = std::make_shared<gfx::Bitmap>(4, 4);
+    dot->fill(gfx::Color::red());
+    auto image = ui::Image::fromBitmap(dot);
+    button->setTitleColor(ui::Color::blue(), ui::ControlState::Normal);
+    button->setImage(image, ui::ControlState::Normal);
+    button->setBackgroundImage(image, ui::ControlState::Normal);
+    auto picture = std::make_shared<ui::ImageView>(image);
+    picture->setFrame(ui::Rect(320, 10, 40, 40));
+    picture->setHighlightedImage(image);
+    label->setShadowColor(ui::Color::black());
+    label->setHighlightedTextColor(ui::Color::red());
+    field->setText("Lunch");
+    text->setText("A note");
+    for (const auto& view : std::vector<std::shared_ptr<ui::View>> {
+             label, segments, field, text, button, pages, toggle, spinner, list, picture })
         screen->addSubview(view);
     driver.showInWindow(screen);
     startPainting();
@@ -302,6 +349,14 @@ TEST_F(FrameCost, ASetterGivenTheValueItHoldsDrawsNothing)
         std::function<void()> apply;
     };
     const Case cases[] = {
+        { "Label::setText", [&] { label->setText(label->text()); } },
+        { "Label::setFont", [&] { label->setFont(label->font()); } },
+        { "Label::setLineBreakMode", [&] { label->setLineBreakMode(label->lineBreakMode()); } },
+        { "Label::setAdjustsFontSizeToFitWidth",
+            [&] { label->setAdjustsFontSizeToFitWidth(label->adjustsFontSizeToFitWidth()); } },
+        { "Label::setMinimumScaleFactor", [&] { label->setMinimumScaleFactor(label->minimumScaleFactor()); } },
+        { "Label::setShadowColor", [&] { label->setShadowColor(label->shadowColor()); } },
+        { "Label::setHighlightedTextColor", [&] { label->setHighlightedTextColor(label->highlightedTextColor()); } },
         { "Label::setTextColor", [&] { label->setTextColor(label->textColor()); } },
         { "Label::setHighlighted", [&] { label->setHighlighted(label->isHighlighted()); } },
         { "Label::setEnabled", [&] { label->setEnabled(label->isEnabled()); } },
@@ -318,6 +373,20 @@ TEST_F(FrameCost, ASetterGivenTheValueItHoldsDrawsNothing)
         { "TextView::setTextColor", [&] { text->setTextColor(text->textColor()); } },
         { "TextView::setFont", [&] { text->setFont(text->font()); } },
         { "Button::setTitle", [&] { button->setTitle("Save", ui::ControlState::Normal); } },
+        { "Button::setTitleColor", [&] { button->setTitleColor(ui::Color::blue(), ui::ControlState::Normal); } },
+        { "Button::setImage", [&] { button->setImage(image, ui::ControlState::Normal); } },
+        { "Button::setBackgroundImage", [&] { button->setBackgroundImage(image, ui::ControlState::Normal); } },
+        { "ImageView::setImage", [&] { picture->setImage(image); } },
+        { "ImageView::setHighlightedImage", [&] { picture->setHighlightedImage(image); } },
+        { "TextField::setText", [&] { field->setText(field->text()); } },
+        { "TextField::setFont", [&] { field->setFont(field->font()); } },
+        { "TextField::setBorderStyle", [&] { field->setBorderStyle(field->borderStyle()); } },
+        { "TextView::setText", [&] { text->setText(text->text()); } },
+        { "Switch::setOn", [&] { toggle->setOn(toggle->isOn()); } },
+        { "View::setBackgroundColor", [&] { label->setBackgroundColor(label->backgroundColor()); } },
+        { "Layer::setCornerRadius", [&] { label->layer().setCornerRadius(label->layer().cornerRadius()); } },
+        { "Layer::setBorderColor", [&] { label->layer().setBorderColor(label->layer().borderColor()); } },
+        { "Layer::setShadowColor", [&] { label->layer().setShadowColor(label->layer().shadowColor()); } },
         { "Button::setContentEdgeInsets", [&] { button->setContentEdgeInsets(button->contentEdgeInsets()); } },
         { "PageControl::setCurrentPage", [&] { pages->setCurrentPage(pages->currentPage()); } },
         { "PageControl::setNumberOfPages", [&] { pages->setNumberOfPages(pages->numberOfPages()); } },

@@ -72,4 +72,15 @@ AffineTransform DrawnStyle::toSuperview() const
     return toSuper.translated(-bounds.width() / 2, -bounds.height() / 2).translated(-bounds.x(), -bounds.y());
 }
 
+AffineTransform DrawnStyle::standingToSuperview(const View& view)
+{
+    const Rect& bounds = view.bounds();
+    const AffineTransform& transform = view.transform();
+    bool onlyMoves = transform.a == 1 && transform.b == 0 && transform.c == 0 && transform.d == 1;
+    AffineTransform toSuper = AffineTransform::makeTranslation(view.center().x, view.center().y);
+    if (onlyMoves)
+        toSuper = transform.concat(toSuper);
+    return toSuper.translated(-bounds.width() / 2, -bounds.height() / 2).translated(-bounds.x(), -bounds.y());
+}
+
 } // namespace ui::detail

@@ -39,6 +39,11 @@ struct DrawnStyle {
 
     // The transform from the view's bounds coordinates to its superview's, as the renderer places it.
     AffineTransform toSuperview() const;
+    // The same for the view standing unturned and unscaled: placed by its model centre and bounds,
+    // and moved by its model transform only when that transform only moves it. A picture put down
+    // through a turn or a scale lies on the pixels as it would there, so that the picture of a
+    // popup zooming in is the picture of it standing, and of it zooming out again.
+    static AffineTransform standingToSuperview(const View& view);
 };
 
 } // namespace ui::detail

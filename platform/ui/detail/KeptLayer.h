@@ -20,8 +20,11 @@ struct KeptLayer {
     struct Grid {
         Rect area; // what the picture holds, in the view's bounds coordinates
         double scale = 1; // pixels per point
-        Point phase; // where the area's corner falls within a pixel of the surface, in pixels
-        bool onPixels = true; // put down pixel for pixel (else through a turn or a scale)
+        // Where the area's corner falls within a pixel of the surface, in pixels: where it falls
+        // now when the picture is put down pixel for pixel, else where it falls with the view
+        // standing unturned and unscaled (see DrawnStyle::standingToSuperview), so that the views
+        // in a popup zooming in fall on the pixels as they will when it stands.
+        Point phase;
         std::uint64_t generation = 0; // DamageTracker's: a change of theme redraws every picture
 
         friend bool operator==(const Grid&, const Grid&) = default;

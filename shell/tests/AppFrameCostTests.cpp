@@ -1,0 +1,249 @@
+// What the app's frames cost on the phone, painted as its window paints them (ui::FramePainter)
+// with real animations, read from the drawing counters: History flinging under the tab bar, and a
+// History row's editor opening and closing over it. Every frame must still equal a whole redraw.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Decimal.h"
+#include "platform/base/testing/TestEnvironment.h"
+#include "platform/gfx/DrawingCounts.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/DrawCounts.h"
+#include "platform/ui/FramePainter.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+
+#include "entry/screens/forms/EditIncomeExpenseView.h"
+#include "history/screens/HistoryViewController.h"
+#include "shell/tests/ShellLaunchFixture.h"
+#include "store/AccountManager.h"
+#include "store/ExpenseControl.h"
+#include "store/StoreContext.h"
+
+namespace {
+
+// The first pixel where two frames differ, as text; empty when they are equal.
+std::string firstDifferingPixel(const gfx::Bitmap& drawn, const gfx::Bitmap& whole)
+{
+    if (drawn.pixelWidth() != whole.pixelWidth() || drawn.pixelHeight() != whole.pixelHeight())
+        return "the frames differ in size";
+    for (int y = 0; y < drawn.pixelHeight(); ++y) {
+        for (int x = 0; x < drawn.pixelWidth(); ++x) {
+            if (drawn.row(y)[x] == whole.row(y)[x])
+                continue;
+            char text[96];
+            std::snprintf(text, sizeof text, "pixel %d,%d is %08x, a whole redraw has %08x", x, y, drawn.row(y)[x],
+                whole.row(y)[x]);
+            return text;
+        }
+    }
+    return {};
+}
+
+// What painting some frames cost.
+struct Cost {
+    std::uint64_t picturesMade = 0;
+    std::uint64_t shadowMasksMade = 0;
+    std::uint64_t shadowMasksUpdated = 0;
+    int frames = 0;
+};
+
+// The app on the phone with History showing more rows than fit, its frames painted from here.
+class AppFrameCost : public ShellLaunchTest {
+protected:
+    void SetUp() override
+    {
+        ShellLaunchTest::SetUp();
+        launch("iPhone 6");
+        waitForBackgroundWork();
+        auto account = AccountManager().getDefaultAccount();
+        ASSERT_TRUE(account);
+        const char* categories[] = { "Apparel", "Groceries", "Insurance", "Medical", "Other", "Coffee", "Breakfast",
+            "Lunch", "Fuel", "Mobile Bill" };
+        for (int row = 0; row < 60; ++row) {
+            ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(*base::Decimal::fromString(std::to_string(3 + row)),
+                categories[row % 10], base::Clock::now(), "None", "", nullptr, account));
+        }
+        ASSERT_TRUE(StoreContext::get()->save().isOk());
+        driver->advance(1);
+        auto& tabs = *root().tabBarController();
+        ASSERT_TRUE(driver->tapView(tabs.tabBar().itemView(1)->sharedView()).isOk());
+        history = std::dynamic_pointer_cast<HistoryViewController>(tabs.viewControllers()[1]);
+        ASSERT_TRUE(history);
+        // History loads on a queue of its own.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((history->isLoading() || history->listOnShow().size() < 60)
+            && std::chrono::steady_clock::now() < deadline) {
+            driver->advance(0.1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(history->listOnShow().size(), 60u);
+        driver->advance(1);
+        ui::Animator::setInstant(false);
+        auto whole = driver->render();
+        painter = std::make_unique<ui::FramePainter>(whole.pixelWidth(), whole.pixelHeight(), whole.scale());
+        painter->paint();
+    }
+
+    void TearDown() override
+    {
+        ui::Animator::setInstant(true);
+        ShellLaunchTest::TearDown();
+    }
+
+    // Paints a frame of what changed, checks it against a whole redraw and returns the pixels it
+    // drew or moved; `cost` gains what painting it made.
+    ui::Region paintFrame(const std::string& step, Cost& cost)
+    {
+        auto pictures = ui::DrawCounts::current().picturesMade;
+        auto masks = gfx::DrawingCounts::current();
+        ui::Region painted = painter->paint();
+        cost.picturesMade += ui::DrawCounts::current().picturesMade - pictures;
+        cost.shadowMasksMade += gfx::DrawingCounts::current().shadowMasksMade - masks.shadowMasksMade;
+        cost.shadowMasksUpdated += gfx::DrawingCounts::current().shadowMasksUpdated - masks.shadowMasksUpdated;
+        ++cost.frames;
+        auto whole = driver->render();
+        auto difference = firstDifferingPixel(painter->frame(), whole);
+        EXPECT_EQ(difference, "") << step;
+        if (!difference.empty() && !wroteDifference_) {
+            // One pair of pictures per test, to look at what went wrong.
+            wroteDifference_ = true;
+            auto folder = base::testing::snapshotFolder();
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            (void)painter->frame().writePNG(folder / (name + "-drawn.png"));
+            (void)whole.writePNG(folder / (name + "-whole.png"));
+        }
+        return painted;
+    }
+
+    // Paints a frame every 1/60 s until the animations have ended and a frame draws nothing (the
+    // app's timers keep its run loop from ever being idle); returns what that cost.
+    Cost playUntilSettled(const std::string& what)
+    {
+        Cost cost;
+        bool drew = true;
+        while (
+            cost.frames < 240 && (drew || ui::Animator::needsFrames(false) || ui::Animator::hasPendingCompletions())) {
+            driver->advance(ui::RunLoop::kFrameInterval);
+            drew = !paintFrame(what + ", frame " + std::to_string(cost.frames), cost).isEmpty();
+        }
+        EXPECT_LT(cost.frames, 240) << what << " never settled";
+        return cost;
+    }
+
+    std::shared_ptr<EditIncomeExpenseView> openEditor()
+    {
+        auto& table = *history->tableView();
+        auto cells = table.visibleCells();
+        EXPECT_GT(cells.size(), 2u);
+        if (cells.size() <= 2)
+            return nullptr;
+        // A row well inside the list, clear of its edges.
+        EXPECT_TRUE(driver->tapView(cells[cells.size() / 2]).isOk());
+        for (const auto& view : root().view()->window()->subviews()) {
+            if (auto editor = std::dynamic_pointer_cast<EditIncomeExpenseView>(view))
+                return editor;
+        }
+        ADD_FAILURE() << "no editor opened";
+        return nullptr;
+    }
+
+    std::shared_ptr<HistoryViewController> history;
+    std::unique_ptr<ui::FramePainter> painter;
+    bool wroteDifference_ = false;
+};
+
+} // namespace
+
+// A fling through History blurred a row's shadow again in nearly every frame (the mask was kept
+// by the area the frame's clip cut out of it), and drew the tab bar over the list in every frame
+// (its fill was not known to be opaque).
+TEST_F(AppFrameCost, AFlingInHistoryBlursNoShadowAfterItsFirstFrameAndNeverDrawsTheTabBar)
+{
+    auto& bar = root().tabBarController()->tabBar();
+    double scale = painter->frame().scale();
+    ui::Rect barPixels
+        = ui::Region(bar.convertRect(bar.bounds(), nullptr)).pixelsAt(scale, painter->pixelBounds()).bounds();
+    auto& table = *history->tableView();
+    ui::Rect list = table.convertRect(table.bounds(), nullptr);
+    // The list reaches down under the tab bar: the finger moves over the part that shows.
+    double barTop = bar.convertRect(bar.bounds(), nullptr).minY();
+    ASSERT_GT(barTop - list.minY(), 200);
+
+    driver->drag({ list.midX(), barTop - 40 }, { list.midX(), list.minY() + 40 }, 0.12, 6);
+    double startOffset = table.contentOffset().y;
+    Cost first;
+    ui::Region painted = paintFrame("the drag", first);
+    EXPECT_FALSE(painted.intersects(barPixels)) << "the frame after the drag drew the tab bar";
+    Cost after;
+    for (int frame = 1; frame <= 20; ++frame) {
+        driver->advance(ui::RunLoop::kFrameInterval);
+        painted = paintFrame("the fling, frame " + std::to_string(frame), after);
+        EXPECT_FALSE(painted.intersects(barPixels)) << "frame " << frame << " of the fling drew the tab bar";
+    }
+    EXPECT_GT(table.contentOffset().y - startOffset, 300) << "the fling carried the list on";
+    // The frame as painted in parts, to look at.
+    ASSERT_TRUE(painter->frame().writePNG(base::testing::snapshotFolder() / "app-frames-history-fling.png").isOk());
+    EXPECT_EQ(after.shadowMasksMade, 0u) << "rows' shadows blurred again after the fling's first frame";
+    EXPECT_EQ(after.picturesMade, 0u);
+}
+
+// A row's editor zoomed in through a picture of its panel, made a second picture of its form (and
+// blurred the form's shadow again) when the zoom ended, and made the panel's, the form's and the
+// bottom bar's pictures again to zoom out on Escape, though nothing in them had changed.
+TEST_F(AppFrameCost, AnEditorOpenedAndClosedMakesEachPictureOnce)
+{
+    for (int round = 1; round <= 2; ++round) {
+        auto editor = openEditor();
+        ASSERT_TRUE(editor);
+        Cost opening = playUntilSettled("round " + std::to_string(round) + ", the editor opening");
+        if (round == 1) {
+            ASSERT_TRUE(
+                painter->frame().writePNG(base::testing::snapshotFolder() / "app-frames-editor-open.png").isOk());
+        }
+        driver->pressKey(ui::Key::Escape);
+        EXPECT_TRUE(editor->isClosing()) << "Escape closes the editor";
+        Cost closing = playUntilSettled("round " + std::to_string(round) + ", the editor closing");
+        EXPECT_FALSE(editor->window()) << "the editor left once closed";
+        std::string what = "round " + std::to_string(round) + ": ";
+        // Three views go through pictures of their own: the panel that zooms, the form whose shadow
+        // follows its rows, and the bottom bar that fades.
+        EXPECT_EQ(opening.picturesMade, 3u) << what << "pictures made while the editor opened";
+        EXPECT_EQ(closing.picturesMade, 0u) << what << "pictures made again while it closed";
+        // The form's shadow is blurred once, with its picture; the shadows of shapes blurred in
+        // the first round are kept.
+        if (round == 2) {
+            EXPECT_EQ(opening.shadowMasksMade, 1u) << what << "shadows blurred while the editor opened";
+        }
+        EXPECT_EQ(closing.shadowMasksMade + closing.shadowMasksUpdated, 0u)
+            << what << "shadows blurred while it closed";
+    }
+}
+
+// A screen that slides in stops being drawn from its picture at the end of the slide. Every view
+// in it is then drawn where it now is: an opaque one (an account card) must not keep the pixels
+// the frame before left there, a few points off.
+TEST_F(AppFrameCost, AScreenPushedAndPoppedTwiceEqualsAWholeRedrawInEveryFrame)
+{
+    auto& tabs = *root().tabBarController();
+    ASSERT_TRUE(driver->tapView(tabs.tabBar().itemView(0)->sharedView()).isOk());
+    playUntilSettled("Home");
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(driver->tapId("dashboard.accounts").isOk());
+        playUntilSettled("round " + std::to_string(round) + ", Accounts pushed");
+        ASSERT_TRUE(driver->find("Opening Date")) << "the Accounts screen shows";
+        ASSERT_TRUE(driver->tap("Back").isOk());
+        playUntilSettled("round " + std::to_string(round) + ", back to Home");
+    }
+}
