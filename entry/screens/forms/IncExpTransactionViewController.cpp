@@ -232,11 +232,6 @@ void IncExpTransactionViewController::discardTransaction()
     base::trace("Asked to discard the add screen");
 }
 
-void IncExpTransactionViewController::goBackByKeyboard()
-{
-    discardTransaction();
-}
-
 bool IncExpTransactionViewController::performDefaultAction()
 {
     doneButtonTapped();
@@ -263,11 +258,7 @@ bool IncExpTransactionViewController::typeIntoScreen(const std::string& text)
 bool IncExpTransactionViewController::deleteBackwardInScreen()
 {
     auto popup = showAmountView();
-    if (!popup)
-        return false;
-    ui::KeyEvent backspace;
-    backspace.key = ui::Key::Backspace;
-    return popup->keyDown(backspace);
+    return popup && popup->deleteBackwardInScreen();
 }
 
 std::string IncExpTransactionViewController::amountText() const

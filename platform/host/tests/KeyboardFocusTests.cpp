@@ -530,9 +530,12 @@ TEST(KeyboardFocus, PickersStepByLinesAndPages)
         log, [log, wheel](auto& screen, auto& view) { buildPickers(screen, view, log, wheel); });
     showController(driver, pickers);
 
-    // With nothing focused the arrows step the screen's first picker: the date, a day a line and
-    // a month a page (31 January and a month on is the last of February).
+    // With nothing focused the first arrow brings the focus, with its ring, to the screen's first
+    // picker, and the arrows step it: the date, a day a line and a month a page (31 January and a
+    // month on is the last of February).
     driver.pressKey(ui::Key::Down);
+    EXPECT_EQ(nameOf(focus().focusedView()), "Date");
+    EXPECT_TRUE(focus().isRingShown());
     driver.pressKey(ui::Key::PageDown);
     driver.pressKey(ui::Key::Up);
     driver.pressKey(ui::Key::PageUp);
@@ -541,7 +544,6 @@ TEST(KeyboardFocus, PickersStepByLinesAndPages)
     // The focused wheel turns as the mouse wheel turns it: a row a line, five a page (each row on
     // the way told), and never past its ends.
     log->clear();
-    driver.pressKey(ui::Key::Tab);
     driver.pressKey(ui::Key::Tab);
     ASSERT_EQ(nameOf(focus().focusedView()), "Repeat");
     driver.pressKey(ui::Key::Down);
