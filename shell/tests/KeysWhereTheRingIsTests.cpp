@@ -81,6 +81,7 @@ TEST_F(KeysWhereTheRingIsTest, EnterAfterDownDownOpensTheRowTheRingIsOnAndSavesN
         ASSERT_TRUE(table.indexPathForKeyRow());
         EXPECT_EQ(table.cellForRowAtIndexPath(*table.indexPathForKeyRow())->accessibilityIdentifier(),
             "ExpenseTableView.Category");
+        ASSERT_TRUE(driver->snapshot(std::string("form_ring_on_category_") + device + ".png").isOk());
 
         driver->pressKey(ui::Key::Return);
         driver->advance(1);

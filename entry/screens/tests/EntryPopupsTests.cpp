@@ -433,6 +433,13 @@ TEST_F(EntryPopupsTest, SnapshotsInLightAndDarkThemesAndOnATablet)
             screen.show(popup);
             std::string file = name + "_popup_" + shot.suffix + ".png";
             ASSERT_TRUE(screen.driver.snapshot(file).isOk()) << file;
+            if (name == "date") {
+                // Down brings the ring to the picker it steps.
+                screen.driver.pressKey(ui::Key::Down);
+                ASSERT_TRUE(screen.window->keyboardFocus().isRingShown()) << shot.suffix;
+                file = "date_popup_ring_" + std::string(shot.suffix) + ".png";
+                ASSERT_TRUE(screen.driver.snapshot(file).isOk()) << file;
+            }
             ui::Keyboard::reset();
         }
     }
