@@ -31,8 +31,9 @@ namespace {
         }
     }
 
-    // The view of the front-most screen in `view`'s tree: the deepest view a controller owns,
-    // front-most first (later subviews lie over earlier ones).
+    // The view of the front-most screen in `view`'s tree: the deepest view a controller owns that
+    // is in sight, front-most first (later subviews lie over earlier ones). A controller's view
+    // parked out of sight (empty, or beyond the window's edges) is no screen of the user's.
     View* frontScreenView(View& view)
     {
         if (!view.isShownForInput())
@@ -42,7 +43,7 @@ namespace {
             if (View* screen = frontScreenView(**it))
                 return screen;
         }
-        return view.owningController() ? &view : nullptr;
+        return view.owningController() && view.isShownOnScreen() ? &view : nullptr;
     }
 
     // The first responder of `window` while it lies in the key scope.

@@ -301,6 +301,28 @@ namespace {
         EXPECT_EQ(navigation->topViewController(), home.get());
     }
 
+    // A controller's view parked out of sight (the app keeps its automatic backup's so, empty and
+    // beyond the window's right edge) lay in front of the screens and took the keys when nothing
+    // had the focus: Escape went nowhere, and digits never reached the amount screen. Keys that
+    // nothing focused takes start at the front-most screen in sight.
+    TEST(NavigationController, AScreenParkedOutOfSightTakesNoKeys)
+    {
+        std::vector<std::string> log;
+        auto home = std::make_shared<LoggingController>("Home", log);
+        auto details = std::make_shared<LoggingController>("Details", log);
+        auto navigation = NavigationController::withRootViewController(home);
+        auto window = showRoot(navigation);
+        auto parked = std::make_shared<FormWithItsOwnCancel>("Parked", log);
+        parked->view()->setFrame(Rect(window->bounds().width(), 0, 0, 0));
+        window->addSubview(parked->view());
+        navigation->pushViewController(details, false);
+        pump();
+        EXPECT_TRUE(pressBack());
+        pump();
+        EXPECT_EQ(parked->cancels, 0) << "the parked screen took Escape";
+        EXPECT_EQ(navigation->topViewController(), home.get()) << "Escape did not go back";
+    }
+
     class VetoingDelegate : public TabBarControllerDelegate {
     public:
         bool tabBarControllerShouldSelectViewController(TabBarController& tabs, ViewController& controller) override
