@@ -422,8 +422,9 @@ TEST(Keypad, AKeyGoesWhereTheKeyboardsOwnKeysGo)
     RunLoop::main().runOnce();
     ASSERT_TRUE(Keyboard::window()) << "the keypad went with the popup";
     EXPECT_TRUE(clickKey("2"));
-    EXPECT_TRUE(clickKey("Delete"));
     EXPECT_EQ(f.field->text(), "4") << "a key of the keypad reached the field under the popup";
+    EXPECT_TRUE(clickKey("Delete"));
+    EXPECT_EQ(f.field->text(), "4") << "Delete on the keypad reached the field under the popup";
     EXPECT_EQ(join(popup->heard), "2 delete");
     popup->removeFromSuperview();
     EXPECT_TRUE(clickKey("7"));
