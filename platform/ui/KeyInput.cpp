@@ -92,10 +92,10 @@ namespace {
     bool moveIntoList(KeyboardFocus& focus, const KeyEvent& event)
     {
         View* focused = focus.focusedView();
-        if (focused && focused->isTextInput())
+        if (focused && (focused->isTextInput() || focused->takesStrayArrows()))
             return false;
         for (View* stop : focus.chain()) {
-            if (stop == focused || !stop->takesStrayArrows())
+            if (!stop->takesStrayArrows())
                 continue;
             auto keep = stop->sharedView();
             if (!focus.focus(*stop, KeyboardFocus::Cause::Keyboard))

@@ -555,6 +555,13 @@ TEST(KeyboardFocus, PickersStepByLinesAndPages)
     EXPECT_EQ(joined(*log),
         "wheel 1 | wheel 2 | wheel 3 | wheel 4 | wheel 5 | wheel 6 | wheel 5 | wheel 4 | wheel 3 | wheel 2 | wheel 1 | "
         "wheel 0");
+
+    // An arrow the focused wheel does not take leaves the focus on it: it does not jump to the
+    // screen's other picker.
+    log->clear();
+    driver.pressKey(ui::Key::Left);
+    EXPECT_EQ(nameOf(focus().focusedView()), "Repeat");
+    EXPECT_EQ(joined(*log), "");
 }
 
 TEST(KeyboardFocus, NothingButTheFirstResponderAndLockShortcutsActUnderAnAppLock)
