@@ -92,7 +92,8 @@ const std::vector<KeyboardShortcuts::Entry>& KeyboardShortcuts::keyList()
             "Type into the amount of a new transaction or of an amount popup (the first key types over the "
             "amount shown)" },
         { "Delete", "Clear the amount of an amount popup" },
-        { "Up / Down", "Select the previous / next row; step a picker" },
+        { "Up / Down",
+            "Select the previous / next row (the list takes the focus, and the ring shows on the row); step a picker" },
         { "Page Up / Page Down", "Scroll a list a page; step a picker a page" },
         { "Home / End", "Select the first / last row of a list" },
         { "Alt+Left", "Go back" },

@@ -360,10 +360,10 @@ void RootViewCtrl::searchHistory()
             history->focusSearchField();
         return;
     }
-    // The pane's History takes the keys in its search when it appears, as after the quick action.
-    PurseAppShortcuts::instance().setAppShortcutType(std::string("searchType"));
-    PurseAppShortcuts::instance().setAppLaunchedWithShortcut(true);
+    // The pane shows History (already there, or sliding in) and its search takes the keys.
     openHistorySearch();
+    if (auto history = splitViewCtrl_ ? splitViewCtrl_->historyViewCtrl() : nullptr)
+        history->focusSearchField();
 }
 
 void RootViewCtrl::openReports()

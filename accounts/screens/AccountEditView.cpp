@@ -6,8 +6,8 @@
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -47,6 +47,14 @@ constexpr ui::Color kRefusalColor = ui::Color::rgb(1, 59 / 255.0, 48 / 255.0);
 constexpr double kMaximumPanelWidth = 540;
 const ui::Color kIncomeColor = ui::Color::fromRGBA8(0, 128, 0);
 const ui::Color kExpenseColor = ui::Color::fromRGBA8(255, 0, 0);
+
+// The opening balance's row: a stop of the keys (Tab reaches it after the name) that types
+// nothing itself. Digits typed while it has the focus go up the responder chain to the popup,
+// which works the keypad with them; Space and Enter are the popup's (Enter is Done).
+class BalanceRow : public ui::Control {
+protected:
+    bool activateByKey() override { return false; }
+};
 
 std::shared_ptr<ui::Label> addLabel(ui::View& parent, const char* font, double size)
 {
@@ -118,16 +126,16 @@ void AccountEditView::build()
         std::static_pointer_cast<ui::TextFieldDelegate>(std::static_pointer_cast<AccountEditView>(sharedView())));
     tableContainerView_->addSubview(accountNameTxtField_);
 
-    amountView_ = std::make_shared<ui::View>();
+    amountView_ = std::make_shared<BalanceRow>();
     // The keyboard's focus names the row when Tab reaches it.
     amountView_->setAccessibilityLabel(base::L("Opening Balance"));
     tableContainerView_->addSubview(amountView_);
-    auto tap = std::make_shared<ui::TapGestureRecognizer>();
-    tap->addTarget([weak](ui::GestureRecognizer&) {
-        if (auto popup = weak.lock())
-            popup->amountViewTapped();
-    });
-    amountView_->addGestureRecognizer(tap);
+    amountView_->addAction(
+        [weak](ui::Control&) {
+            if (auto popup = weak.lock())
+                popup->amountViewTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
     openBalanceImageView_ = addIcon(*amountView_, "ie_amount.png");
     currencyTitleLabel_ = addLabel(*amountView_, "Avenir-Medium", 15);
     currencyTitleLabel_->setText(base::L("Opening Balance"));
@@ -258,7 +266,6 @@ void AccountEditView::didMoveToWindow()
     // The name field takes the keyboard once, when the popup first shows.
     if (window() && !focused_) {
         focused_ = true;
-        window()->keyboardFocus().addTypingStop(*amountView_, *this);
         accountNameTxtField_->becomeFirstResponder();
     }
 }
@@ -310,29 +317,30 @@ bool AccountEditView::isPositiveNumber(const std::string& text)
 
 void AccountEditView::amountViewTapped()
 {
-    // The popup takes the keyboard from the name field, for the keypad.
-    if (!becomeFirstResponder())
-        accountNameTxtField_->resignFirstResponder();
+    // The name field lets go of the keyboard: what is typed now works the keypad.
+    accountNameTxtField_->resignFirstResponder();
 }
 
 bool AccountEditView::textFieldShouldReturn(ui::TextField& field)
 {
-    if (!becomeFirstResponder())
+    // Enter in the name goes on to the opening balance, with the ring, for the keypad.
+    auto* host = window();
+    if (!host || !host->keyboardFocus().focus(*amountView_))
         field.resignFirstResponder();
     return false;
 }
 
-void AccountEditView::insertText(const std::string& text)
+bool AccountEditView::typeIntoScreen(const std::string& text)
 {
-    if (!closing_)
-        calcView_->typeText(text);
+    if (closing_ || !VXCalcButtonView::isCalculatorText(text))
+        return false;
+    calcView_->typeText(text);
+    return true;
 }
 
-bool AccountEditView::keyDown(const ui::KeyEvent& event)
+bool AccountEditView::handleOwnKey(const ui::KeyEvent& event)
 {
-    if (!closing_ && calcView_->handleKey(event))
-        return true;
-    return ui::View::keyDown(event);
+    return !closing_ && calcView_->handleKey(event);
 }
 
 void AccountEditView::doneButtonTapped()

@@ -13,6 +13,7 @@
 
 namespace ui {
 class Button;
+class Control;
 class ImageView;
 class Label;
 }
@@ -56,13 +57,12 @@ public:
     // the account's id, the name and a UUID, must fit the store's bound of a text).
     static std::string nameTooLongMessage();
 
-    // The physical keyboard, once the name field has let go of it (Enter in the field, or a tap on
-    // the opening balance): typed digits, operators and Backspace work the keypad.
-    bool canBecomeFirstResponder() const override { return !closing_; }
-    void insertText(const std::string& text) override;
-    bool keyDown(const ui::KeyEvent& event) override;
-    // Enter is Done and Escape is Cancel; Tab reaches the opening balance after the name (the
-    // amount row is a stop of the keyboard's focus chain that gives the popup the keyboard).
+    // The physical keyboard, once the name field has let go of it (Enter in the field moves the
+    // focus to the opening balance; a tap there, or Tab, does too): typed digits, operators,
+    // Backspace and Delete work the keypad, as they come up the responder chain.
+    bool typeIntoScreen(const std::string& text) override;
+    bool handleOwnKey(const ui::KeyEvent& event) override;
+    // Enter is Done and Escape is Cancel; Tab reaches the opening balance after the name.
     bool performDefaultAction() override;
     bool performCancelAction() override;
 
@@ -106,7 +106,7 @@ private:
     std::shared_ptr<ui::ImageView> accountImageView_;
     std::shared_ptr<ui::ImageView> openBalanceImageView_;
     std::shared_ptr<ui::TextField> accountNameTxtField_;
-    std::shared_ptr<ui::View> amountView_; // the tappable opening-balance row
+    std::shared_ptr<ui::Control> amountView_; // the opening-balance row: a stop of the keys, tappable
     std::shared_ptr<ui::Label> currencyTitleLabel_;
     std::shared_ptr<ui::Label> currencyValueLabel_;
     std::shared_ptr<ui::Label> currencyLabel_;

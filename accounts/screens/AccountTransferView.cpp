@@ -307,7 +307,6 @@ void AccountTransferView::didSelectRowAtIndexPath(ui::TableView& tableView, cons
         amountDecimalPad_->setDecimalDelegate_(std::static_pointer_cast<VXDeciBoardViewDelegate>(self));
         amountDecimalPad_->setAmount_(row == Row::Amount ? amount_ : receivedAmount_);
         popupView_->addSubview(amountDecimalPad_);
-        becomeFirstResponder();
         setNeedsLayout();
         tableView.reloadData();
         break;
@@ -368,7 +367,6 @@ void AccountTransferView::closeDecimalPad()
 {
     if (!amountDecimalPad_)
         return;
-    resignFirstResponder();
     amountDecimalPad_->removeFromSuperview();
     amountDecimalPad_.reset();
     tableView_value_->reloadData();
@@ -392,12 +390,6 @@ bool AccountTransferView::performCancelAction()
     return true;
 }
 
-void AccountTransferView::insertText(const std::string& text)
-{
-    if (amountDecimalPad_)
-        amountDecimalPad_->typeText(text);
-}
-
 bool AccountTransferView::typeIntoScreen(const std::string& text)
 {
     // Digits typed on the sheet go into its amount, as on the add screen: the keypad opens.
@@ -411,11 +403,9 @@ bool AccountTransferView::typeIntoScreen(const std::string& text)
     return amountDecimalPad_ && amountDecimalPad_->typeText(text);
 }
 
-bool AccountTransferView::keyDown(const ui::KeyEvent& event)
+bool AccountTransferView::handleOwnKey(const ui::KeyEvent& event)
 {
-    if (amountDecimalPad_ && amountDecimalPad_->handleKey(event))
-        return true;
-    return ui::View::keyDown(event);
+    return amountDecimalPad_ && amountDecimalPad_->handleKey(event);
 }
 
 void AccountTransferView::didSelectAccount(const std::shared_ptr<AccountRecord>& account)

@@ -78,12 +78,11 @@ public:
     const std::shared_ptr<ui::TableView>& tableView_() const { return tableView_value_; }
     VXDeciBoardView* amountDecimalPad() const { return amountDecimalPad_.get(); }
 
-    // While the amount keypad is open, the physical keyboard types on it (digits, the point,
-    // Backspace), as it does in the add popup.
-    bool canBecomeFirstResponder() const override { return amountDecimalPad_ != nullptr; }
-    void insertText(const std::string& text) override;
+    // The physical keyboard types into the amount as the keys come up the responder chain: digits
+    // and the point open the amount keypad when it is closed and type on it (Backspace too), as
+    // in the add popup.
     bool typeIntoScreen(const std::string& text) override;
-    bool keyDown(const ui::KeyEvent& event) override;
+    bool handleOwnKey(const ui::KeyEvent& event) override;
     // Enter puts the amount keypad away while it shows, else is Done; Escape puts the keypad away
     // (keeping the amount), else is Cancel.
     bool performDefaultAction() override;

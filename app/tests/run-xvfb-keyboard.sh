@@ -5,7 +5,8 @@
 #    Category row, "Insur" typed goes to the category search and Enter picks the one match; End
 #    and Space open the note, typed, and Ctrl+Enter keeps it; Enter saves the expense.
 # 2. Ctrl+N, "3", Enter; Home, Down, Down and Space open the date picker, Down, Down and Page Down
-#    step it (two days and a month on), Enter keeps it; Enter saves.
+#    step it (two days and a month on), Enter keeps it; the ring is back on the Date row, where
+#    Enter would open the picker again, and Ctrl+S saves.
 # 3. Ctrl+N, "7", Enter; Escape asks to discard, Escape keeps editing, Escape asks again and Enter
 #    keeps editing too (it presses the button drawn bold); asked once more, Tab to Discard and
 #    Space discards.
@@ -59,7 +60,7 @@ app_settled
 app_press Down Down Next
 message="Enter never kept the stepped date" app_press_for 'Date row shows: ' Return
 app_settled
-message="Enter never saved the dated form" app_press_for 'Add screen saved: \$3\.00' Return
+message="Ctrl+S never saved the dated form" app_press_for 'Add screen saved: \$3\.00' ctrl+s
 app_settled
 
 # 3. Escape out of a typed form through its question: Escape and Enter keep editing, Discard

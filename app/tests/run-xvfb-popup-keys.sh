@@ -8,7 +8,8 @@
 # 2. Ctrl+N, "8", Enter; Escape asks to discard, Enter keeps editing (the button drawn bold);
 #    Ctrl+S saves.
 # 3. Ctrl+N, "42.50", Enter; Home and Space open the amount popup on 42.50, "45.80" typed over it,
-#    Enter keeps it; Enter saves.
+#    Enter keeps it; the ring is back on the Amount row, which Enter would open again, and Ctrl+S
+#    saves.
 # 4. An account transfer on a past date with a comment: Tab to the Settings tab, Space; Tab to its
 #    list, Down to Utilities, Enter; Tab to its list, Down and Enter open Account Transfer. On the
 #    sheet's list, Down and Space open a row, the list keeping its row while a popup shows: From
@@ -93,7 +94,7 @@ app_settled
 app_type "45.80" 120
 message="Enter never kept the amount typed over" app_press_for 'Amount row shows: \$45\.80' Return
 app_settled
-message="Enter never saved the typed-over amount" app_press_for 'Add screen saved: \$45\.80' Return
+message="Ctrl+S never saved the typed-over amount" app_press_for 'Add screen saved: \$45\.80' ctrl+s
 app_settled
 
 # 4. A transfer of 2.50 from Cash (which holds 3.00) to Home on a date three days back, with a

@@ -295,15 +295,6 @@ void HistoryViewController::viewWillDisappear(bool animated)
     ui::ViewController::viewWillDisappear(animated);
 }
 
-bool HistoryViewController::keyDown(const ui::KeyEvent& event)
-{
-    if (event.key == ui::Key::Character && event.character == U'f' && event.control && !event.alt) {
-        focusSearchField();
-        return true;
-    }
-    return ui::ViewController::keyDown(event);
-}
-
 bool HistoryViewController::performCancelAction()
 {
     if (!isSearchActive_)

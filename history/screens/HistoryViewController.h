@@ -65,13 +65,11 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    // Ctrl+F puts the keyboard in the search field, its text selected.
-    bool keyDown(const ui::KeyEvent& event) override;
     // Escape while a search is on show ends it, as Cancel does, wherever on the screen the keys
     // are (the field, its scope bar, the rows).
     bool performCancelAction() override;
     // Puts the keyboard in the search field with its text selected; the view is made first when
-    // it was not yet.
+    // it was not yet. The app's Ctrl+F (a shortcut of its window) comes here.
     void focusSearchField();
 
     // Reads the current period again (in the background) and shows it.

@@ -236,14 +236,16 @@ void VXCalcButtonView::animateButton(ui::Button& button)
     auto highlight = theme->common_color_set_.tablecell_highlight_color_;
     auto normal = theme->bg_color_set_.text_bg_color_;
     auto keep = std::static_pointer_cast<ui::Button>(button.shared_from_this());
+    // The key stays where it is: the next key typed or clicked meanwhile is not held for the flash.
+    constexpr auto kFlashOptions = ui::AnimationOptions::AllowUserInteraction;
     ui::Animator::animateWithDuration(
-        kFlashSeconds,
+        kFlashSeconds, 0, kFlashOptions,
         [keep, highlight] {
             keep->setBackgroundColor(highlight);
             keep->setTransform(ui::AffineTransform::identity().scaled(kFlashScale, kFlashScale));
         },
         [keep, normal](bool) {
-            ui::Animator::animateWithDuration(kFlashSeconds, [keep, normal] {
+            ui::Animator::animateWithDuration(kFlashSeconds, 0, kFlashOptions, [keep, normal] {
                 keep->setBackgroundColor(normal);
                 keep->setTransform(ui::AffineTransform::identity());
             });
@@ -400,11 +402,16 @@ bool VXCalcButtonView::handleKey(const ui::KeyEvent& event)
     }
     if (event.key != ui::Key::Backspace)
         return false;
+    typeBackspace();
+    return true;
+}
+
+void VXCalcButtonView::typeBackspace()
+{
     typesOver_ = false;
     if (auto button = buttonFor("backspace"))
         animateButton(*button);
     handleBackspace();
-    return true;
 }
 
 std::shared_ptr<ui::Button> VXCalcButtonView::buttonFor(std::string_view name) const

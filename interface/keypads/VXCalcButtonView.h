@@ -72,6 +72,8 @@ public:
     static bool isCalculatorText(std::string_view text);
     // Backspace, and Delete, which clears; false for the other keys, which the owner handles.
     bool handleKey(const ui::KeyEvent& event);
+    // Backspace as the keyboard gives it: deletes as the key does and flashes it.
+    void typeBackspace();
 
     void setColors();
     const std::vector<std::shared_ptr<ui::Button>>& buttons_() const { return keys_; }

@@ -1,14 +1,12 @@
 #include "interface/pickers/AmountViewCtrl.h"
 
 #include <cmath>
-#include <functional>
 
 #include "platform/base/Locale.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Responder.h"
 
 #include "accounts/AmountFormatter.h"
 #include "entry/CalcExpression.h"
@@ -24,23 +22,6 @@ namespace {
 constexpr double kPhonePadHeight = 216;
 constexpr double kTabletPadTop = 272;
 constexpr double kTabletPadHeight = 400;
-
-// Takes the keys of the physical keyboard while the screen shows and hands them to it.
-class KeyCatcher : public ui::View {
-public:
-    KeyCatcher(std::function<void(std::string_view)> text, std::function<bool(const ui::KeyEvent&)> key)
-        : text_(std::move(text))
-        , key_(std::move(key))
-    {
-    }
-    bool canBecomeFirstResponder() const override { return true; }
-    void insertText(const std::string& text) override { text_(text); }
-    bool keyDown(const ui::KeyEvent& event) override { return key_(event) || ui::View::keyDown(event); }
-
-private:
-    std::function<void(std::string_view)> text_;
-    std::function<bool(const ui::KeyEvent&)> key_;
-};
 
 } // namespace
 
@@ -66,10 +47,6 @@ void AmountViewCtrl::viewDidLoad()
         &numFormatter_, CalcExpression::readAmount(amountTxt_value_).value_or(base::Decimal())));
     box->addSubview(amountLabel_);
     addActivityIndicator();
-
-    keyCatcher_ = std::make_shared<KeyCatcher>([this](std::string_view text) { typeText(text); },
-        [this](const ui::KeyEvent& event) { return typeKey(event); });
-    view()->addSubview(keyCatcher_);
 }
 
 void AmountViewCtrl::viewWillAppear(bool animated)
@@ -90,12 +67,6 @@ void AmountViewCtrl::viewWillAppear(bool animated)
         view()->addSubview(phonePad_);
     }
     ui::ViewController::viewWillAppear(animated);
-}
-
-void AmountViewCtrl::viewDidAppear(bool animated)
-{
-    ui::ViewController::viewDidAppear(animated);
-    keyCatcher_->becomeFirstResponder();
 }
 
 ui::View* AmountViewCtrl::pad() const
@@ -141,10 +112,14 @@ void AmountViewCtrl::typeText(std::string_view text)
     }
 }
 
-bool AmountViewCtrl::typeKey(const ui::KeyEvent& event)
+bool AmountViewCtrl::typeIntoScreen(const std::string& text)
 {
-    if (event.key != ui::Key::Backspace || event.control || event.alt)
-        return false;
+    typeText(text);
+    return true;
+}
+
+bool AmountViewCtrl::deleteBackwardInScreen()
+{
     applyKey(DecimalTypingRule::kBackspaceTag);
     return true;
 }

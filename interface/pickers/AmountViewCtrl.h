@@ -12,7 +12,6 @@
 
 namespace ui {
 class Label;
-struct KeyEvent;
 }
 class VxDecimalPadView;
 class VXiPadDecimalPadView;
@@ -21,7 +20,8 @@ class VXiPadDecimalPadView;
 // with the amount in the account's currency over a number pad (the phone pad, or the tablet pad
 // with its own Done). It keeps the typed text and applies DecimalTypingRule to every key; the
 // first digit or point, by pad or keyboard, replaces the amount it opened on (Backspace edits
-// it). The physical keyboard types digits, the point (also the locale's separator) and Backspace. "Back"
+// it). The physical keyboard types digits, the point (also the locale's separator) and Backspace:
+// the screen takes them on the keys' way up the responder chain (typeIntoScreen). "Back"
 // hands the text to the delegate, which pops the screen. Main thread; made with std::make_shared,
 // given setNumFormatter_ and setDelegate before it is pushed.
 class AmountViewCtrl : public PushedPickerViewCtrl, public VXDecimalPadDelegate {
@@ -35,7 +35,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
 
     void decimalPadDidButtonClicked(ui::Button& key) override;
     // "Back": tells the delegate the typed text; the screen does not close itself.
@@ -46,9 +45,11 @@ public:
     ui::Label* amountBtn_() const { return amountLabel_.get(); }
     ui::View* pad() const;
 
-    // The physical keyboard's text and keys, as the screen's key catcher passes them on.
+    // The physical keyboard's text: digits and the point; anything else is passed over.
     void typeText(std::string_view text);
-    bool typeKey(const ui::KeyEvent& event);
+    // Typed text and Backspace while no text input has the keys.
+    bool typeIntoScreen(const std::string& text) override;
+    bool deleteBackwardInScreen() override;
 
 private:
     void applyKey(int tag);
@@ -60,5 +61,4 @@ private:
     base::NumberFormatter numFormatter_ { base::NumberStyle::Currency };
     std::shared_ptr<VxDecimalPadView> phonePad_;
     std::shared_ptr<VXiPadDecimalPadView> tabletPad_;
-    std::shared_ptr<ui::View> keyCatcher_; // first responder while the screen shows
 };

@@ -252,7 +252,7 @@ void PopupFrameView::answerAndClose(const std::function<void()>& tell)
     closeInAnimation();
 }
 
-void PopupFrameView::closeInAnimation()
+void PopupFrameView::closeInAnimation(double delay)
 {
     if (closing_)
         return;
@@ -261,7 +261,7 @@ void PopupFrameView::closeInAnimation()
     auto self = std::static_pointer_cast<PopupFrameView>(shared_from_this());
     bool fades = bottomBarOnClose_ == BottomBarOnClose::Fades;
     ui::Animator::animateWithDurationUsingSpring(
-        kSpringSeconds, 0, kSpringDamping, kSpringVelocity, ui::AnimationOptions::CurveLinear,
+        kSpringSeconds, delay, kSpringDamping, kSpringVelocity, ui::AnimationOptions::CurveLinear,
         [this, fades] {
             if (fades) {
                 bottomCtrlView_->setAlpha(0);

@@ -51,8 +51,10 @@ public:
     bool isSaveEnabled() const;
 
     void openInAnimation();
-    // Closes once; later calls do nothing.
-    void closeInAnimation();
+    // Closes once; later calls do nothing. With a delay the popup stays as it is for that long
+    // first (a pick shows its tick), already closing: the close is one animation from the call on,
+    // so input that comes meanwhile waits for it and lands on what lies behind (ui::HeldInput).
+    void closeInAnimation(double delay = 0);
     bool isClosing() const { return closing_; }
     // Whether the popup may still give its answer (Done, Close, a pick): it has given none and is
     // not closing.

@@ -7,8 +7,8 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/EventDispatcher.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/PointerInput.h"
 #include "platform/ui/Screen.h"
 
 #include "interface/AppCentral.h"
@@ -30,7 +30,7 @@ inline void resetInterfaceState()
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     storetest::resetStoreState();
     ui::EventDispatcher::cancelAllTouches();
-    ui::PointerInput::reset();
+    ui::HeldInput::reset();
     ui::Keyboard::reset();
     ui::Application::sharedApplication().reset();
     ui::Screen::main().reset();

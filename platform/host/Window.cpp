@@ -20,8 +20,8 @@
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/FramePainter.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/Pasteboard.h"
-#include "platform/ui/PointerInput.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -223,7 +223,7 @@ void Window::handleWindowEvent(WindowEvent event)
         // The button may be released where we cannot see it; no finger may stay down, now or
         // once a held press is delivered.
         ui::EventDispatcher::cancelAllTouches();
-        ui::PointerInput::pointerLost();
+        ui::HeldInput::pointerLost();
         call(onFocusLost);
         break;
     case WindowEvent::Minimized:

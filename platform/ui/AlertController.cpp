@@ -84,7 +84,7 @@ namespace {
         }
         bool isScrollable() const { return contentSize().height > bounds().height() + 0.5; }
         bool acceptsFocus() const override { return isScrollable(); }
-        bool takesArrowsUnfocused() const override { return isScrollable(); }
+        bool takesStrayArrows() const override { return isScrollable(); }
         std::string accessibilityLabel() const override { return message_->accessibilityLabel(); }
         bool handleOwnKey(const KeyEvent& event) override
         {

@@ -510,7 +510,7 @@ bool Animator::hasPendingCompletions()
     return !state().pendingCompletions.empty();
 }
 
-std::uint64_t Animator::touchHoldingMark()
+std::uint64_t Animator::inputHoldingMark()
 {
     std::uint64_t mark = 0;
     for (const auto& animation : state().running) {

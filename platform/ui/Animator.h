@@ -17,7 +17,7 @@ class View;
 // and out is the default.
 enum class AnimationOptions : unsigned {
     None = 0,
-    AllowUserInteraction = 1u << 1, // the animated views keep taking touches
+    AllowUserInteraction = 1u << 1, // the animated views keep taking touches, and input is not held (ui::HeldInput)
     BeginFromCurrentState = 1u << 2, // always so here; kept for readable call sites
     CurveEaseInOut = 0u << 16,
     CurveEaseIn = 1u << 16,
@@ -85,11 +85,13 @@ public:
     // True when completions wait for the next tick.
     static bool hasPendingCompletions();
 
-    // ---- For pointer input (ui::PointerInput) ----
+    // ---- For held input (ui::HeldInput) ----
     // A mark of the view animations running now that take no touches (started without
-    // AllowUserInteraction); 0 when none runs.
-    static std::uint64_t touchHoldingMark();
-    // True once every animation that the mark covered has ended and the completions due have run.
+    // AllowUserInteraction): the latest of them; 0 when none runs. Input that comes meanwhile
+    // waits for them.
+    static std::uint64_t inputHoldingMark();
+    // True once every animation that the mark covered has ended and every completion due has run
+    // (a completion may still remove the view the input would land on).
     static bool hasPassedMark(std::uint64_t mark);
 
     // ---- For ui::View ----

@@ -132,7 +132,7 @@ public:
     // selection (Up and Down to the nearest item of the line above or below), Page Up, Page Down,
     // Home and End scroll; Space and Enter open the selected item. The ring goes around that item.
     bool acceptsFocus() const override { return true; }
-    bool takesArrowsUnfocused() const override { return true; }
+    bool takesStrayArrows() const override { return true; }
     bool handleOwnKey(const KeyEvent& event) override;
     bool selectChosenEntry() override;
     int entryCount() const override;

@@ -56,7 +56,7 @@ public:
 
     // Keyboard: Up and Down step a day (a time picker its minutes), Page Up and Page Down a month
     // (an hour), within the limits, as the wheels would.
-    bool takesArrowsUnfocused() const override { return true; }
+    bool takesStrayArrows() const override { return true; }
     bool handleOwnKey(const KeyEvent& event) override;
 
 protected:

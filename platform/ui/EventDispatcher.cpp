@@ -246,42 +246,6 @@ std::optional<Point> EventDispatcher::wheelLocationInWindow()
     return dispatchState().wheelLocation;
 }
 
-namespace {
-
-    std::shared_ptr<Responder> firstResponder()
-    {
-        Window* key = Screen::main().keyWindow();
-        if (!key || !key->firstResponder())
-            return nullptr;
-        return key->firstResponder()->shared_from_this();
-    }
-
-} // namespace
-
-bool EventDispatcher::keyDown(const KeyEvent& event)
-{
-    auto responder = firstResponder();
-    return responder && responder->keyDown(event);
-}
-
-bool EventDispatcher::insertText(const std::string& text)
-{
-    auto responder = firstResponder();
-    if (!responder)
-        return false;
-    responder->insertText(text);
-    return true;
-}
-
-bool EventDispatcher::deleteBackward()
-{
-    auto responder = firstResponder();
-    if (!responder)
-        return false;
-    responder->deleteBackward();
-    return true;
-}
-
 std::optional<base::Date> EventDispatcher::nextDeadline()
 {
     std::optional<base::Date> earliest;

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "platform/base/Date.h"
 #include "platform/ui/Geometry.h"
-#include "platform/ui/Responder.h"
 #include "platform/ui/Touch.h"
 
 namespace ui {
@@ -21,7 +19,7 @@ class Window;
 //   Later phases of the same finger go to the same window and view. Timestamps come from
 //   base::Clock.
 // - wheel scrolling: to the innermost view under the pointer, bubbling up the responder chain.
-// - keys and text: to the key window's first responder.
+// Keys and typed text do not come here: they have one door of their own, ui::KeyInput.
 // Main thread only.
 class EventDispatcher {
 public:
@@ -36,10 +34,6 @@ public:
     // While scrollWheel delivers an event: where the pointer is, in the coordinates of the window
     // under it (for a view that scrolls only the part under the pointer). Nothing otherwise.
     static std::optional<Point> wheelLocationInWindow();
-    static bool keyDown(const KeyEvent& event);
-    // False when there is no first responder.
-    static bool insertText(const std::string& text);
-    static bool deleteBackward();
 
     // For the run loop: recognizers waiting for a deadline (long presses, tap timeouts).
     static std::optional<base::Date> nextDeadline();

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/base/ValidText.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/KeyCommands.h"
 #include "platform/ui/KeyboardFocus.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -33,15 +33,9 @@ namespace {
         }
     }
 
-    // The keys that choose a row of a list (Home and End choose a table's first or last).
-    bool choosesRow(const KeyEvent& event)
-    {
-        return event.key == Key::Up || event.key == Key::Down || event.key == Key::Left || event.key == Key::Right
-            || event.key == Key::Home || event.key == Key::End;
-    }
-
-    // The view of the front-most screen in `view`'s tree: the deepest view a controller owns,
-    // front-most first (later subviews lie over earlier ones).
+    // The view of the front-most screen in `view`'s tree: the deepest view a controller owns that
+    // is in sight, front-most first (later subviews lie over earlier ones). A controller's view
+    // parked out of sight (empty, or beyond the window's edges) is no screen of the user's.
     View* frontScreenView(View& view)
     {
         if (!view.isShownForInput())
@@ -51,7 +45,7 @@ namespace {
             if (View* screen = frontScreenView(**it))
                 return screen;
         }
-        return view.owningController() ? &view : nullptr;
+        return view.owningController() && view.isShownOnScreen() ? &view : nullptr;
     }
 
     // The first responder of `window` while it lies in the key scope.
@@ -93,64 +87,40 @@ namespace {
         return view.pressForKeyRole(role);
     }
 
-    // The scope's list or picker that the arrows move while nothing that takes them is focused.
-    View* primaryStepper(KeyboardFocus& focus)
+    // An arrow, Page Up or Down, Home or End that nothing on the key's path took: the focus moves
+    // into the scope's list or picker (the first in the chain that takes stray arrows), with its
+    // ring, and the key acts there. A text input that has the keys keeps them, and a list that has
+    // the focus already took what it takes.
+    bool moveIntoList(KeyboardFocus& focus, const KeyEvent& event)
     {
+        View* focused = focus.focusedView();
+        if (focused && (focused->isTextInput() || focused->takesStrayArrows()))
+            return false;
         for (View* stop : focus.chain()) {
-            if (stop->takesArrowsUnfocused())
-                return stop;
+            if (!stop->takesStrayArrows())
+                continue;
+            auto keep = stop->sharedView();
+            if (!focus.focus(*stop, KeyboardFocus::Cause::Keyboard))
+                return false;
+            (void)stop->handleOwnKey(event);
+            return true;
         }
-        return nullptr;
-    }
-
-    bool stepUnfocused(KeyboardFocus& focus, const KeyEvent& event)
-    {
-        View* list = primaryStepper(focus);
-        if (!list)
-            return false;
-        auto keep = list->sharedView();
-        if (!list->handleOwnKey(event))
-            return false;
-        // The ring goes where the arrows act, so that Space and Enter act there too; with nothing
-        // focused the list just remembers that its row was chosen.
-        if (focus.focusedView() && focus.focusedView() != list)
-            focus.focus(*list);
-        else if (choosesRow(event))
-            focus.setSteppedList(list);
-        return true;
-    }
-
-    // Enter or Space that nothing took: the row the arrows chose opens.
-    bool openSteppedRow(KeyboardFocus& focus)
-    {
-        View* list = focus.steppedList();
-        if (!list)
-            return false;
-        auto keep = list->sharedView();
-        return list->handleOwnKey(KeyEvent::space());
+        return false;
     }
 
     // The answer of the key scope (or, with no popup in front, of the window) to a key nothing
-    // on its path took.
+    // on its path took. Escape that nothing took closes a popup by its cancel control; going back
+    // is the navigation controllers' own answer on the path (performCancelAction).
     bool answerUnclaimed(Window& window, const KeyEvent& event)
     {
         auto& focus = window.keyboardFocus();
         auto scope = focus.scope().sharedView();
-        if (event.isCancelKey()) {
-            // A sheet that is a navigation stack goes back (or away) on its bar; a plain popup
-            // only by its own cancel.
-            if (focus.isInPopup())
-                return pressRole(*scope, KeyRole::Cancel)
-                    || (frontScreenView(*scope) && NavigationController::goBackInKeyWindow());
-            return NavigationController::goBackInKeyWindow();
-        }
-        if (event.isDefaultKey()) {
-            if (event.key == Key::Return && event.hasNoModifiers() && openSteppedRow(focus))
-                return true;
+        if (event.isCancelKey())
+            return focus.isInPopup() && pressRole(*scope, KeyRole::Cancel);
+        if (event.isDefaultKey())
             return pressRole(*scope, KeyRole::Default);
-        }
         if (isSteppingKey(event))
-            return stepUnfocused(focus, event);
+            return moveIntoList(focus, event);
         return false;
     }
 
@@ -174,6 +144,63 @@ namespace {
         return key ? std::static_pointer_cast<Window>(key->sharedView()) : nullptr;
     }
 
+    bool deliverKeyNow(const KeyEvent& event)
+    {
+        auto window = keyWindow();
+        if (!window)
+            return false;
+        const bool locked = KeyInput::isLocked();
+        auto& focus = window->keyboardFocus();
+        focus.updateRing(); // an overlay's focus enters it before its first key
+        if (event.key == Key::Tab && !event.control && !event.alt)
+            return focus.moveFocus(event.shift);
+        auto start = startOf(*window, event);
+        bool taken = start->keyDown(event);
+        // Backspace nobody took deletes in the first responder.
+        if (!taken && event.key == Key::Backspace && !event.control && !event.alt && start->isFirstResponder()) {
+            start->deleteBackward();
+            taken = true;
+        }
+        if (!taken && !locked)
+            taken = answerUnclaimed(*window, event);
+        if (!taken)
+            taken = performShortcut(*window, event, locked);
+        focus.updateRing();
+        return taken;
+    }
+
+    bool deliverTextNow(const std::string& text)
+    {
+        auto window = keyWindow();
+        if (!window)
+            return false;
+        auto& focus = window->keyboardFocus();
+        focus.updateRing();
+        auto responder = firstResponderInScope(*window);
+        if (text == " ") {
+            // Space presses the focused control.
+            View* focused = focus.focusedView();
+            if (focused && !focused->isTextInput() && focused->keyDown(KeyEvent::space())) {
+                focus.updateRing();
+                return true;
+            }
+        }
+        if (!responder)
+            responder = startOf(*window, KeyEvent {});
+        if (responder->typeText(text))
+            return true;
+        if (KeyInput::isLocked())
+            return false;
+        // Typing that nothing took searches: the scope's search field takes the keyboard.
+        for (View* stop : focus.chain()) {
+            if (stop->takesStrayTyping() && focus.focus(*stop)) {
+                stop->insertText(text);
+                return true;
+            }
+        }
+        return false;
+    }
+
 } // namespace
 
 bool KeyInput::isLocked()
@@ -184,66 +211,23 @@ bool KeyInput::isLocked()
 
 bool KeyInput::deliverKey(const KeyEvent& event)
 {
-    auto window = keyWindow();
-    if (!window)
-        return false;
-    const bool locked = isLocked();
-    // Escape first ends a paste that waits for another program's text.
+    // Escape first ends a paste that waits for another program's text, even while views move.
     if (event.key == Key::Escape && event.hasNoModifiers() && Pasteboard::general().cancelRead())
         return true;
-    auto& focus = window->keyboardFocus();
-    focus.updateRing(); // an overlay's focus enters it before its first key
-    if (event.key == Key::Tab && !event.control && !event.alt)
-        return focus.moveFocus(event.shift);
-    auto start = startOf(*window, event);
-    bool taken = start->keyDown(event);
-    // Backspace nobody took deletes in the first responder.
-    if (!taken && event.key == Key::Backspace && !event.control && !event.alt && start->isFirstResponder()) {
-        start->deleteBackward();
-        taken = true;
-    }
-    if (!taken && !locked)
-        taken = answerUnclaimed(*window, event);
-    if (!taken)
-        taken = performShortcut(*window, event, locked);
-    focus.updateRing();
-    return taken;
+    if (HeldInput::holdIfNeeded(HeldInput::Kind::Key, [event] { (void)deliverKeyNow(event); }))
+        return true;
+    return deliverKeyNow(event);
 }
 
 bool KeyInput::deliverText(const std::string& typed)
 {
     // Text from an input method is valid text without control characters before anything keeps it.
     const std::string text = base::validText(typed, base::LineBreaks::Keep).text;
-    auto window = keyWindow();
-    if (!window || text.empty())
+    if (text.empty())
         return false;
-    auto& focus = window->keyboardFocus();
-    focus.updateRing();
-    auto responder = firstResponderInScope(*window);
-    if (text == " ") {
-        // Space presses the focused control, else opens the row the arrows chose.
-        View* focused = focus.focusedView();
-        if (focused && !focused->isTextInput() && focused->keyDown(KeyEvent::space())) {
-            focus.updateRing();
-            return true;
-        }
-        if (!focused && !responder && openSteppedRow(focus))
-            return true;
-    }
-    if (!responder)
-        responder = startOf(*window, KeyEvent {});
-    if (responder->typeText(text))
+    if (HeldInput::holdIfNeeded(HeldInput::Kind::Key, [text] { (void)deliverTextNow(text); }))
         return true;
-    if (isLocked())
-        return false;
-    // Typing that nothing took searches: the scope's search field takes the keyboard.
-    for (View* stop : focus.chain()) {
-        if (stop->takesStrayTyping() && focus.focus(*stop)) {
-            stop->insertText(text);
-            return true;
-        }
-    }
-    return false;
+    return deliverTextNow(text);
 }
 
 void KeyInput::pointerPressed(Point screenPoint)

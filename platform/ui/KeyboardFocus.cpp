@@ -145,18 +145,9 @@ bool KeyboardFocus::isInPopup() const
     return &scope() != &window_;
 }
 
-Responder* KeyboardFocus::typingStopTarget(const View& view) const
-{
-    for (const auto& entry : typingStops_) {
-        if (entry.stop.lock().get() == &view)
-            return entry.takesKeys.lock().get();
-    }
-    return nullptr;
-}
-
 bool KeyboardFocus::isStop(const View& view) const
 {
-    return view.acceptsFocus() || typingStopTarget(view) != nullptr;
+    return view.acceptsFocus();
 }
 
 void KeyboardFocus::collect(View& view, std::vector<std::pair<Rect, std::vector<View*>>>& units) const
@@ -234,9 +225,6 @@ bool KeyboardFocus::focus(View& view, Cause cause)
     if (stop->isTextInput()) {
         if (!stop->isFirstResponder() && !stop->becomeFirstResponder())
             return false;
-    } else if (Responder* takesKeys = typingStopTarget(*stop)) {
-        if (!takesKeys->isFirstResponder() && !takesKeys->becomeFirstResponder())
-            return false;
     } else if (auto* current = window_.firstResponderView(); current && current->isTextInput()) {
         // The keys leave the text input for the control; a field that refuses keeps the focus.
         if (!current->resignFirstResponder())
@@ -262,7 +250,6 @@ bool KeyboardFocus::moveFocus(bool backwards)
     auto stops = chain();
     if (stops.empty())
         return false;
-    setSteppedList(nullptr);
     // Where the keys are now: the focused stop, else the stop holding the first responder.
     View* current = focusedView();
     if (!current)
@@ -344,26 +331,6 @@ Rect KeyboardFocus::ringRect(View& view) const
     return frame;
 }
 
-View* KeyboardFocus::steppedList() const
-{
-    auto list = steppedList_.lock();
-    if (!list || list->window() != &window_)
-        return nullptr;
-    auto stops = chain();
-    return std::find(stops.begin(), stops.end(), list.get()) != stops.end() ? list.get() : nullptr;
-}
-
-void KeyboardFocus::setSteppedList(View* list)
-{
-    steppedList_ = list ? list->sharedView() : nullptr;
-}
-
-void KeyboardFocus::addTypingStop(View& stop, Responder& takesKeys)
-{
-    std::erase_if(typingStops_, [](const TypingStop& entry) { return entry.stop.expired(); });
-    typingStops_.push_back({ stop.sharedView(), takesKeys.weak_from_this() });
-}
-
 void KeyboardFocus::pointerPressed(Point point)
 {
     View* hit = window_.hitTest(point);
@@ -374,7 +341,6 @@ void KeyboardFocus::pointerPressed(Point point)
     pendingOverlay_.reset();
     pendingEntry_.reset();
     ringShown_ = false;
-    setSteppedList(nullptr);
     // Text inputs take the keyboard on the touch itself; the focus only follows.
     entryFor(scope()).focused = stop ? stop->sharedView() : nullptr;
     updateRing();
@@ -389,7 +355,6 @@ void KeyboardFocus::overlayWillAppear(View& overlay)
 
 void KeyboardFocus::overlayDidAppear(View& overlay)
 {
-    setSteppedList(nullptr);
     pendingOverlay_ = overlay.sharedView();
     pendingEntry_.reset();
     enterPending();

@@ -14,7 +14,6 @@ class Context;
 
 namespace ui {
 
-class Responder;
 class View;
 class Window;
 
@@ -64,14 +63,6 @@ public:
     // tab bar over a list's foot); empty when nothing of it is in sight.
     Rect ringRect(View& view) const;
 
-    // The list whose row the arrows chose while it was not focused: Enter and Space open that row.
-    View* steppedList() const;
-    void setSteppedList(View* list);
-
-    // Makes `stop` a stop of the chain although it is no control; focusing it makes `takesKeys`
-    // first responder (an amount shown in a label and typed through its screen). Held weakly.
-    void addTypingStop(View& stop, Responder& takesKeys);
-
     // Window::presentOverlay's steps: before `overlay` becomes the scope, where the focus is now
     // is kept for its return; once it is the scope, the focus enters it on the first of its views
     // that selects a chosen entry (View::selectChosenEntry). An entry the chain does not hold yet
@@ -98,10 +89,6 @@ private:
         std::weak_ptr<View> scope; // the scope; the window's own entry holds the window
         std::weak_ptr<View> focused;
     };
-    struct TypingStop {
-        std::weak_ptr<View> stop;
-        std::weak_ptr<Responder> takesKeys;
-    };
 
     struct OverlayReturn {
         std::weak_ptr<View> overlay;
@@ -113,7 +100,6 @@ private:
     // Focuses the view an overlay's focus enters on, once the chain holds it.
     void enterPending();
     const ScopeFocus* findEntry(const View& scope) const;
-    Responder* typingStopTarget(const View& view) const;
     bool isStop(const View& view) const;
     // Adds the stops in `view`'s tree to `units`, each with its frame; a focus group's stops as
     // one unit, already in reading order.
@@ -122,8 +108,6 @@ private:
 
     Window& window_;
     mutable std::vector<ScopeFocus> scopes_;
-    std::vector<TypingStop> typingStops_;
-    std::weak_ptr<View> steppedList_;
     std::vector<OverlayReturn> returns_; // the overlays shown, oldest first
     std::weak_ptr<View> pendingOverlay_; // an overlay whose list has not yet shown its choice
     std::weak_ptr<View> pendingEntry_; // an overlay's chosen entry not yet focused

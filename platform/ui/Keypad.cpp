@@ -5,8 +5,8 @@
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/EventDispatcher.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/KeyInput.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
@@ -105,12 +105,16 @@ Keypad::Keypad(KeyboardType type, const Rect& frame)
             continue;
         }
         auto key = std::make_shared<Key>(title);
+        // A key comes in through the keyboard's own door, on the path a pressed key takes.
         key->addAction(
             [title](Control&) {
-                if (title == kDelete)
-                    EventDispatcher::deleteBackward();
-                else
-                    EventDispatcher::insertText(title);
+                if (title != kDelete) {
+                    (void)KeyInput::deliverText(title);
+                    return;
+                }
+                KeyEvent backspace;
+                backspace.key = ui::Key::Backspace;
+                (void)KeyInput::deliverKey(backspace);
             },
             ControlEvents::TouchUpInside);
         addSubview(key);

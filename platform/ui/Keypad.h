@@ -11,10 +11,10 @@ namespace ui {
 
 // The on-screen keys of a number, decimal or phone pad, for users with a mouse: twelve keys in
 // four rows (1 to 9; then the decimal separator of the current locale, "+" on a phone pad or
-// nothing on a number pad; 0; delete). A key types into the first responder exactly as the
-// physical keyboard does (insertText, deleteBackward), so the field's own rules and its
-// delegate apply. Shown by ui::Keyboard in the keyboard area, in the look Appearance::keypad()
-// gives when it is made. Main thread only.
+// nothing on a number pad; 0; delete). A key comes in through ui::KeyInput exactly as a key of
+// the physical keyboard does (its text, or Backspace), so it reaches the first responder on the
+// same path and the field's own rules and its delegate apply. Shown by ui::Keyboard in the
+// keyboard area, in the look Appearance::keypad() gives when it is made. Main thread only.
 class Keypad : public View {
 public:
     static constexpr double kKeyGap = 6;

@@ -5,7 +5,6 @@
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/KeyboardWayBack.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewLoading.h"
@@ -27,26 +26,6 @@ namespace {
                 return dynamic_cast<Control*>(barItem->customView().get());
         }
         return dynamic_cast<Control*>(&item);
-    }
-
-    // The front-most way back shown in `view`'s tree (later subviews lie over earlier ones): a
-    // navigation bar's controller, or a screen without a bar that has a way back of its own
-    // (KeyboardWayBack).
-    ViewController* frontmostWayBack(View& view)
-    {
-        if (!view.isShownForInput())
-            return nullptr;
-        const auto& subviews = view.subviews();
-        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-            if (auto* controller = frontmostWayBack(**it))
-                return controller;
-        }
-        if (auto* bar = dynamic_cast<NavigationBar*>(&view); bar && bar->isShownOnScreen()) {
-            auto* container = bar->superview();
-            return container ? dynamic_cast<NavigationController*>(container->owningController()) : nullptr;
-        }
-        auto* screen = dynamic_cast<ViewController*>(view.owningController());
-        return dynamic_cast<KeyboardWayBack*>(screen) ? screen : nullptr;
     }
 
 } // namespace
@@ -93,19 +72,9 @@ bool NavigationController::goBack()
     return false;
 }
 
-// A screen without a bar that lies in front of every bar and has a way back of its own
-// (KeyboardWayBack) takes the keys before the bars behind it.
-bool NavigationController::goBackInKeyWindow()
+bool NavigationController::performCancelAction()
 {
-    Window* window = Screen::main().keyWindow();
-    ViewController* controller = window ? frontmostWayBack(*window) : nullptr;
-    if (!controller)
-        return false;
-    auto keep = controller->sharedController();
-    if (auto* navigation = dynamic_cast<NavigationController*>(controller))
-        return navigation->goBack();
-    dynamic_cast<KeyboardWayBack&>(*controller).goBackByKeyboard();
-    return true;
+    return goBack();
 }
 
 NavigationBar& NavigationController::navigationBar()

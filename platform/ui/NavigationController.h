@@ -42,9 +42,10 @@ public:
     // dismisses the stack. Returns false when there is nowhere to go back to (the root of a stack
     // that is not presented).
     bool goBack();
-    // The keyboard's Back (Escape, Alt+Left): goBack() on the front-most navigation bar shown in the
-    // key window. Returns whether anything went back.
-    static bool goBackInKeyWindow();
+    // The keyboard's Back (Escape, Alt+Left), as it comes up the responder chain from a screen of
+    // the stack or its bar: goBack(). A stack with nowhere to go back to leaves the key to what
+    // holds it.
+    bool performCancelAction() override;
 
     NavigationBar& navigationBar();
     bool isNavigationBarHidden() const { return barHidden_; }

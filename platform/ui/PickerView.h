@@ -110,7 +110,7 @@ public:
     // wheels is turned by the wheel under the pointer only.)
     bool acceptsFocus() const override { return true; }
     bool focusChainEntersSubviews() const override { return false; }
-    bool takesArrowsUnfocused() const override { return true; }
+    bool takesStrayArrows() const override { return numberOfComponents() == 1; }
     bool handleOwnKey(const KeyEvent& event) override;
     // A wheel always shows its choice: the row it stands on. In a popup the keys start there.
     bool selectChosenEntry() override { return numberOfComponents() == 1; }

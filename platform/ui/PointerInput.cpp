@@ -1,30 +1,12 @@
 #include "platform/ui/PointerInput.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <deque>
-#include <iterator>
-
-#include "platform/ui/Animator.h"
 #include "platform/ui/EventDispatcher.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/KeyInput.h"
 
 namespace ui {
 
 namespace {
-
-    struct HeldEvent {
-        TouchPhase phase;
-        Point point;
-        std::uint64_t mark; // a press waits for the animations of this mark (Animator::touchHoldingMark)
-    };
-
-    // Never destroyed, like the dispatcher's state.
-    std::deque<HeldEvent>& held()
-    {
-        static auto* events = new std::deque<HeldEvent>;
-        return *events;
-    }
 
     bool deliverNow(TouchPhase phase, Point point)
     {
@@ -49,59 +31,28 @@ namespace {
         return false;
     }
 
+    HeldInput::Kind heldKind(TouchPhase phase)
+    {
+        switch (phase) {
+        case TouchPhase::Began:
+            return HeldInput::Kind::Press;
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled:
+            return HeldInput::Kind::PointerRelease;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            break;
+        }
+        return HeldInput::Kind::PointerMove;
+    }
+
 } // namespace
 
 bool PointerInput::deliver(TouchPhase phase, Point point)
 {
-    auto& events = held();
-    if (!events.empty()) {
-        events.push_back({ phase, point, phase == TouchPhase::Began ? Animator::touchHoldingMark() : 0 });
+    if (HeldInput::holdIfNeeded(heldKind(phase), [phase, point] { (void)deliverNow(phase, point); }))
         return true;
-    }
-    if (phase == TouchPhase::Began) {
-        if (auto mark = Animator::touchHoldingMark()) {
-            events.push_back({ phase, point, mark });
-            return true;
-        }
-    }
     return deliverNow(phase, point);
-}
-
-bool PointerInput::deliverHeld()
-{
-    auto& events = held();
-    bool delivered = false;
-    while (!events.empty()) {
-        HeldEvent event = events.front();
-        if (event.phase == TouchPhase::Began && !Animator::hasPassedMark(event.mark))
-            break;
-        events.pop_front();
-        deliverNow(event.phase, event.point);
-        delivered = true;
-    }
-    return delivered;
-}
-
-bool PointerInput::hasHeldInput()
-{
-    return !held().empty();
-}
-
-void PointerInput::pointerLost()
-{
-    auto& events = held();
-    auto press
-        = std::find_if(events.rbegin(), events.rend(), [](const auto& e) { return e.phase == TouchPhase::Began; });
-    if (press == events.rend())
-        return;
-    bool released = std::any_of(events.rbegin(), press, [](const auto& e) { return e.phase == TouchPhase::Ended; });
-    if (!released)
-        events.erase(std::prev(press.base()), events.end());
-}
-
-void PointerInput::reset()
-{
-    held().clear();
 }
 
 } // namespace ui

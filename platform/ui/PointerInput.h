@@ -11,29 +11,17 @@ namespace ui {
 //
 // A press that lands while views animate without taking touches (a popup closing, a screen
 // sliding in; see AnimationOptions::AllowUserInteraction) is held, with the moves and the release
-// that follow it, until those animations have ended, their completions have run and the windows
-// are laid out; then it is delivered to what is under the pointer, the views being where the
-// animations took them. So a view on its way out takes no click and blocks none, one on its way in
-// takes it, and a quick click is never dropped. A press held behind another one waits its turn,
-// so input keeps its order. Main thread only.
+// that follow it, by the rule that holds keys too (ui::HeldInput): until those animations have
+// ended, their completions have run and the windows are laid out; then it is delivered to what is
+// under the pointer, the views being where the animations took them. So a view on its way out
+// takes no click and blocks none, one on its way in takes it, and a quick click is never dropped.
+// Main thread only.
 class PointerInput {
 public:
     // `point` is in screen coordinates; `phase` is Began (a press), Moved or Ended (the release).
     // Returns whether a touch is in progress, held or was just ended by it; a move or a release
     // with none in progress is dropped.
     static bool deliver(TouchPhase phase, Point point);
-
-    // For the run loop, once the windows are laid out: delivers the held input whose animations
-    // have ended. Returns whether it delivered any.
-    static bool deliverHeld();
-    static bool hasHeldInput();
-
-    // The host lost the pointer (the window lost the focus): a held press whose release has not
-    // come is dropped, as a touch in progress is cancelled; whole clicks held stay.
-    static void pointerLost();
-
-    // Drops held input (tests start from a clean slate).
-    static void reset();
 };
 
 } // namespace ui

@@ -8,7 +8,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/EventDispatcher.h"
-#include "platform/ui/PointerInput.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -33,7 +33,7 @@ std::vector<std::shared_ptr<Window>> RunLoop::runOnce()
     // input held while they ran lands on the tree as they left it, and what it changed is laid out.
     for (auto& window : Screen::main().windows())
         window->layoutIfNeeded();
-    if (PointerInput::deliverHeld()) {
+    if (HeldInput::deliverHeld()) {
         for (auto& window : Screen::main().windows())
             window->layoutIfNeeded();
     }

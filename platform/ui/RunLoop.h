@@ -24,7 +24,7 @@ public:
     // One turn:
     // 1. the main queue's due work (base::Dispatch), 2. gesture deadlines (long presses),
     // 3. display links that are due, 4. animations and their completions, 5. pending layout of
-    // every visible window, 6. pointer input held while animations ran (ui::PointerInput).
+    // every visible window, 6. input held while animations ran (ui::HeldInput).
     // Returns the visible windows that need redrawing, bottom first; the host draws them (with
     // ui::Renderer) and clears their flag.
     std::vector<std::shared_ptr<Window>> runOnce();

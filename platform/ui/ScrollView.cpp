@@ -522,7 +522,8 @@ void ScrollView::hideIndicatorsSoon()
         auto self = std::static_pointer_cast<ScrollView>(weak.lock());
         if (!self || self->indicatorGeneration_ != generation || self->dragging_ || self->decelerating_)
             return;
-        Animator::animateWithDuration(kIndicatorFadeDuration, [&] {
+        // A fade of the bars moves nothing: input is not held for it.
+        Animator::animateWithDuration(kIndicatorFadeDuration, 0, AnimationOptions::AllowUserInteraction, [&] {
             self->verticalIndicator_->setAlpha(0);
             self->horizontalIndicator_->setAlpha(0);
         });

@@ -203,7 +203,7 @@ public:
     std::optional<IndexPath> indexPathForKeyRow() const;
     bool selectChosenEntry() override;
     bool acceptsFocus() const override { return true; }
-    bool takesArrowsUnfocused() const override { return true; }
+    bool takesStrayArrows() const override { return true; }
     bool handleOwnKey(const KeyEvent& event) override;
     int entryCount() const override;
     bool chooseOnlyEntry() override;

@@ -208,8 +208,9 @@ void TableViewCell::showSelection(bool animated)
         setNeedsLayout();
     }
     auto apply = [&view, shown] { view.setAlpha(shown ? 1 : 0); };
+    // The fade moves nothing: input is not held for it.
     if (animated)
-        Animator::animateWithDuration(kSelectionFadeDuration, apply);
+        Animator::animateWithDuration(kSelectionFadeDuration, 0, AnimationOptions::AllowUserInteraction, apply);
     else
         Animator::performWithoutAnimation(apply);
 }

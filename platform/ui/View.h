@@ -220,9 +220,9 @@ public:
     virtual bool focusChainEntersSubviews() const { return true; }
     // Whether focusing the view gives it the keyboard (a text input becomes first responder).
     virtual bool isTextInput() const { return false; }
-    // Whether the arrows move this stop also while nothing is focused, as the screen's list or
-    // picker does.
-    virtual bool takesArrowsUnfocused() const { return false; }
+    // Whether this stop is the list or picker of its screen or popup: the arrows that nothing
+    // focused takes bring the focus here, with its ring, and act here (ui::KeyInput).
+    virtual bool takesStrayArrows() const { return false; }
     // A text input that takes what is typed while nothing takes it (a search field).
     virtual bool takesStrayTyping() const { return false; }
     // For a list: how many entries it shows (-1: no list), and picking the only one as a tap would
@@ -231,7 +231,7 @@ public:
     virtual bool chooseOnlyEntry() { return false; }
     // The keys this view takes itself (a button Space, a list the arrows); answers whether it took
     // the key. keyDown asks it first and passes on what it leaves; ui::KeyInput also asks the
-    // scope's list directly for the arrows.
+    // scope's list for the arrows nothing took, once it has the focus.
     virtual bool handleOwnKey(const KeyEvent& event)
     {
         (void)event;

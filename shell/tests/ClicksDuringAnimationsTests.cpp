@@ -1,15 +1,21 @@
 // A click lands on what is under the pointer even while a popup closes or a screen slides in,
 // over the running app on the phone and the tablet, with animations taking their real time.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/data/FetchRequest.h"
 #include "platform/host/ViewFinder.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 
+#include "entry/screens/category/SelectAllCategoriesView.h"
 #include "entry/screens/forms/IncExpTransactionViewController.h"
 #include "shell/LeftViewController.h"
 #include "shell/RightViewController.h"
@@ -46,6 +52,27 @@ protected:
         for (const auto& row : StoreContext::get()->executeFetchEx(request, error))
             text += (text.empty() ? "" : "; ") + row->decimal("amount").toString();
         return error.isOk() ? text : "unreadable: " + error.message();
+    }
+
+    // The text of the first label in `view`'s tree: the name a category cell shows.
+    static std::string nameIn(ui::View& view)
+    {
+        if (auto* label = dynamic_cast<ui::Label*>(&view); label && !label->text().empty())
+            return label->text();
+        for (const auto& subview : view.subviews()) {
+            if (auto name = nameIn(*subview); !name.empty())
+                return name;
+        }
+        return "";
+    }
+
+    // The category of the expense saved last.
+    std::string lastCategory()
+    {
+        data::FetchRequest request { "Expense" };
+        base::Status error;
+        auto rows = StoreContext::get()->executeFetchEx(request, error);
+        return rows.empty() ? "" : rows.back()->text("category");
     }
 
     // Where a click on the view lands, in screen coordinates, wherever it is drawn now.
@@ -100,6 +127,67 @@ TEST_F(ClicksDuringAnimationsTest, DoneClickedWhileThePopupClosesSavesTheForm)
         EXPECT_EQ(savedExpenses(), before + (before.empty() ? "" : "; ") + "12") << device;
         EXPECT_FALSE(root().presentedViewController()) << device << ": the form is still open";
         shutDown();
+    }
+}
+
+// On the tablet a click on Done 0.15 s or 0.3 s after choosing a category did nothing: the category
+// popup stood still for half a second with its tick before it closed, and took the click. Its
+// close runs from the choice on, so the click waits for it and saves the form with that category.
+TEST_F(ClicksDuringAnimationsTest, DoneClickedJustAfterChoosingACategorySavesTheForm)
+{
+    for (const char* device : kDevices) {
+        for (double wait : { 0.15, 0.3 }) {
+            SCOPED_TRACE(std::string(device) + ", Done " + std::to_string(wait) + " s after the choice");
+            start(device);
+            driver->pressShortcut(U'n');
+            driver->advance(1);
+            auto* form = dynamic_cast<IncExpTransactionViewController*>(root().presentedViewController());
+            ASSERT_TRUE(form);
+            const std::string before = savedExpenses();
+            ASSERT_TRUE(driver->typeText("12").isOk());
+            driver->pressKey(ui::Key::Return);
+            driver->advance(1);
+            ASSERT_TRUE(driver->tapId("ExpenseTableView.Category").isOk());
+            driver->advance(1);
+            auto picker = std::dynamic_pointer_cast<SelectAllCategoriesView>(
+                root().view()->window()->keyboardFocus().scope().sharedView());
+            ASSERT_TRUE(picker) << "no category popup";
+            // The popup reads its lists off the main thread.
+            for (int wait = 0; wait < 6000 && picker->isLoading(); ++wait) {
+                driver->pumpUntilIdle();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            driver->pumpUntilIdle();
+            // A category of the first group other than the form's.
+            auto& grid = picker->collectionView();
+            const std::string formerCategory = form->visibleForm().selectedCategory();
+            std::shared_ptr<ui::View> cell;
+            for (int item = 0; item < grid.numberOfItemsInSection(1) && !cell; ++item) {
+                auto path = ui::IndexPath::forItem(item, 1);
+                grid.scrollToItemAtIndexPath(path, ui::CollectionViewScrollPosition::CenteredVertically, false);
+                driver->pumpUntilIdle();
+                auto candidate = grid.cellForItemAtIndexPath(path);
+                if (candidate && nameIn(*candidate) != formerCategory)
+                    cell = candidate;
+            }
+            ASSERT_TRUE(cell) << "no other category to choose";
+            const ui::Point done = centreOf("IncExpTransactionDone");
+
+            ui::Animator::setInstant(false);
+            ASSERT_TRUE(driver->tapView(cell).isOk());
+            const std::string chosen = picker->selectedSubCategory();
+            ASSERT_NE(chosen, formerCategory) << "the tap chose the category the form had";
+            driver->advance(wait);
+            driver->tapAt(done);
+            driver->advance(2);
+            ui::Animator::setInstant(true);
+            waitForBackgroundWork();
+
+            EXPECT_EQ(savedExpenses(), before + (before.empty() ? "" : "; ") + "12");
+            EXPECT_FALSE(root().presentedViewController()) << "the form is still open";
+            EXPECT_EQ(lastCategory(), chosen);
+            shutDown();
+        }
     }
 }
 

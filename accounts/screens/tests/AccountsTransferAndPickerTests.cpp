@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"
@@ -761,6 +762,35 @@ TEST_F(AccountsMore, TheSwitcherAndThePickerChooseByKeys)
                 popup->removeFromSuperview();
         }
     }
+}
+
+// The transfer sheet's From popup opened with no ring and no highlight, and Down moved a selection
+// nobody could see, which Enter then took. The first arrow brings the focus, with its ring, into
+// the list; each arrow moves the row the ring is on, and Enter books the row drawn.
+TEST_F(AccountsMore, TheTransferAccountPopupStepsAndBooksTheRowTheRingIsOn)
+{
+    showAccounts();
+    auto transfer = openTransfer();
+    tapRow(*transfer, "From");
+    auto picker = topmost<SelectAccountView>(*transfer);
+    ASSERT_TRUE(picker);
+    driver.advance(1);
+    auto& focus = window->keyboardFocus();
+    auto table = std::dynamic_pointer_cast<ui::TableView>(driver.findId("SelectAccountView.table"));
+    ASSERT_TRUE(table);
+    std::string ringed; // the account of the row the ring is on
+    for (int press = 0; press < 2; ++press) {
+        driver.pressKey(ui::Key::Down);
+        EXPECT_EQ(focus.focusedView(), table.get()) << "Down " << press << " moved a list without the focus";
+        EXPECT_TRUE(focus.isRingShown()) << "Down " << press;
+        auto row = table->indexPathForKeyRow();
+        ASSERT_TRUE(row) << "Down " << press;
+        ringed = table->cellForRowAtIndexPath(*row)->textLabel().text();
+    }
+    driver.pressKey(ui::Key::Return);
+    driver.advance(1);
+    EXPECT_FALSE(topmost<SelectAccountView>(*transfer)) << "Enter left the popup open";
+    EXPECT_EQ(transfer->rowValue(0), ringed) << "the From row books another account than the one ringed";
 }
 
 // Digits typed on the transfer sheet did nothing until its Amount row was opened by hand; they

@@ -286,11 +286,8 @@ void SelectAllCategoriesView::didSelectItemAtIndexPath(ui::CollectionView& view,
     auto keep = self();
     if (auto delegate = delegate_.lock())
         delegate->didSelectCategory(selectedSubCategory_, selectedIconIdx_);
-    std::weak_ptr<SelectAllCategoriesView> weak = keep;
-    base::Dispatch::after(kCloseDelay, [weak] {
-        if (auto picker = weak.lock())
-            picker->closeInAnimation();
-    });
+    // The tick shows for a moment before the popup goes.
+    closeInAnimation(kCloseDelay);
 }
 
 // Search -------------------------------------------------------------------------------------

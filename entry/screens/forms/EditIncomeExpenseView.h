@@ -51,6 +51,8 @@ public:
 
     void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override;
     void didAccountUpdated() override;
+    // Ctrl+S in a popup of the form: saves as Done does.
+    void formDidAskToSave() override { doneButtonTapped(); }
     void didDeleteTapped() override;
 
     bool isExpense() const { return isExpense_; }

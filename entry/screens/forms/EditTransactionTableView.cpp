@@ -94,6 +94,12 @@ void EditTransactionTableView::didSelectRowAtIndexPath(ui::TableView& tableView,
         delegate->didDeleteTapped();
 }
 
+void EditTransactionTableView::askToSave()
+{
+    if (auto delegate = delegate_.lock())
+        delegate->formDidAskToSave();
+}
+
 void EditTransactionTableView::didChangeValue()
 {
     if (auto delegate = delegate_.lock())

@@ -13,6 +13,9 @@ public:
     virtual ~EditTableViewDelegate() = default;
     virtual void didAccountUpdated() = 0;
     virtual void didDeleteTapped() = 0;
+    // The user asked from one of the form's popups to save (Ctrl+S in the note): the editor saves
+    // as its Done does.
+    virtual void formDidAskToSave() { }
 };
 
 // The form with which the user changes one stored expense or income: the rows of the entry form
@@ -48,6 +51,7 @@ protected:
     void setup(const std::shared_ptr<AppFrame>& rootViewCtrl, const std::shared_ptr<data::Object>& row);
     void setEditDelegate(std::weak_ptr<EditTableViewDelegate> delegate) { delegate_ = std::move(delegate); }
     void didChangeValue() override;
+    void askToSave() override;
 
 private:
     std::shared_ptr<data::Object> row_;

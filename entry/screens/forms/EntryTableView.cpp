@@ -343,6 +343,12 @@ void EntryTableView::noteChange()
     didChangeValue();
 }
 
+void EntryTableView::askToSave()
+{
+    if (auto delegate = delegate_.lock())
+        delegate->formDidAskToSave();
+}
+
 void EntryTableView::tellHasAmount()
 {
     if (auto delegate = delegate_.lock())

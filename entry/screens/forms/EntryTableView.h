@@ -36,6 +36,9 @@ class EntryTableViewDelegate {
 public:
     virtual ~EntryTableViewDelegate() = default;
     virtual void hasAmount(bool hasAmount) = 0;
+    // The user asked from one of the form's popups to save (Ctrl+S in the note): the screen saves
+    // as its Done does.
+    virtual void formDidAskToSave() { }
 };
 
 // The form in which the user composes one new expense or income: a one-section table of six or
@@ -124,6 +127,8 @@ public:
     void didSelectNotification(const std::string& notification) override;
     void didCommentsEntered(const std::string& comments) override;
     void didCommentsCancelled() override { }
+    // Tells the screen, which saves as its Done does.
+    void didAskToSaveTransaction() override { askToSave(); }
 
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
@@ -159,6 +164,8 @@ protected:
 
     // Called after every answer of a popup that changed a value.
     virtual void didChangeValue() { }
+    // A popup of the form asked to save: tells the form's delegate (formDidAskToSave).
+    virtual void askToSave();
     // Puts the values of a stored transaction into the form.
     void loadValues(const base::Decimal& amount, const std::string& category, base::Date date, RepeatType recurringType,
         std::optional<base::Date> endDate, const std::string& notification, const std::string& comments);

@@ -264,11 +264,6 @@ void IncExpTransactionViewController::discardTransaction()
     base::trace("Asked to discard the add screen");
 }
 
-void IncExpTransactionViewController::goBackByKeyboard()
-{
-    discardTransaction();
-}
-
 bool IncExpTransactionViewController::performDefaultAction()
 {
     doneButtonTapped();
@@ -299,11 +294,7 @@ bool IncExpTransactionViewController::deleteBackwardInScreen()
     if (isSaving())
         return true;
     auto popup = showAmountView();
-    if (!popup)
-        return false;
-    ui::KeyEvent backspace;
-    backspace.key = ui::Key::Backspace;
-    return popup->keyDown(backspace);
+    return popup && popup->deleteBackwardInScreen();
 }
 
 std::string IncExpTransactionViewController::amountText() const

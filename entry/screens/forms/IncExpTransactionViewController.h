@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/base/Decimal.h"
-#include "platform/ui/KeyboardWayBack.h"
 #include "platform/ui/ViewController.h"
 
 #include "entry/screens/forms/HeaderView.h"
@@ -33,8 +32,7 @@ class AmountView;
 class IncExpTransactionViewController : public ui::ViewController,
                                         public HeaderViewDelegate,
                                         public ExpenseTableViewDelegate,
-                                        public IncomeTableViewDelegate,
-                                        public ui::KeyboardWayBack {
+                                        public IncomeTableViewDelegate {
 public:
     IncExpTransactionViewController();
 
@@ -65,8 +63,6 @@ public:
     // Whether either form holds anything the user gave it.
     bool hasChanges() const;
 
-    // Escape and Alt+Left: the screen has no navigation bar; they discard as Cancel does.
-    void goBackByKeyboard() override;
     // The keyboard: Enter saves as Done does (the same checks and messages), Escape discards as
     // Cancel does, and digits, the decimal separator, the operators and Backspace open the shown
     // form's amount popup with the key.
@@ -78,6 +74,8 @@ public:
     void didSpendingTypeChanged(const std::string& spendingType) override;
     void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override;
     void hasAmount(bool hasAmount) override;
+    // Ctrl+S in a popup of the form: saves as Done does.
+    void formDidAskToSave() override { doneButtonTapped(); }
 
     // "Expense" or "Income": the form shown.
     const std::string& spendingType() const { return forms_.spendingType(); }

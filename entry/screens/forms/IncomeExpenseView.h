@@ -45,6 +45,8 @@ public:
     void didSpendingTypeChanged(const std::string& spendingType) override;
     void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override;
     void hasAmount(bool hasAmount) override;
+    // Ctrl+S in a popup of the form: saves as Done does.
+    void formDidAskToSave() override { doneButtonTapped(); }
 
     const std::string& spendingType() const { return forms_.spendingType(); }
     std::string title() const;

@@ -256,6 +256,14 @@ bool AmountView::typeIntoScreen(const std::string& text)
     return true;
 }
 
+bool AmountView::deleteBackwardInScreen()
+{
+    if (isClosing())
+        return false;
+    calcButtonView_->typeBackspace();
+    return true;
+}
+
 bool AmountView::handleOwnKey(const ui::KeyEvent& event)
 {
     return !isClosing() && calcButtonView_->handleKey(event);

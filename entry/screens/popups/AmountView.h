@@ -66,6 +66,7 @@ public:
     // What is typed while the popup shows goes into the calculator, and its keys (Backspace,
     // Delete, the operators) work it.
     bool typeIntoScreen(const std::string& text) override;
+    bool deleteBackwardInScreen() override;
     bool handleOwnKey(const ui::KeyEvent& event) override;
 
     AmountView(const ui::Rect& frame, const base::Decimal& amount, const base::NumberFormatter& numFormatter);

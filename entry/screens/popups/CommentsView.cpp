@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/KeyInput.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
@@ -169,14 +167,12 @@ bool CommentsView::handleOwnKey(const ui::KeyEvent& event)
         && (event.key == ui::Key::Return || (event.key == ui::Key::Character && event.character == U's'));
     if (!save || !canAnswer())
         return PopupFrameView::handleOwnKey(event);
-    // The form saves by Ctrl+S; Ctrl+Enter would open the row the focus may sit on.
-    runWhenGone([] {
-        base::Dispatch::main().async([] {
-            ui::KeyEvent key;
-            key.character = U's';
-            key.control = true;
-            (void)ui::KeyInput::deliverKey(key);
-        });
+    // The form saves once the popup is gone, so that what it says or shows next is not covered
+    // by the closing popup.
+    std::weak_ptr<CommentsViewDelegate> delegate = delegate_;
+    runWhenGone([delegate] {
+        if (auto form = delegate.lock())
+            form->didAskToSaveTransaction();
     });
     saveBtnTapped();
     return true;

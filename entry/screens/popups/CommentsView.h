@@ -20,7 +20,7 @@ class Toolbar;
 // reports a note that differs from the one given, exactly as typed; a popup given no note reports
 // even an empty one; Close reports only the cancel. Neither length nor content is limited.
 // Ctrl+Enter and Ctrl+S, while typing or not, save the transaction: the note is reported as Done
-// reports it, and once the popup is gone the form behind it gets Ctrl+S, as if pressed there.
+// reports it, and once the popup is gone its delegate is asked to save (didAskToSaveTransaction).
 // Its views come from the interface file "CommentsView" (see PopupFrameView). Main thread; made
 // with create() and added to the window by the opener.
 class CommentsView : public PopupFrameView {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Animator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TextField.h"
@@ -170,10 +171,16 @@ TEST_F(CategoryPicker, ATapTellsAtOnceAndClosesHalfASecondLater)
 {
     seedCategories();
     auto picker = open("Food");
+    // The wait before the close is the start of the close's animation: it takes its time only
+    // when animations do.
+    ui::Animator::setInstant(false);
     tapItem(picker->collectionView(), 3, 0); // Others: Café Noir
     EXPECT_EQ(entrytest::joined(chooser->heard), "Café Noir #3");
     EXPECT_TRUE(entrytest::PopupHost::isShown(picker));
-    host->driver.advance(SelectAllCategoriesView::kCloseDelay + PopupFrameView::kSpringSeconds + 0.1);
+    host->driver.advance(SelectAllCategoriesView::kCloseDelay - 0.1);
+    EXPECT_TRUE(entrytest::PopupHost::isShown(picker)) << "the tick did not show for half a second";
+    host->driver.advance(PopupFrameView::kSpringSeconds + 0.2);
+    ui::Animator::setInstant(true);
     EXPECT_FALSE(entrytest::PopupHost::isShown(picker));
 
     // From "Recent": the counter's name and icon; Close tells nobody.

@@ -158,6 +158,35 @@ TEST_F(EntryPopupsTest, TheDateAndTimeTilesAreTabStopsSoATimeIsSetByKeys)
     EXPECT_EQ(joined(recorder->heard), "14-Mar-2026 10:35");
 }
 
+// The Select Date popup stepped its day by Up and Down with no ring anywhere: the arrows moved its
+// picker while nothing had the focus, so what they acted on did not show. The first arrow brings
+// the focus, with its ring, to the picker, and the arrows step it there; Enter is still Done.
+TEST_F(EntryPopupsTest, ArrowsInTheDatePopupStepThePickerThatShowsTheRing)
+{
+    auto popup = openDate(false);
+    auto& focus = host.window->keyboardFocus();
+    ASSERT_EQ(focus.focusedView(), nullptr) << "the popup opens with the focus on nothing";
+    const struct {
+        ui::Key key;
+        const char* date; // after the key
+    } steps[] = {
+        { ui::Key::Down, "15-Mar-2026" },
+        { ui::Key::Up, "14-Mar-2026" },
+        { ui::Key::PageDown, "14-Apr-2026" },
+    };
+    for (const auto& step : steps) {
+        host.driver.pressKey(step.key);
+        EXPECT_EQ(popup->dateText(), step.date);
+        auto* focused = focus.focusedView();
+        EXPECT_EQ(focused ? focused->accessibilityIdentifier() : "nothing", "VXDateSelectionView.picker")
+            << "after " << step.date;
+        EXPECT_TRUE(focus.isRingShown()) << "no ring after " << step.date;
+    }
+    host.driver.pressKey(ui::Key::Return);
+    EXPECT_FALSE(PopupHost::isShown(popup));
+    EXPECT_EQ(joined(recorder->heard), "14-Apr-2026 09:30");
+}
+
 // The mouse wheel turned no wheel of the date popup: its picker has several wheels, and which one
 // lay under the pointer was not known, so the wheel's notches went nowhere. The wheel under the
 // pointer turns one row a notch, and the popup shows the new date.
@@ -404,6 +433,13 @@ TEST_F(EntryPopupsTest, SnapshotsInLightAndDarkThemesAndOnATablet)
             screen.show(popup);
             std::string file = name + "_popup_" + shot.suffix + ".png";
             ASSERT_TRUE(screen.driver.snapshot(file).isOk()) << file;
+            if (name == "date") {
+                // Down brings the ring to the picker it steps.
+                screen.driver.pressKey(ui::Key::Down);
+                ASSERT_TRUE(screen.window->keyboardFocus().isRingShown()) << shot.suffix;
+                file = "date_popup_ring_" + std::string(shot.suffix) + ".png";
+                ASSERT_TRUE(screen.driver.snapshot(file).isOk()) << file;
+            }
             ui::Keyboard::reset();
         }
     }

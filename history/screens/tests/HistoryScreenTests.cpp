@@ -8,6 +8,7 @@
 
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyCommands.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -120,6 +121,17 @@ protected:
     bool settle()
     {
         return pumpUntil(driver, [this] { return !screen->isLoading(); });
+    }
+
+    // Ctrl+F is a shortcut of the app's window, as the shell registers it (KeyboardShortcuts): it
+    // puts the keys in History's search. The screen has no key of its own for it.
+    void addSearchShortcut()
+    {
+        std::weak_ptr<HistoryViewController> weak = screen;
+        window->keyCommands().add({ { ui::Key::Character, U'f', false, true, false }, [weak] {
+                                       if (auto history = weak.lock())
+                                           history->focusSearchField();
+                                   } });
     }
 
     // "January - 2026 | $1,000.00 (1 item) | $857.75 (3 items)"
@@ -342,6 +354,7 @@ TEST_F(HistoryScreen, SearchFieldIsInSightCtrlFFocusesItAndCancelEmptiesIt)
     EXPECT_LE(fieldRect.maxY(), tableRect.minY() + 0.5) << "the field sits above the rows";
     EXPECT_FALSE(field.isFirstResponder());
 
+    addSearchShortcut();
     driver.pressShortcut(U'f');
     ASSERT_TRUE(field.isFirstResponder()) << "Ctrl+F did not reach the search field";
     ASSERT_TRUE(driver.typeText("r").isOk());
@@ -384,6 +397,7 @@ TEST_F(HistoryScreen, EscapeEndsTheSearchAlsoWhenTheFieldHasNotTheKeys)
         { "Shift+Tab", [this] { driver.pressKey(ui::Key::Tab, true); } },
         { "the field left", [this] { ASSERT_TRUE(screen->searchBar()->searchTextField().resignFirstResponder()); } },
     };
+    addSearchShortcut();
     for (const auto& away : cases) {
         driver.pressShortcut(U'f');
         ASSERT_TRUE(field.isFirstResponder()) << away.name;

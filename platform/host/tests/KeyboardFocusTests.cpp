@@ -530,9 +530,12 @@ TEST(KeyboardFocus, PickersStepByLinesAndPages)
         log, [log, wheel](auto& screen, auto& view) { buildPickers(screen, view, log, wheel); });
     showController(driver, pickers);
 
-    // With nothing focused the arrows step the screen's first picker: the date, a day a line and
-    // a month a page (31 January and a month on is the last of February).
+    // With nothing focused the first arrow brings the focus, with its ring, to the screen's first
+    // picker, and the arrows step it: the date, a day a line and a month a page (31 January and a
+    // month on is the last of February).
     driver.pressKey(ui::Key::Down);
+    EXPECT_EQ(nameOf(focus().focusedView()), "Date");
+    EXPECT_TRUE(focus().isRingShown());
     driver.pressKey(ui::Key::PageDown);
     driver.pressKey(ui::Key::Up);
     driver.pressKey(ui::Key::PageUp);
@@ -541,7 +544,6 @@ TEST(KeyboardFocus, PickersStepByLinesAndPages)
     // The focused wheel turns as the mouse wheel turns it: a row a line, five a page (each row on
     // the way told), and never past its ends.
     log->clear();
-    driver.pressKey(ui::Key::Tab);
     driver.pressKey(ui::Key::Tab);
     ASSERT_EQ(nameOf(focus().focusedView()), "Repeat");
     driver.pressKey(ui::Key::Down);
@@ -553,6 +555,13 @@ TEST(KeyboardFocus, PickersStepByLinesAndPages)
     EXPECT_EQ(joined(*log),
         "wheel 1 | wheel 2 | wheel 3 | wheel 4 | wheel 5 | wheel 6 | wheel 5 | wheel 4 | wheel 3 | wheel 2 | wheel 1 | "
         "wheel 0");
+
+    // An arrow the focused wheel does not take leaves the focus on it: it does not jump to the
+    // screen's other picker.
+    log->clear();
+    driver.pressKey(ui::Key::Left);
+    EXPECT_EQ(nameOf(focus().focusedView()), "Repeat");
+    EXPECT_EQ(joined(*log), "");
 }
 
 TEST(KeyboardFocus, NothingButTheFirstResponderAndLockShortcutsActUnderAnAppLock)

@@ -2,6 +2,7 @@
 
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/KeyInput.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextEditor.h"
@@ -391,6 +392,47 @@ TEST(Keypad, ShowsAboveTheFieldsOwnWindow)
     }
 }
 
+// A key of the keypad typed into the key window's first responder by a door of its own, also when
+// a popup lay over the field: the field took keys the keyboard's own could not reach. The keypad's
+// keys come in where the keyboard's do, so the popup in front takes them, Backspace too.
+TEST(Keypad, AKeyGoesWhereTheKeyboardsOwnKeysGo)
+{
+    struct Popup : View {
+        using View::View;
+        std::vector<std::string> heard;
+        bool typeIntoScreen(const std::string& text) override
+        {
+            heard.push_back(text);
+            return true;
+        }
+        bool deleteBackwardInScreen() override
+        {
+            heard.push_back("delete");
+            return true;
+        }
+    };
+    Keyboard::reset();
+    Fixture f;
+    f.field->setKeyboardType(KeyboardType::NumberPad);
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    RunLoop::main().runOnce();
+    ASSERT_TRUE(clickKey("4"));
+    auto popup = std::make_shared<Popup>(f.window->bounds());
+    f.window->presentOverlay(popup);
+    RunLoop::main().runOnce();
+    ASSERT_TRUE(Keyboard::window()) << "the keypad went with the popup";
+    EXPECT_TRUE(clickKey("2"));
+    EXPECT_EQ(f.field->text(), "4") << "a key of the keypad reached the field under the popup";
+    EXPECT_TRUE(clickKey("Delete"));
+    EXPECT_EQ(f.field->text(), "4") << "Delete on the keypad reached the field under the popup";
+    EXPECT_EQ(join(popup->heard), "2 delete");
+    popup->removeFromSuperview();
+    EXPECT_TRUE(clickKey("7"));
+    EXPECT_EQ(f.field->text(), "47") << "with the popup gone the keys type into the field again";
+    f.window->endEditing(true);
+    RunLoop::main().runOnce();
+}
+
 // Used to go wrong: when an alert went away while a field's keypad showed, the key passed to the
 // topmost window left, the keypad's own, and the keys pressed after it went nowhere. The keypad's
 // window is never key: the key goes back to the field's window.
@@ -441,7 +483,7 @@ TEST(Keypad, ClicksTypeIntoThePadFieldThatIsEditing)
         EXPECT_EQ(f.field->text(), c.text) << int(c.type);
         EXPECT_FALSE(clickKey(c.missing)) << int(c.type);
         EXPECT_TRUE(f.field->isFirstResponder()) << "clicking a key keeps the field editing";
-        EventDispatcher::insertText("1"); // the physical keyboard
+        EXPECT_TRUE(KeyInput::deliverText("1")); // the physical keyboard
         EXPECT_EQ(f.field->text(), std::string(c.text) + "1") << int(c.type);
         EXPECT_NE(join(f.delegate->log).find("insert 0+0:"), std::string::npos) << "the delegate is asked";
         f.window->endEditing(true);

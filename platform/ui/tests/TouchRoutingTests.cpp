@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/KeyInput.h"
+
 #include "UiTestSupport.h"
 
 namespace touchroutingtests {
@@ -215,7 +217,7 @@ TEST(Responder, FirstResponderKeysAndTextGoToTheKeyWindow)
                 text.pop_back();
         }
     };
-    struct KeyCatcher : View {
+    struct ReturnTaker : View {
         int returns = 0;
         bool keyDown(const KeyEvent& event) override
         {
@@ -226,7 +228,7 @@ TEST(Responder, FirstResponderKeysAndTextGoToTheKeyWindow)
         }
     };
     auto window = showWindow();
-    auto catcher = std::make_shared<KeyCatcher>();
+    auto catcher = std::make_shared<ReturnTaker>();
     auto first = std::make_shared<Field>();
     auto second = std::make_shared<Field>();
     window->addSubview(catcher);
@@ -237,11 +239,12 @@ TEST(Responder, FirstResponderKeysAndTextGoToTheKeyWindow)
     EXPECT_FALSE(loose->becomeFirstResponder()); // in no window
     EXPECT_FALSE(catcher->becomeFirstResponder()); // cannot
 
+    // Keys and text come in through the one door, as the host hands them over.
     ASSERT_TRUE(first->becomeFirstResponder());
-    EXPECT_TRUE(EventDispatcher::insertText("ab"));
-    EXPECT_TRUE(EventDispatcher::deleteBackward());
-    EXPECT_TRUE(EventDispatcher::keyDown({ Key::Return })); // bubbles to the catcher
-    EXPECT_FALSE(EventDispatcher::keyDown({ Key::Escape })); // nobody takes it
+    EXPECT_TRUE(KeyInput::deliverText("ab"));
+    EXPECT_TRUE(KeyInput::deliverKey({ Key::Backspace })); // nobody on the way takes it: the field deletes
+    EXPECT_TRUE(KeyInput::deliverKey({ Key::Return })); // bubbles to the catcher
+    EXPECT_FALSE(KeyInput::deliverKey({ Key::Escape })); // nobody takes it
     EXPECT_EQ(first->text, "a");
     EXPECT_EQ(catcher->returns, 1);
 
@@ -256,7 +259,7 @@ TEST(Responder, FirstResponderKeysAndTextGoToTheKeyWindow)
     second->removeFromSuperview(); // leaving the window ends it
     EXPECT_FALSE(second->isFirstResponder());
     EXPECT_EQ(window->firstResponder(), nullptr);
-    EXPECT_FALSE(EventDispatcher::insertText("x"));
+    EXPECT_FALSE(KeyInput::deliverText("x"));
 }
 
 TEST(Responder, ScrollWheelGoesToTheInnermostViewThatTakesIt)

@@ -12,7 +12,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/KeyboardWayBack.h"
+#include "platform/ui/KeyInput.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
@@ -38,6 +38,16 @@ namespace {
         Appearance::reset();
         Screen::main().setDevice(*Screen::deviceNamed(Screen::kDefaultDevice));
     });
+
+    // The keyboard's Back as the host hands it over: Escape, or Alt+Left. Answers whether anything
+    // took it.
+    bool pressBack(bool altLeft = false)
+    {
+        KeyEvent key;
+        key.key = altLeft ? Key::Left : Key::Escape;
+        key.alt = altLeft;
+        return KeyInput::deliverKey(key);
+    }
 
     std::shared_ptr<Window> showRoot(std::shared_ptr<ViewController> root)
     {
@@ -191,13 +201,17 @@ namespace {
         auto details = std::make_shared<LoggingController>("Details", log);
         auto navigation = NavigationController::withRootViewController(home);
         auto window = showRoot(navigation);
-        EXPECT_FALSE(NavigationController::goBackInKeyWindow()) << "the root of a shown stack has no way back";
+        EXPECT_FALSE(pressBack()) << "the root of a shown stack has no way back";
 
-        navigation->pushViewController(details, false);
-        pump();
-        EXPECT_TRUE(NavigationController::goBackInKeyWindow());
-        pump();
-        EXPECT_EQ(navigation->topViewController(), home.get()) << "the keyboard pops a pushed screen";
+        // Escape and Alt+Left come up the responder chain from the screen to its stack.
+        for (bool altLeft : { false, true }) {
+            navigation->pushViewController(details, false);
+            pump();
+            EXPECT_TRUE(pressBack(altLeft));
+            pump();
+            EXPECT_EQ(navigation->topViewController(), home.get())
+                << "the keyboard pops a pushed screen; Alt+Left " << altLeft;
+        }
 
         // A presented stack whose screen brings its own Back: a button with no title, drawn by a subview.
         int backs = 0;
@@ -225,7 +239,7 @@ namespace {
 
         home->presentViewController(modal, false);
         pump();
-        EXPECT_TRUE(NavigationController::goBackInKeyWindow());
+        EXPECT_TRUE(pressBack());
         pump();
         EXPECT_EQ(backs, 2) << "the keyboard presses the screen's own Back";
         EXPECT_EQ(home->presentedViewController(), nullptr);
@@ -234,27 +248,32 @@ namespace {
         auto plain = NavigationController::withRootViewController(std::make_shared<LoggingController>("Plain", log));
         home->presentViewController(plain, false);
         pump();
-        EXPECT_TRUE(NavigationController::goBackInKeyWindow());
+        EXPECT_TRUE(pressBack());
         pump();
         EXPECT_EQ(home->presentedViewController(), nullptr);
         plain = NavigationController::withRootViewController(std::make_shared<LoggingController>("Held", log));
         plain->setModalInPresentation(true);
         home->presentViewController(plain, false);
         pump();
-        EXPECT_FALSE(NavigationController::goBackInKeyWindow());
+        EXPECT_FALSE(pressBack());
         EXPECT_EQ(home->presentedViewController(), plain.get());
     }
 
     // A screen with a way back of its own but no bar, presented over a stack with a pushed screen.
-    class FormWithItsOwnCancel : public LoggingController, public KeyboardWayBack {
+    class FormWithItsOwnCancel : public LoggingController {
     public:
         using LoggingController::LoggingController;
-        void goBackByKeyboard() override { ++cancels; }
+        bool performCancelAction() override
+        {
+            ++cancels;
+            return true;
+        }
         int cancels = 0;
     };
 
     // A form presented without a navigation bar had no way back by keyboard: Escape found the bar
-    // of the stack behind it and popped a screen there, out of sight, leaving the form up.
+    // of the stack behind it and popped a screen there, out of sight, leaving the form up. Escape
+    // goes up the chain of what has the keys: the form, and nothing behind it.
     TEST(NavigationController, TheKeyboardGoesBackOnAFrontScreenWithItsOwnWayBack)
     {
         std::vector<std::string> log;
@@ -270,16 +289,38 @@ namespace {
             form->setModalInPresentation(true);
             details->presentViewController(form, false);
             pump();
-            EXPECT_TRUE(NavigationController::goBackInKeyWindow());
+            EXPECT_TRUE(pressBack());
             pump();
             EXPECT_EQ(form->cancels, 1);
             EXPECT_EQ(navigation->topViewController(), details.get()) << "the stack behind stays as it was";
             form->dismissViewController(false);
             pump();
         }
-        EXPECT_TRUE(NavigationController::goBackInKeyWindow()) << "with the form gone the stack goes back";
+        EXPECT_TRUE(pressBack()) << "with the form gone the stack goes back";
         pump();
         EXPECT_EQ(navigation->topViewController(), home.get());
+    }
+
+    // A controller's view parked out of sight (the app keeps its automatic backup's so, empty and
+    // beyond the window's right edge) lay in front of the screens and took the keys when nothing
+    // had the focus: Escape went nowhere, and digits never reached the amount screen. Keys that
+    // nothing focused takes start at the front-most screen in sight.
+    TEST(NavigationController, AScreenParkedOutOfSightTakesNoKeys)
+    {
+        std::vector<std::string> log;
+        auto home = std::make_shared<LoggingController>("Home", log);
+        auto details = std::make_shared<LoggingController>("Details", log);
+        auto navigation = NavigationController::withRootViewController(home);
+        auto window = showRoot(navigation);
+        auto parked = std::make_shared<FormWithItsOwnCancel>("Parked", log);
+        parked->view()->setFrame(Rect(window->bounds().width(), 0, 0, 0));
+        window->addSubview(parked->view());
+        navigation->pushViewController(details, false);
+        pump();
+        EXPECT_TRUE(pressBack());
+        pump();
+        EXPECT_EQ(parked->cancels, 0) << "the parked screen took Escape";
+        EXPECT_EQ(navigation->topViewController(), home.get()) << "Escape did not go back";
     }
 
     class VetoingDelegate : public TabBarControllerDelegate {

@@ -1,0 +1,99 @@
+#include "platform/ui/HeldInput.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <iterator>
+
+#include "platform/base/NoDestructor.h"
+#include "platform/ui/Animator.h"
+
+namespace ui {
+
+namespace {
+
+    struct Held {
+        HeldInput::Kind kind;
+        std::function<void()> deliver;
+        std::uint64_t mark; // waits for the animations of this mark (Animator::inputHoldingMark); 0: none
+    };
+
+    // Never destroyed, like the dispatcher's state.
+    std::deque<Held>& held()
+    {
+        static base::NoDestructor<std::deque<Held>> events;
+        return *events;
+    }
+
+    // Whether input of `kind` waits for the animations running when it came: the moves and the
+    // release of a press only follow it.
+    bool waitsForAnimations(HeldInput::Kind kind)
+    {
+        return kind == HeldInput::Kind::Press || kind == HeldInput::Kind::Key;
+    }
+
+} // namespace
+
+bool HeldInput::holdIfNeeded(Kind kind, std::function<void()> deliver)
+{
+    auto& events = held();
+    std::uint64_t mark = waitsForAnimations(kind) ? Animator::inputHoldingMark() : 0;
+    if (events.empty() && mark == 0)
+        return false;
+    events.push_back({ kind, std::move(deliver), mark });
+    return true;
+}
+
+bool HeldInput::deliverHeld()
+{
+    auto& events = held();
+    bool delivered = false;
+    while (!events.empty()) {
+        if (events.front().mark != 0 && !Animator::hasPassedMark(events.front().mark))
+            break;
+        auto deliver = std::move(events.front().deliver);
+        events.pop_front();
+        const std::uint64_t before = Animator::inputHoldingMark();
+        deliver();
+        delivered = true;
+        // What the input started (the amount popup opening on a digit, a popup closing on Enter)
+        // holds what came after it, as it would have had each piece waited for the one before.
+        // Animations that ran already (a pulse starting anew) hold nothing new.
+        const std::uint64_t after = Animator::inputHoldingMark();
+        if (after <= before)
+            continue;
+        auto next
+            = std::find_if(events.begin(), events.end(), [](const Held& e) { return waitsForAnimations(e.kind); });
+        if (next != events.end())
+            next->mark = std::max(next->mark, after);
+    }
+    return delivered;
+}
+
+bool HeldInput::hasHeldInput()
+{
+    return !held().empty();
+}
+
+void HeldInput::pointerLost()
+{
+    auto& events = held();
+    auto press = std::find_if(events.rbegin(), events.rend(), [](const Held& e) { return e.kind == Kind::Press; });
+    if (press == events.rend())
+        return;
+    bool released = std::any_of(events.rbegin(), press, [](const Held& e) { return e.kind == Kind::PointerRelease; });
+    if (released)
+        return;
+    // The press and its moves go; keys typed meanwhile stay.
+    auto from = std::prev(press.base());
+    auto kept = std::remove_if(
+        from, events.end(), [](const Held& e) { return e.kind == Kind::Press || e.kind == Kind::PointerMove; });
+    events.erase(kept, events.end());
+}
+
+void HeldInput::reset()
+{
+    held().clear();
+}
+
+} // namespace ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+
+namespace ui {
+
+// The one rule for input that comes while views move, the pointer's and the keyboard's alike.
+//
+// A press of the pointer, a key or typed text that comes while view animations that take no
+// touches run (a popup opening or closing, a screen sliding in or out, an alert coming; see
+// AnimationOptions::AllowUserInteraction) is held until those animations have ended, their
+// completions have run and the windows are laid out; then it is delivered to where the views
+// came to rest. Input that comes while earlier input is held waits behind it, so everything
+// arrives in the order it was given, and nothing is dropped because the app was still moving. An
+// animation that starts later (one started by the held input itself, or a pulse that starts anew
+// from its completion) does not hold what came before it.
+//
+// ui::PointerInput and ui::KeyInput hand their input here first; the run loop delivers what is
+// due (RunLoop::runOnce). Main thread only.
+class HeldInput {
+public:
+    enum class Kind {
+        Press, // a press of the pointer: waits for the animations running when it came
+        PointerMove, // the moves and the release of a press: go with the press they belong to
+        PointerRelease,
+        Key, // a key or typed text: waits as a press does
+    };
+
+    // Holds `deliver` when input of `kind` must wait now, and answers true; answers false when
+    // nothing holds it, and the caller delivers it at once.
+    static bool holdIfNeeded(Kind kind, std::function<void()> deliver);
+
+    // For the run loop, once the windows are laid out: delivers the held input whose animations
+    // have ended, in order. Returns whether it delivered any.
+    static bool deliverHeld();
+    static bool hasHeldInput();
+
+    // The host lost the pointer (the window lost the focus): a held press whose release has not
+    // come is dropped with its moves, as a touch in progress is cancelled; whole clicks and keys
+    // held stay.
+    static void pointerLost();
+
+    // Drops held input (tests start from a clean slate).
+    static void reset();
+};
+
+} // namespace ui
