@@ -1,6 +1,7 @@
 #include "reports/screens/ReportViewCtrl.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -219,6 +220,7 @@ void ReportViewCtrl::pushReport(int row)
         break;
     }
     }
+    base::trace(std::string("Report opened: ") + kRows[row].title);
     if (auto* navigation = navigationController())
         navigation->pushViewController(screen, true);
 }

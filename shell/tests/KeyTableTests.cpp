@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Clock.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/host/InputRouter.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 #include "entry/screens/forms/IncExpTransactionViewController.h"
 #include "entry/screens/popups/AmountView.h"

@@ -28,6 +28,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/TextView.h"
 
 namespace {

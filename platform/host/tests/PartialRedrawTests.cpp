@@ -27,7 +27,7 @@
 
 #include "toolkit_app/ToolkitApp.h"
 
-namespace {
+namespace partialredrawtest {
 
 // The first pixel where two frames differ, as text; empty when they are equal.
 std::string firstDifferingPixel(const gfx::Bitmap& drawn, const gfx::Bitmap& whole)
@@ -178,7 +178,6 @@ private:
     bool wroteDifference_ = false;
 };
 
-} // namespace
 
 TEST_F(PartialRedraw, TableRowHighlightDrawsTheRowAlone)
 {
@@ -551,3 +550,5 @@ TEST_F(PartialRedraw, AGroupPlacedAnewDrawsItsShadowAroundEverySubview)
         EXPECT_LT(whole.row(y)[x] & 0xff, 0x40u) << change.name << ": the shadow there is dark";
     }
 }
+
+} // namespace partialredrawtest
