@@ -473,9 +473,10 @@ TEST_F(AccountsScreen, TabReachesEveryCardsButtonsClearOfTheAddButton)
 
 // The test above reaches the third card only after the Tabs before it have scrolled the list, so
 // it held nothing of the rule that keeps a stop under the Add button's strip in the order. With the
-// list at its top, the buttons the Add button covers at their centre (a click there reaches the Add
-// button) are stops all the same, and the Tab that reaches one scrolls it out from under the strip.
-TEST_F(AccountsScreen, ButtonsUnderTheAddButtonAreStopsWhileTheListIsAtItsTop)
+// list scrolled so that the Add button lies over the third card's buttons, those a click cannot
+// reach at their centre are stops all the same, and the keys that focus one scroll it out from
+// under the strip.
+TEST_F(AccountsScreen, ButtonsUnderTheAddButtonAreStops)
 {
     screen = std::make_shared<AccountSummaryViewController>();
     screen->setRootViewCtrl_(frame);
@@ -487,11 +488,20 @@ TEST_F(AccountsScreen, ButtonsUnderTheAddButtonAreStopsWhileTheListIsAtItsTop)
     addAccount("Bank", { "5" });
     addAccount("Cash", { "7" });
     auto& table = *screen->accountSummaryTableView_()->tableView_();
+    auto inWindow = [](ui::View& view) { return view.convertRect(view.bounds(), nullptr); };
+    const double barTop = inWindow(tabs->tabBar()).minY();
+    // The third card's Currency brought under the middle of the Add button.
     table.setContentOffset(table.minimumContentOffset());
     driver.pumpUntilIdle();
-    auto inWindow = [](ui::View& view) { return view.convertRect(view.bounds(), nullptr); };
+    auto currency = driver.findTag(AccountSwipeTableViewCell::kCurrencyTagBase + 2);
+    ASSERT_TRUE(currency);
     const auto add = inWindow(*driver.findId("accounts.add"));
+    auto offset = table.minimumContentOffset();
+    offset.y += inWindow(*currency).midY() - add.midY();
+    table.setContentOffset(offset);
+    driver.pumpUntilIdle();
 
+    // The card buttons above the tab bar that a click at their centre does not reach.
     std::vector<ui::View*> covered;
     for (int row = 0; row < 3; ++row) {
         for (int base : { AccountSwipeTableViewCell::kRenameTagBase, AccountSwipeTableViewCell::kCurrencyTagBase,
@@ -500,22 +510,27 @@ TEST_F(AccountsScreen, ButtonsUnderTheAddButtonAreStopsWhileTheListIsAtItsTop)
             if (!button)
                 continue;
             const auto shown = inWindow(*button);
-            if (add.contains({ shown.midX(), shown.midY() }))
+            const ui::Point centre { shown.midX(), shown.midY() };
+            auto* hit = window->hitTest(centre);
+            if (centre.y < barTop && hit != button.get() && !(hit && hit->isDescendantOfView(button.get())))
                 covered.push_back(button.get());
         }
     }
-    ASSERT_FALSE(covered.empty()) << "the Add button covers no card's button at the list's top";
+    ASSERT_FALSE(covered.empty()) << "nothing lies over a card's button";
 
     auto& focus = window->keyboardFocus();
     const auto chain = focus.chain();
     for (auto* button : covered) {
-        EXPECT_NE(std::find(chain.begin(), chain.end(), button), chain.end())
-            << button->accessibilityLabel() << " is no stop while the Add button covers it";
+        EXPECT_TRUE(std::find(chain.begin(), chain.end(), button) != chain.end())
+            << button->accessibilityLabel() << " is no stop while the strip lies over it";
     }
-    ASSERT_TRUE(focus.focus(*covered.front()));
+    auto* first = covered.front();
+    ASSERT_TRUE(focus.focus(*first));
     driver.pumpUntilIdle();
-    const auto shown = inWindow(*covered.front());
-    EXPECT_FALSE(shown.intersects(add)) << "the focused button stayed under the Add button";
+    const auto shown = inWindow(*first);
+    auto* hit = window->hitTest({ shown.midX(), shown.midY() });
+    EXPECT_TRUE(hit == first || (hit && hit->isDescendantOfView(first)))
+        << first->accessibilityLabel() << " stayed under the strip when the keys focused it";
 }
 
 // Moving the default flag used to end the process when its save failed.

@@ -363,10 +363,14 @@ TEST_F(PartialRedraw, AlertComesAndGoesAndItsButtonDrawsAlone)
     EXPECT_GT(playFrames("the alert coming"), 3);
 
     auto ok = driver.find("OK");
-    ASSERT_TRUE(ok);
+    auto later = driver.find("Later");
+    ASSERT_TRUE(ok && later);
     ui::Rect button = onScreen(*ok);
+    // The alert opened with the ring on its bold button, Later; the press takes the ring away from
+    // there, which draws that button's ring (its stroke reaches 3 points out) besides OK.
+    ui::Rect ringWas = onScreen(*later).insetBy(-3, -3);
     press(button.center());
-    expectWithin(paintFrame("OK pressed"), button, "OK pressed");
+    expectWithin(paintFrame("OK pressed"), button.unionWith(ringWas), "OK pressed");
     release(button.center());
     playFrames("the alert going");
     EXPECT_FALSE(driver.find("Frame by frame"));
