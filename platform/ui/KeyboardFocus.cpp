@@ -325,9 +325,11 @@ bool KeyboardFocus::moveFocus(bool backwards)
         auto at = std::find(stops.begin(), stops.end(), current) - stops.begin();
         index = ((at + (backwards ? -1 : 1)) % count + count) % count;
     }
-    // A stop that will not take the focus (a field whose delegate refuses) is passed over.
+    // A stop that will not take the focus (a field whose delegate refuses) is passed over, and so
+    // is one that the move itself takes away (a search's Cancel, hidden when its field lets the keys go).
     for (std::ptrdiff_t tried = 0; tried < count; ++tried) {
-        if (focus(*stops[std::size_t(index)], Cause::Keyboard))
+        View* stop = stops[std::size_t(index)];
+        if (focus(*stop, Cause::Keyboard) && focusedView() == stop)
             return true;
         index = ((index + (backwards ? -1 : 1)) % count + count) % count;
     }

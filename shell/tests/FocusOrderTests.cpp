@@ -180,11 +180,11 @@ TEST_F(FocusOrderTest, EveryStopSaysANameAPersonWouldSay)
         { "new expense", -1, {} },
         // The popups and sheets the screens open.
         { "currency popup", 0, { "dashboard.accounts", "Currency, Home" } },
-        { "transfer's account popup", 4, { "Utilities", "Account Transfer", "From" } },
         { "Home's account sheet", 0, { "Select Account" } },
+        { "passcode lock", 4, { "Security", "Passcode Lock", "Passcode Lock" } },
         { "new expense's account popup", -1, { "HeaderView.account" } },
-        { "new expense's category popup", -1, { "Category" } },
-        { "new expense's recurring popup", -1, { "Recurring" } },
+        { "new expense's category popup", -1, { "ExpenseTableView.Category" } },
+        { "new expense's recurring popup", -1, { "ExpenseTableView.Recurring" } },
     };
     enum MenuRow { Accounts = 0, History, Themes, Reports, Security, Utilities, Settings, Recent };
     const std::vector<Screen> tablet = {
@@ -204,7 +204,8 @@ TEST_F(FocusOrderTest, EveryStopSaysANameAPersonWouldSay)
         { "export popup", Reports, { "reports.row.4" } },
         { "new expense", -1, {} },
         { "theme sheet", Themes, { "ThemeSelectionStrip" } },
-        { "new expense's category popup", -1, { "Category" } },
+        { "passcode lock", Security, { "Passcode Lock", "Passcode Lock" } },
+        { "new expense's category popup", -1, { "ExpenseTableView.Category" } },
     };
     std::string faults;
     for (const char* device : { "iPhone 6", "iPad" }) {
@@ -224,7 +225,7 @@ TEST_F(FocusOrderTest, EveryStopSaysANameAPersonWouldSay)
             driver->advance(1);
             for (const std::string tapped : screen.taps) {
                 auto status = tapped.find('.') == std::string::npos ? driver->tap(tapped) : driver->tapId(tapped);
-                if (!status.isOk() && tapped.find('.') == std::string::npos)
+                if (!status.isOk() && tapped.find('.') == std::string::npos && driver->findId(tapped))
                     status = driver->tapId(tapped);
                 ASSERT_TRUE(status.isOk()) << device << ", " << screen.name << ": " << status.message();
                 driver->advance(1);

@@ -229,7 +229,7 @@ TEST_F(OpenedBackupTest, NoKeyStartsAnythingBehindTheRestoresProgressView)
 // Started with a backup to open, the app asked its question before its own window was made key:
 // the window under the dimmed question took the keys, so Tab walked the Home screen, Space opened
 // its Accounts screen and Return did nothing to the question. The question keeps the keys: it
-// opens with the ring on Yes, Tab stays among its buttons, and Escape answers No.
+// opens with the ring on its bold button, No, Tab stays among its buttons, and Escape answers No.
 TEST_F(OpenedBackupTest, AQuestionAskedAtTheStartHoldsTheKeys)
 {
     auto backup = makeBackup("Start.tbk");
@@ -250,13 +250,13 @@ TEST_F(OpenedBackupTest, AQuestionAskedAtTheStartHoldsTheKeys)
         auto* focused = ui::Screen::main().keyWindow()->keyboardFocus().focusedView();
         return focused ? focused->accessibilityLabel() : std::string("(nothing)");
     };
-    EXPECT_EQ(focusedName(), "Yes");
+    EXPECT_EQ(focusedName(), "No") << "the question did not open on its bold button";
     std::string visited;
     for (int i = 0; i < 3; ++i) {
         driver->pressKey(ui::Key::Tab);
         visited += focusedName() + ";";
     }
-    EXPECT_EQ(visited, "No;Yes;No;");
+    EXPECT_EQ(visited, "Yes;No;Yes;");
     EXPECT_FALSE(root().presentedViewController()) << "a key reached the screens under the question";
 
     driver->pressKey(ui::Key::Escape);
