@@ -28,8 +28,8 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 
 namespace {
 

@@ -178,7 +178,6 @@ private:
     bool wroteDifference_ = false;
 };
 
-
 TEST_F(PartialRedraw, TableRowHighlightDrawsTheRowAlone)
 {
     auto rows = std::make_shared<NumberedRows>();
