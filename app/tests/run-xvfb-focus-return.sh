@@ -4,7 +4,7 @@
 # alone in a real window on a private X server (xdotool key and type; no click), on a home with three
 # accounts, Home, Savings and Travel (the last two added with a transfer of 10 each):
 # 1. Started with --open=BACKUP, the restore question holds the keys: it opens with the ring on
-#    Yes, Tab stays on its buttons, and Escape answers No (nothing is restored).
+#    its bold button, No, Tab stays on its buttons, and Escape answers No (nothing is restored).
 # 2. On the Accounts screen with the ring on Travel's Currency, Ctrl+N, 60, Enter, the account
 #    popup takes Travel, Ctrl+S saves: the ring comes back on Travel's Currency (its "Focus: "
 #    line), twice; then Enter opens Travel's currency list, Down, Down and Enter choose another
@@ -58,8 +58,8 @@ backup="$work/Start.tbk"
 # 1. The question asked at the start holds the keys, and Escape answers No.
 app_open "--open=$backup"
 app_wait_for_more 'Asked to restore an opened backup' 0 "the opened backup was never asked about"
-app_wait_for_more 'Focus: Yes$' 0 "the question opened without the ring on Yes"
-app_settled_after 'Focus: Yes$'
+app_wait_for_more 'Focus: No$' 0 "the question opened without the ring on its bold button, No"
+app_settled_after 'Focus: No$'
 for _ in 1 2 3; do
     went=$(focus_after Tab)
     [ "$went" = "Yes" ] || [ "$went" = "No" ] || fail "Tab under the question went to $went on the screen beneath"
@@ -117,12 +117,13 @@ app_settled
 message="Enter after the Back opened no Timeline: the menu's keys were on another row" \
     app_press_for 'Report opened: Timeline' Return
 app_settled
-app_press alt+Left
-app_wait_for_more 'Focus: Reports$' "$back" "the second Alt+Left left no ring on the Reports menu"
+# Nothing moved the focus in this report: it never left the menu's row.
+message="the second Alt+Left did not go back" app_press_for 'Reports menu shown' alt+Left
 app_settled
+[ "$(last_focus)" = "Reports" ] || fail "after the second Back the ring is on $(last_focus)"
 
 # 4. The period chooser is a list that opens on This Month; Down and Enter choose This Year.
-message="Down and Enter opened no Email Transactions" app_press_for 'Focus: ' Down Return
+message="Down and Enter opened no Email Transactions" app_press_for 'Report opened: Email Transactions' Down Return
 app_settled
 app_tab_to "Period, This Month"
 message="Space on Period opened no chooser with its ring on the list" app_press_for 'Focus: Select Period$' space

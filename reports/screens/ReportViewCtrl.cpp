@@ -234,6 +234,7 @@ void ReportViewCtrl::openEmailExport(ui::TableView& tableView, const ui::IndexPa
     rect.origin.y += 5;
     // The popup keeps a copy of the tapped row.
     const auto& row = kRows[indexPath.row];
+    base::trace(std::string("Report opened: ") + row.title);
     ScreenDestinations::openPopup(
         ScreenDestinations::Popup::EmailTransactions, *window, rect, ui::Image::named(row.icon), base::L(row.title));
 }
