@@ -176,6 +176,9 @@ TEST_F(FocusComesBackTest, ThePeriodChoosersAreListsThatOpenOnTheirTickedRow)
             [this] { return driver->findId("EmailTransactionView.row1")->accessibilityLabel(); } },
         { "export-type", 3, { "reports.row.4", "EmailTransactionView.row2" }, "All", "Income",
             [this] { return driver->findId("EmailTransactionView.row2")->accessibilityLabel(); } },
+        // It was added over the popup without becoming its key scope.
+        { "export-account", 3, { "reports.row.4", "EmailTransactionView.row0" }, "Home", "Travel",
+            [this] { return driver->findId("EmailTransactionView.row0")->accessibilityLabel(); } },
     };
     for (const char* device : { "iPhone 6", "iPad" }) {
         for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
@@ -183,6 +186,8 @@ TEST_F(FocusComesBackTest, ThePeriodChoosersAreListsThatOpenOnTheirTickedRow)
                 const std::string where = std::string(c.name) + ", " + device + ", " + theme;
                 SCOPED_TRACE(where);
                 start(device, theme);
+                if (!AccountManager().getAccountForAccountName("Travel"))
+                    addAccount("Travel");
                 const bool tablet = std::string(device) == "iPad";
                 enum MenuRow { Accounts = 0, History, Themes, Reports };
                 if (tablet)
