@@ -103,6 +103,37 @@ TEST(PointerInput, AClickWaitsOnlyForTheAnimationsRunningWhenItLanded)
     RunLoop::main().runOnce();
 }
 
+// A close that ends in two steps, the second one with nothing left to move (its completion only
+// waits for the next frame), left the popup in place for a frame after its animations had ended:
+// a click held during the close landed on the popup. It waits for the completions due as well.
+TEST(PointerInput, AClickWaitsForTheCompletionsTheAnimationsLeftDue)
+{
+    RealTime realTime;
+    auto window = showWindow();
+    std::vector<std::string> log;
+    auto form = std::make_shared<RecordingView>("form", Rect(0, 0, 320, 480), log);
+    auto popup = std::make_shared<RecordingView>("popup", Rect(0, 0, 320, 480), log);
+    auto content = std::make_shared<View>(Rect(40, 40, 240, 240));
+    window->addSubview(form);
+    window->addSubview(popup);
+    popup->addSubview(content);
+    Animator::animateWithDuration(
+        0.3, 0, AnimationOptions::None, [&] { content->setAlpha(0); },
+        [content, popup](bool) {
+            Animator::animateWithDuration(
+                0.2, 0, AnimationOptions::None, [content] { content->setAlpha(0); },
+                [popup](bool) { popup->removeFromSuperview(); });
+        });
+    advance(0.1);
+    click({ 100, 100 });
+    EXPECT_EQ(join(log), "");
+    advance(0.3);
+    advance(RunLoop::kFrameInterval);
+    EXPECT_FALSE(popup->superview()) << "the close never ended";
+    EXPECT_EQ(join(log), "form:began form:ended");
+    window->setHidden(true);
+}
+
 // Focus lost while a press is held: the press whose release never came is dropped (it would leave
 // a finger down on what it lands on), a whole click held before it still lands.
 TEST(PointerInput, LosingThePointerDropsAHeldPressWithoutItsRelease)
