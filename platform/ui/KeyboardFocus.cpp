@@ -142,6 +142,16 @@ namespace {
         return nullptr;
     }
 
+    // The first list or picker of `overlay` in the focus chain that holds entries.
+    View* firstListIn(View& overlay, const std::vector<View*>& stops)
+    {
+        for (View* stop : stops) {
+            if (stop->entryCount() > 0 && stop->isDescendantOfView(&overlay))
+                return stop;
+        }
+        return nullptr;
+    }
+
     // Tells where the ring went, by the stop's name (its id when it has none).
     void traceFocus(const View& stop)
     {
@@ -452,8 +462,15 @@ void KeyboardFocus::overlayDidAppear(View& overlay)
     // input of the overlay has the keys. A choice that shows later still takes the focus.
     if (auto* editing = window_.firstResponderView(); editing && editing->isDescendantOfView(&overlay))
         return;
-    if (View* button = defaultStopIn(overlay, chain()))
+    const auto stops = chain();
+    if (View* button = defaultStopIn(overlay, stops)) {
         focus(*button, Cause::Keyboard);
+        return;
+    }
+    // A list that shows no choice and no default button beside it (an account to pick for an
+    // empty field): the ring goes on the list, so the arrows step where the ring shows.
+    if (View* list = firstListIn(overlay, stops))
+        focus(*list, Cause::Keyboard);
 }
 
 void KeyboardFocus::enterPending()
