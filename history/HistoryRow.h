@@ -39,6 +39,8 @@ public:
 
     // Whether both name the same row of the store.
     bool isSameRow(const HistoryRow& other) const;
+    // The row's own identity (RowStamps::kIdentityKey), with its kind: "expense <identity>".
+    std::string identity() const { return (isIncome() ? "income " : "expense ") + identity_; }
     // Whether the row was deleted since it was read.
     bool isGone() const;
     // The live row, for the store's operations on it; it may have been deleted since (and is

@@ -1,6 +1,7 @@
 #include "accounts/screens/AccountSwipeTableViewCell.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/base/Localization.h"
@@ -148,6 +149,15 @@ void AccountSwipeTableViewCell::updateCellView(const std::shared_ptr<AccountReco
     triangleView_->setNeedsDisplay();
 
     accountId_value_ = account ? account->text("accountId") : std::string();
+    // Each button stands for its account's action, whichever card shows the account after a reload,
+    // and says whose it is: every card has the same four.
+    const std::pair<ui::Button*, const char*> roles[]
+        = { { accountRenameBtn_.get(), "rename" }, { changeCurrencyBtn_.get(), "currency" },
+              { resetAccountBtn_.get(), "reset" }, { deleteAccountBtn_.get(), "delete" } };
+    for (const auto& [button, role] : roles) {
+        button->setFocusIdentity(account ? "account " + accountId_value_ + " " + role : std::string());
+        button->setAccessibilityLabel(account ? button->currentTitle() + ", " + account->text("name") : std::string());
+    }
     if (!account)
         return;
     triangleView_->setHidden(account->integer("isDefault") != 1);

@@ -93,6 +93,7 @@ void CurrencyListView::build()
     tableView_value_->setRowHeight(ui::TableView::kAutomaticDimension);
     tableView_value_->setEstimatedRowHeight(40);
     tableView_value_->setAccessibilityIdentifier("CurrencyListView.table");
+    tableView_value_->setAccessibilityLabel(navLabel_->text()); // on no titled screen: named as its popup
     tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     popupView_->addSubview(tableView_value_);

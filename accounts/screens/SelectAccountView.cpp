@@ -73,6 +73,7 @@ void SelectAccountView::build()
     tableView_->setRowHeight(kPopupRowHeight);
     tableView_->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
     tableView_->setAccessibilityIdentifier("SelectAccountView.table");
+    tableView_->setAccessibilityLabel(navLbl_->text()); // on no titled screen: named as its popup
     auto self = std::static_pointer_cast<SelectAccountView>(sharedView());
     tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));

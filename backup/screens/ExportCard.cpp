@@ -5,6 +5,7 @@
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ChoiceList.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
@@ -17,6 +18,15 @@ constexpr double kMaximumCardWidth = 420;
 constexpr double kCornerRadius = 8;
 constexpr double kClosedScale = 0.4;
 constexpr double kDimmingAlpha = 0.5;
+
+// The soft shadow under the rows area.
+void shadeRowsArea(ui::View& rows)
+{
+    rows.layer().setShadowColor(ui::Color::black());
+    rows.layer().setShadowOffset({ 0, 3 });
+    rows.layer().setShadowRadius(3);
+    rows.layer().setShadowOpacity(0.1);
+}
 
 ui::Color dimmed()
 {
@@ -73,10 +83,14 @@ std::shared_ptr<ui::Button> ExportCard::makeBarButton(const std::string& title, 
 std::shared_ptr<ui::View> ExportCard::makeRowsArea()
 {
     auto rows = std::make_shared<ui::View>();
-    rows->layer().setShadowColor(ui::Color::black());
-    rows->layer().setShadowOffset({ 0, 3 });
-    rows->layer().setShadowRadius(3);
-    rows->layer().setShadowOpacity(0.1);
+    shadeRowsArea(*rows);
+    return rows;
+}
+
+std::shared_ptr<ui::ChoiceList> ExportCard::makeChoiceArea()
+{
+    auto rows = std::make_shared<ui::ChoiceList>();
+    shadeRowsArea(*rows);
     return rows;
 }
 

@@ -8,6 +8,7 @@
 
 namespace ui {
 class Button;
+class ChoiceList;
 class Label;
 class View;
 }
@@ -41,6 +42,8 @@ struct ExportCard {
     static std::shared_ptr<ui::Button> makeBarButton(const std::string& title, const std::string& identifier);
     // The area of the rows under the title bar, with its soft shadow.
     static std::shared_ptr<ui::View> makeRowsArea();
+    // The same for a chooser's rows: one list for the keys.
+    static std::shared_ptr<ui::ChoiceList> makeChoiceArea();
     // A row of the rows area, found by "<identifier>.row<index>", in the theme's cell colour.
     static std::shared_ptr<ui::Button> makeRow(const std::string& identifier, int index);
     // The hairline under a row's text, and its frame in a row `width` wide.

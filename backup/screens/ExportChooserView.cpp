@@ -1,10 +1,12 @@
 #include "backup/screens/ExportChooserView.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ChoiceList.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -37,7 +39,9 @@ ExportChooserView::ExportChooserView(
     doneBtn_->addAction([this](ui::Control&) { doneButtonTapped(); }, ui::ControlEvents::TouchUpInside);
     navView_->addSubview(doneBtn_);
 
-    tableView_ = ExportCard::makeRowsArea();
+    choices_ = ExportCard::makeChoiceArea();
+    choices_->setAccessibilityLabel(navLbl_->text());
+    tableView_ = choices_;
     popupView_->addSubview(tableView_);
 }
 
@@ -83,6 +87,9 @@ void ExportChooserView::reloadData()
         tableView_->addSubview(row);
         rows_.push_back(row);
     }
+    choices_->setRows({ rows_.begin(), rows_.end() });
+    const int ticked = tickedRow();
+    choices_->setChosenRow(ticked >= 0 ? std::optional(std::size_t(ticked)) : std::nullopt);
     setNeedsLayout();
 }
 

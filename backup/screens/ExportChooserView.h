@@ -10,6 +10,7 @@
 
 namespace ui {
 class Button;
+class ChoiceList;
 class Label;
 }
 
@@ -17,7 +18,9 @@ class Label;
 // holding Cancel and Done, and one row per choice, 50 points high. The chosen row shows its text
 // in the accent colour with a tick; the others in the text colour. The card springs open from
 // 40 % of its size and closes the same way, after which the chooser removes itself.
-// Rows are tapped by their text or by the identifier "<name>.row<index>". Main thread; made with
+// Rows are tapped by their text or by the identifier "<name>.row<index>". By the keys the rows are
+// one list (ui::ChoiceList) that opens on the ticked row; Enter takes the row the ring is on, as a
+// tap does. Main thread; made with
 // std::make_shared by the subclasses' create().
 class ExportChooserView : public ui::View {
 public:
@@ -80,13 +83,14 @@ protected:
     std::shared_ptr<ui::Label> navLbl_;
     std::shared_ptr<ui::Button> cancelBtn_;
     std::shared_ptr<ui::Button> doneBtn_;
-    std::shared_ptr<ui::View> tableView_;
+    std::shared_ptr<ui::View> tableView_; // the rows, a ui::ChoiceList
 
 private:
     // The card's parts, as its fields hold them.
     ExportCard card() const { return { bgView_, popupView_, navView_, navLbl_, cancelBtn_ }; }
 
     const std::string name_;
+    std::shared_ptr<ui::ChoiceList> choices_; // tableView_
     std::vector<std::shared_ptr<ui::Button>> rows_;
     bool closing_ = false;
 };

@@ -227,7 +227,7 @@ void ExportPopupView::showAccountView(int row)
     auto chooser = SelectExportAccountListView::create(
         { { 0, 0 }, bounds().size }, chooserRect(row), isAllAccountSelected_, selectedAccount_);
     chooser->setDelegate_(std::shared_ptr<SelectExportAccountListDelegate>(sharedView(), this));
-    addSubview(chooser);
+    ui::presentOverlay(*bgView_, chooser);
 }
 
 void ExportPopupView::showSelectPeriodView(int row)
@@ -262,6 +262,7 @@ void ExportPopupView::didSelectAllAccount()
 
 void ExportPopupView::didSelectePeriodType(const std::string& period)
 {
+    base::trace("Export period chosen: " + period);
     isCustomRange_ = false;
     selectedPeriod_ = period;
     reloadData();

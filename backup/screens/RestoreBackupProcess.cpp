@@ -183,7 +183,12 @@ void RestoreBackupProcess::askToRestore(std::function<void()> confirmed, std::fu
                     confirmed();
             },
         .backOut = base::L("No"),
-        .cancelled = std::move(declined) });
+        .cancelled =
+            [declined = std::move(declined)] {
+                base::trace("Restore declined");
+                if (declined)
+                    declined();
+            } });
 }
 
 bool RestoreBackupProcess::restoreBackup(const std::filesystem::path& file, Completion done)

@@ -2,6 +2,7 @@
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
+#include "platform/ui/Window.h"
 
 #include "backup/screens/SelectDateRangeView.h"
 #include "interface/AppSettingManager.h"
@@ -78,7 +79,7 @@ void SelectPeriodView::didTapRow(int row)
         auto range = SelectDateRangeView::create(
             { { 0, 0 }, bgView_->bounds().size }, rectFrame_, selectedStartDate_, selectedEndDate_);
         range->setDelegate_(std::static_pointer_cast<SelectPeriodView>(sharedView()));
-        bgView_->addSubview(range);
+        ui::presentOverlay(*bgView_, range);
         return;
     }
     isCustomRange_ = false;

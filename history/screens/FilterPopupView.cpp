@@ -5,6 +5,7 @@
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ChoiceList.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -45,6 +46,9 @@ void FilterPopupView::setup(int filterType)
     selectionView_->layer().setCornerRadius(5);
     selectionView_->layer().setBorderWidth(1);
     popupView_->addSubview(selectionView_);
+    choices_ = std::make_shared<ui::ChoiceList>();
+    choices_->setAccessibilityLabel(content_.title);
+    popupView_->addSubview(choices_);
     for (int kind = 0; kind < int(content_.filterTitles.size()); ++kind) {
         const auto title = base::L(content_.filterTitles[std::size_t(kind)]);
         auto row = std::make_shared<ui::View>();
@@ -59,11 +63,12 @@ void FilterPopupView::setup(int filterType)
             [this](ui::Control& sender) { filterButtonTapped(sender); }, ui::ControlEvents::TouchUpInside);
         row->addSubview(label);
         row->addSubview(button);
-        popupView_->addSubview(row);
+        choices_->addSubview(row);
         rowViews_.push_back(std::move(row));
         filterLabeLs_.push_back(std::move(label));
         filterButtons_.push_back(std::move(button));
     }
+    choices_->setRows({ filterButtons_.begin(), filterButtons_.end() });
     layoutSubviews();
     setColors();
     highlightSelectedFilterType(false);
@@ -94,15 +99,16 @@ void FilterPopupView::layoutSubviews()
     popupView_->setFrame({ (bounds().size.width - width) / 2, (bounds().size.height - height) / 2, width, height });
     popupView_->setTransform(transform);
     titleLabel_->setFrame({ content_.titleInset, 0, width - 2 * content_.titleInset, kTitleHeight });
+    choices_->setFrame({ 0, kTitleHeight, width, count * kRowHeight });
     for (int kind = 0; kind < count; ++kind) {
-        rowViews_[std::size_t(kind)]->setFrame({ 0, kTitleHeight + kind * kRowHeight, width, kRowHeight });
+        rowViews_[std::size_t(kind)]->setFrame({ 0, kind * kRowHeight, width, kRowHeight });
         filterLabeLs_[std::size_t(kind)]->setFrame({ kRowInset, 0, width - 2 * kRowInset, kRowHeight });
         filterButtons_[std::size_t(kind)]->setFrame({ 0, 0, width, kRowHeight });
     }
     if (count == 0)
         return;
     const auto& row = rowViews_[std::size_t(std::clamp(filterType_, 0, count - 1))];
-    selectionView_->setFrame({ kRowInset, row->frame().origin.y + kSelectionInset, width - 2 * kRowInset,
+    selectionView_->setFrame({ kRowInset, kTitleHeight + row->frame().origin.y + kSelectionInset, width - 2 * kRowInset,
         kRowHeight - 2 * kSelectionInset });
 }
 
@@ -118,6 +124,8 @@ void FilterPopupView::setColors()
 void FilterPopupView::highlightSelectedFilterType(bool animated)
 {
     const auto theme = AppThemeConfig::instance().getTheme();
+    if (filterType_ >= 0 && filterType_ < int(filterButtons_.size()))
+        choices_->setChosenRow(std::size_t(filterType_));
     for (int kind = 0; kind < int(filterLabeLs_.size()); ++kind) {
         auto& label = *filterLabeLs_[std::size_t(kind)];
         if (kind != filterType_) {
@@ -128,7 +136,7 @@ void FilterPopupView::highlightSelectedFilterType(bool animated)
         label.setTextColor(theme->fg_color_set_.theme_font_color_);
         label.setFont(ui::Font::named("Avenir-Medium", 16));
         auto frame = selectionView_->frame();
-        frame.origin.y = rowViews_[std::size_t(kind)]->frame().origin.y + kSelectionInset;
+        frame.origin.y = kTitleHeight + rowViews_[std::size_t(kind)]->frame().origin.y + kSelectionInset;
         frame.size.height = label.frame().size.height - 2 * kSelectionInset;
         auto move = [this, frame] { selectionView_->setFrame(frame); };
         if (animated)

@@ -10,6 +10,7 @@
 
 namespace ui {
 class Button;
+class ChoiceList;
 class Control;
 class ImageView;
 class Label;
@@ -18,7 +19,8 @@ class Label;
 // What the popups share in which the user picks a kind of period: a dimmed background over what
 // lies under it, and on it a box with a title over one row a kind, the current kind framed. The
 // box opens with a spring; a tap on the dimmed background (not on the box) closes it without a
-// choice, and the popup removes itself when its closing animation ends.
+// choice, and the popup removes itself when its closing animation ends. By the keys the rows are one
+// list (ui::ChoiceList) that opens on the current kind; Enter takes the row the ring is on.
 //
 // A subclass names the rows and the title, may decorate the box before the rows are added, says
 // what a tap on a row does, and builds the popup with setup() once it is made (setup needs
@@ -57,6 +59,7 @@ private:
     int filterType_ = 0;
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::View> popupView_;
+    std::shared_ptr<ui::ChoiceList> choices_; // holds the rows
     std::vector<std::shared_ptr<ui::View>> rowViews_;
     std::vector<std::shared_ptr<ui::Label>> filterLabeLs_;
     std::vector<std::shared_ptr<ui::Button>> filterButtons_;

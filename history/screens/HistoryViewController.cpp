@@ -512,6 +512,14 @@ int HistoryViewController::numberOfRowsInSection(ui::TableView&, int)
     return int(listOnShow().size());
 }
 
+std::string HistoryViewController::identityForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    const auto& rows = listOnShow();
+    if (indexPath.row < 0 || std::size_t(indexPath.row) >= rows.size())
+        return {};
+    return rows[std::size_t(indexPath.row)].identity();
+}
+
 std::shared_ptr<ui::TableViewCell> HistoryViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/base/NotificationCenter.h"
@@ -91,6 +92,8 @@ public:
 
     // Table.
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    // A row stands for its income or expense: the keys stay on it when the list is read again.
+    std::string identityForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;

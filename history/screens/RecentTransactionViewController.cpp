@@ -115,6 +115,14 @@ int RecentTransactionViewController::numberOfRowsInSection(ui::TableView&, int)
     return int(transactionsArr_.size());
 }
 
+std::string RecentTransactionViewController::identityForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    const auto& rows = transactionsArr_;
+    if (indexPath.row < 0 || std::size_t(indexPath.row) >= rows.size())
+        return {};
+    return rows[std::size_t(indexPath.row)].identity();
+}
+
 std::shared_ptr<ui::TableViewCell> RecentTransactionViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {

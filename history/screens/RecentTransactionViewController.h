@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/base/NumberFormatter.h"
@@ -63,6 +64,8 @@ public:
     void deleteRecordFromTableView(const HistoryRow& row);
 
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    // A row stands for its income or expense: the keys stay on it when the list is read again.
+    std::string identityForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;

@@ -92,6 +92,7 @@ void AccountSelectionView::setup()
     tableView_value_->setBackgroundColor(current->bg_color_set_.text_bg_color_);
     tableView_value_->layer().setCornerRadius(5);
     tableView_value_->setAccessibilityIdentifier("AccountSelectionView.table");
+    tableView_value_->setAccessibilityLabel(navLabel_->text()); // on no titled screen: named as its popup
     tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     popupView_->addSubview(tableView_value_);

@@ -46,6 +46,7 @@ void NotificationViewCtrl::viewDidLoad()
     picker_ = factory.createPicker();
     factoryframes::fitToWidth(*picker_, view()->bounds().size.width);
     picker_->setTag(kPickerTag);
+    picker_->setAccessibilityLabel(title()); // named as what it sets, not by the value it shows
     auto self = std::static_pointer_cast<NotificationViewCtrl>(shared_from_this());
     picker_->setDataSource(self);
     picker_->setDelegate(self);

@@ -54,6 +54,7 @@ PopupFrameView::PopupFrameView(const ui::Rect& frame, BottomBarOnClose bottomBar
     closeButton_->setTitle("\u00d7");
     closeButton_->titleLabel().setFont(ui::Font::named("Avenir-Book", 28));
     closeButton_->setAccessibilityIdentifier("PopupTitleClose");
+    closeButton_->setAccessibilityLabel(base::L("Close")); // it shows a cross
     closeButton_->addAction([this](ui::Control&) { closeTapped(); }, ui::ControlEvents::TouchUpInside);
     navView_->addSubview(closeButton_);
 

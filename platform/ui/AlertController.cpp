@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/Appearance.h"
@@ -36,6 +37,13 @@ namespace {
     const Color kCardColor = Color::withWhite(0.97);
     const Color kSeparatorColor = Color::black().withAlpha(0.2);
     const Color kDestructiveColor = Color::fromRGBA8(255, 59, 48);
+
+    // The alerts shown from windows of their own (show()), while they are up.
+    std::vector<std::weak_ptr<AlertController>>& shownAlerts()
+    {
+        static base::NoDestructor<std::vector<std::weak_ptr<AlertController>>> alerts;
+        return *alerts;
+    }
 
     // The preferred action's title is bold.
     Font alertButtonFont(bool preferred)
@@ -318,10 +326,38 @@ void AlertController::loadView()
     setView(backdrop);
 }
 
+bool AlertController::saysTheSameAs(const AlertController& other) const
+{
+    auto sameAction = [](const auto& a, const auto& b) { return a->title() == b->title() && a->style() == b->style(); };
+    return title() == other.title() && message_ == other.message_ && textFields_.empty() && other.textFields_.empty()
+        && std::equal(actions_.begin(), actions_.end(), other.actions_.begin(), other.actions_.end(), sameAction);
+}
+
+void AlertController::withdraw()
+{
+    answered_ = true;
+    auto cancel = cancelAction();
+    dismissViewController(false, [cancel] {
+        if (cancel && cancel->handler())
+            cancel->handler()(*cancel);
+    });
+}
+
 void AlertController::show(bool animated)
 {
     if (alertWindow_ || isBeingPresented())
         return;
+    // The same message shown again replaces the one up, which is withdrawn: one answer is asked
+    // for, not one for each time it was said.
+    std::erase_if(shownAlerts(), [](const auto& shown) { return shown.expired(); });
+    bool replaces = false;
+    for (const auto& shown : std::vector(shownAlerts())) {
+        auto other = shown.lock();
+        if (!other || other.get() == this || !other->alertWindow_ || other->answered_ || !saysTheSameAs(*other))
+            continue;
+        other->withdraw();
+        replaces = true;
+    }
     auto window = std::make_shared<Window>(Screen::main().bounds());
     // Above every window but a shield (an app lock), which stays on top.
     WindowLevel top = kWindowLevelNormal;
@@ -335,7 +371,9 @@ void AlertController::show(bool animated)
     setRootViewController(*window, root);
     window->makeKeyAndVisible();
     alertWindow_ = window;
-    root->presentViewController(sharedController(), animated);
+    shownAlerts().push_back(std::static_pointer_cast<AlertController>(sharedController()));
+    // In the place of the one it replaces, without coming in anew.
+    root->presentViewController(sharedController(), animated && !replaces);
 }
 
 void AlertController::actionTapped(const std::shared_ptr<AlertAction>& action)

@@ -54,7 +54,9 @@ public:
     void addTextFieldWithConfigurationHandler(std::function<void(TextField&)> configurationHandler = {});
     const std::vector<std::shared_ptr<TextField>>& textFields() const { return textFields_; }
 
-    // Presents the alert from its own window above all others.
+    // Presents the alert from its own window above all others. An alert shown this way that is up
+    // and says the same (title, message and buttons, no text field) is replaced: it goes at once and
+    // its cancel action's handler runs, as if it had been cancelled; this one takes its place.
     void show(bool animated = true);
     // The window of show(), while the alert is on screen.
     Window* alertWindow() const { return alertWindow_.get(); }
@@ -65,6 +67,9 @@ public:
 
 private:
     void actionTapped(const std::shared_ptr<AlertAction>& action);
+    bool saysTheSameAs(const AlertController& other) const;
+    // Takes the alert away at once, running its cancel action's handler.
+    void withdraw();
     std::vector<std::shared_ptr<AlertAction>> actionsInShownOrder() const;
     // Whether the buttons share one row: an alert's two, when both titles fit their half.
     bool buttonsSideBySide() const;

@@ -120,6 +120,7 @@ public:
     bool focusChainEntersSubviews() const override { return false; }
     bool handleOwnKey(const KeyEvent& event) override;
     bool pressForKeyRole(KeyRole role) override;
+    bool hasKeyRole(KeyRole role) const override { return contains(keyRole_, role) && enabled_; }
 
     bool isTracking() const { return tracking_; }
     bool isTouchInside() const { return touchInside_; }

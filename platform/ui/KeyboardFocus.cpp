@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/ui/Chrome.h"
@@ -121,6 +122,43 @@ namespace {
         return nullptr;
     }
 
+    // The first stop of `stops` that lies in `view`'s tree.
+    View* firstStopIn(View& view, const std::vector<View*>& stops)
+    {
+        for (View* stop : stops) {
+            if (stop == &view || stop->isDescendantOfView(&view))
+                return stop;
+        }
+        return nullptr;
+    }
+
+    // The stop of `stops` in `overlay`'s tree that Enter stands for (KeyRole::Default).
+    View* defaultStopIn(View& overlay, const std::vector<View*>& stops)
+    {
+        for (View* stop : stops) {
+            if (stop->hasKeyRole(KeyRole::Default) && stop->isDescendantOfView(&overlay))
+                return stop;
+        }
+        return nullptr;
+    }
+
+    // The first list or picker of `overlay` in the focus chain that holds entries.
+    View* firstListIn(View& overlay, const std::vector<View*>& stops)
+    {
+        for (View* stop : stops) {
+            if (stop->entryCount() > 0 && stop->isDescendantOfView(&overlay))
+                return stop;
+        }
+        return nullptr;
+    }
+
+    // Tells where the ring went, by the stop's name (its id when it has none).
+    void traceFocus(const View& stop)
+    {
+        auto name = stop.accessibilityLabel();
+        base::trace("Focus: " + (name.empty() ? stop.accessibilityIdentifier() : name));
+    }
+
     Rect screenRect(Window& window, const Rect& rect)
     {
         Rect frame = window.frame();
@@ -180,10 +218,29 @@ std::vector<View*> KeyboardFocus::chain() const
     return inReadingOrder(std::move(units));
 }
 
-const KeyboardFocus::ScopeFocus* KeyboardFocus::findEntry(const View& scope) const
+KeyboardFocus::Held KeyboardFocus::hold(View& view)
+{
+    return { view.sharedView(), view.focusIdentity() };
+}
+
+View* KeyboardFocus::find(const Held& held, const std::vector<View*>& stops)
+{
+    auto view = held.view.lock();
+    bool inChain = view && std::find(stops.begin(), stops.end(), view.get()) != stops.end();
+    if (held.identity.empty())
+        return inChain ? view.get() : nullptr;
+    if (inChain && view->focusIdentity() == held.identity)
+        return view.get();
+    // The view was rebuilt or reused for another thing: the stop that now stands for it.
+    auto it = std::find_if(
+        stops.begin(), stops.end(), [&held](View* stop) { return stop->focusIdentity() == held.identity; });
+    return it != stops.end() ? *it : nullptr;
+}
+
+KeyboardFocus::ScopeFocus* KeyboardFocus::findEntry(const View& scope) const
 {
     std::erase_if(scopes_, [](const ScopeFocus& entry) { return entry.scope.expired(); });
-    for (const auto& entry : scopes_) {
+    for (auto& entry : scopes_) {
         if (entry.scope.lock().get() == &scope)
             return &entry;
     }
@@ -192,8 +249,8 @@ const KeyboardFocus::ScopeFocus* KeyboardFocus::findEntry(const View& scope) con
 
 KeyboardFocus::ScopeFocus& KeyboardFocus::entryFor(View& scope)
 {
-    if (const auto* found = findEntry(scope))
-        return const_cast<ScopeFocus&>(*found);
+    if (auto* found = findEntry(scope))
+        return *found;
     scopes_.push_back({ scope.sharedView(), {} });
     return scopes_.back();
 }
@@ -201,16 +258,20 @@ KeyboardFocus::ScopeFocus& KeyboardFocus::entryFor(View& scope)
 View* KeyboardFocus::focusedView() const
 {
     auto stops = chain();
-    auto inChain = [&stops](View* view) { return view && std::find(stops.begin(), stops.end(), view) != stops.end(); };
     // A text input that took the keyboard otherwise (a click, Ctrl+F) has the focus: the ring
     // follows the keys.
     if (auto* editing = window_.firstResponderView(); editing && editing->isTextInput()) {
         if (View* stop = stopHolding(editing, stops))
             return stop;
     }
-    const ScopeFocus* entry = findEntry(scope());
-    auto focused = entry ? entry->focused.lock() : nullptr;
-    return inChain(focused.get()) ? focused.get() : nullptr;
+    ScopeFocus* entry = findEntry(scope());
+    if (!entry)
+        return nullptr;
+    View* found = find(entry->focused, stops);
+    // The view that stands for the focused thing now holds the focus.
+    if (found && found != entry->focused.view.lock().get())
+        entry->focused.view = found->sharedView();
+    return found;
 }
 
 bool KeyboardFocus::focus(View& view, Cause cause)
@@ -230,14 +291,13 @@ bool KeyboardFocus::focus(View& view, Cause cause)
         if (!current->resignFirstResponder())
             return false;
     }
-    entryFor(scope()).focused = keep;
+    entryFor(scope()).focused = hold(*stop);
     ringShown_ = cause == Cause::Keyboard;
     if (cause == Cause::Keyboard) {
         // A stop under a bar comes out from under it, as the list can scroll.
         if (auto* scroll = scrollsClearOfBars(*stop))
             scroll->scrollRectToVisible(stop->convertRect(stop->bounds(), scroll), false);
-        auto name = stop->accessibilityLabel();
-        base::trace("Focus: " + (name.empty() ? stop->accessibilityIdentifier() : name));
+        traceFocus(*stop);
     }
     updateRing();
     return true;
@@ -262,9 +322,11 @@ bool KeyboardFocus::moveFocus(bool backwards)
         auto at = std::find(stops.begin(), stops.end(), current) - stops.begin();
         index = ((at + (backwards ? -1 : 1)) % count + count) % count;
     }
-    // A stop that will not take the focus (a field whose delegate refuses) is passed over.
+    // A stop that will not take the focus (a field whose delegate refuses) is passed over, and so
+    // is one that the move itself takes away (a search's Cancel, hidden when its field lets the keys go).
     for (std::ptrdiff_t tried = 0; tried < count; ++tried) {
-        if (focus(*stops[std::size_t(index)], Cause::Keyboard))
+        View* stop = stops[std::size_t(index)];
+        if (focus(*stop, Cause::Keyboard) && focusedView() == stop)
             return true;
         index = ((index + (backwards ? -1 : 1)) % count + count) % count;
     }
@@ -342,15 +404,16 @@ void KeyboardFocus::pointerPressed(Point point)
     pendingEntry_.reset();
     ringShown_ = false;
     // Text inputs take the keyboard on the touch itself; the focus only follows.
-    entryFor(scope()).focused = stop ? stop->sharedView() : nullptr;
+    entryFor(scope()).focused = stop ? hold(*stop) : Held {};
     updateRing();
 }
 
 void KeyboardFocus::overlayWillAppear(View& overlay)
 {
     std::erase_if(returns_, [](const OverlayReturn& entry) { return entry.overlay.expired(); });
+    settleReturn();
     View* focused = focusedView();
-    returns_.push_back({ overlay.sharedView(), focused ? focused->sharedView() : nullptr, focused && ringShown_ });
+    returns_.push_back({ overlay.sharedView(), focused ? hold(*focused) : Held {}, focused && ringShown_ });
 }
 
 void KeyboardFocus::overlayDidAppear(View& overlay)
@@ -358,6 +421,21 @@ void KeyboardFocus::overlayDidAppear(View& overlay)
     pendingOverlay_ = overlay.sharedView();
     pendingEntry_.reset();
     enterPending();
+    if (!pendingOverlay_.lock())
+        return;
+    // No list or picker shows a choice yet: the ring starts on the default button, unless a text
+    // input of the overlay has the keys. A choice that shows later still takes the focus.
+    if (auto* editing = window_.firstResponderView(); editing && editing->isDescendantOfView(&overlay))
+        return;
+    const auto stops = chain();
+    if (View* button = defaultStopIn(overlay, stops)) {
+        focus(*button, Cause::Keyboard);
+        return;
+    }
+    // A list that shows no choice and no default button beside it (an account to pick for an
+    // empty field): the ring goes on the list, so the arrows step where the ring shows.
+    if (View* list = firstListIn(overlay, stops))
+        focus(*list, Cause::Keyboard);
 }
 
 void KeyboardFocus::enterPending()
@@ -399,23 +477,92 @@ void KeyboardFocus::overlayWillGo(View& overlay)
         pendingEntry_.reset();
     if (pendingOverlay_.lock().get() == &overlay)
         pendingOverlay_.reset();
-    auto focused = back.focused.lock();
-    if (!focused || focused->window() != &window_ || focused->isDescendantOfView(&overlay))
+    auto focused = back.focused.view.lock();
+    bool inWindow = focused && focused->window() == &window_;
+    // Nothing had the focus, or only something of the overlay itself.
+    if ((!inWindow && back.focused.identity.empty()) || (focused && focused->isDescendantOfView(&overlay)))
         return;
     // The focus is kept by the scope it lies in: an overlay below this one, else the window.
     View* scope = &window_;
-    for (View* at = focused.get(); at; at = at->superview()) {
+    for (View* at = inWindow ? focused.get() : nullptr; at; at = at->superview()) {
         if (at->isKeyScope() && at != &overlay) {
             scope = at;
             break;
         }
     }
-    entryFor(*scope).focused = focused;
+    entryFor(*scope).focused = back.focused;
     ringShown_ = back.ringShown;
+    // Whether that thing is still there is known once the overlay has gone: at the next key or
+    // frame, or the next turn of the run loop, whichever comes first.
+    pendingReturn_ = Return { scope->sharedView(), back.focused, back.ringShown };
+    std::weak_ptr<View> window = window_.sharedView();
+    base::Dispatch::main().async([window] {
+        if (auto shown = window.lock())
+            shown->asWindow()->keyboardFocus().settleReturn();
+    });
     // A text input that had the keys takes them again.
-    if (focused->isTextInput() && !focused->isFirstResponder())
+    if (inWindow && focused->isTextInput() && !focused->isFirstResponder())
         (void)focused->becomeFirstResponder();
     window_.setNeedsRedraw();
+}
+
+void KeyboardFocus::settleReturn()
+{
+    if (!pendingReturn_)
+        return;
+    auto scope = pendingReturn_->place.lock();
+    if (!scope || (scope.get() != &window_ && scope->window() != &window_)) {
+        pendingReturn_.reset();
+        return;
+    }
+    // Another overlay lies over the scope: settled when that one has gone.
+    if (&this->scope() != scope.get())
+        return;
+    bool ringShown = pendingReturn_->ringShown;
+    pendingReturn_.reset();
+    if (View* back = focusedView()) {
+        if (ringShown)
+            traceFocus(*back);
+        return;
+    }
+    // What had the focus is gone: the scope's first stop takes it.
+    auto stops = chain();
+    if (!stops.empty())
+        focus(*stops.front(), ringShown ? Cause::Keyboard : Cause::Pointer);
+}
+
+void KeyboardFocus::screenWillGo(View& screen)
+{
+    std::erase_if(screens_, [&screen](const Return& entry) {
+        auto place = entry.place.lock();
+        return !place || place.get() == &screen;
+    });
+    View* focused = screen.window() == &window_ ? focusedView() : nullptr;
+    if (!focused || !focused->isDescendantOfView(&screen))
+        return;
+    screens_.push_back({ screen.sharedView(), hold(*focused), ringShown_ });
+}
+
+void KeyboardFocus::screenDidReturn(View& screen)
+{
+    auto it = std::find_if(screens_.begin(), screens_.end(),
+        [&screen](const Return& entry) { return entry.place.lock().get() == &screen; });
+    if (it == screens_.end())
+        return;
+    Return back = *it;
+    screens_.erase(it);
+    if (screen.window() != &window_ || !screen.isDescendantOfView(&scope()))
+        return;
+    settleReturn();
+    // The focus lies somewhere in sight (what opened the screen was never left, or a click moved it).
+    if (focusedView())
+        return;
+    auto stops = chain();
+    View* found = find(back.focused, stops);
+    if (!found)
+        found = firstStopIn(screen, stops);
+    if (found)
+        focus(*found, back.ringShown || ringShown_ ? Cause::Keyboard : Cause::Pointer);
 }
 
 std::optional<Rect> KeyboardFocus::currentRing() const
@@ -433,6 +580,7 @@ std::optional<Rect> KeyboardFocus::currentRing() const
 
 void KeyboardFocus::updateRing()
 {
+    settleReturn();
     enterPending();
     auto ring = currentRing();
     if (ring == drawnRing_)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,14 @@ class Window;
 // wrapping round, so the focus never leaves a popup while it shows; a click moves the focus to what was clicked. A text
 // input that gets the focus becomes first responder; another control that gets it takes the keyboard from a text input,
 // so keys no longer type there. Each scope keeps its own focus. An overlay's focus enters it on the chosen entry of its
-// list or picker, and when the overlay goes the focus, with its ring as it was, is back where it was behind it.
+// list or picker, else on its default button (KeyRole::Default).
+//
+// The focus is kept as the view and what it stands for (View::focusIdentity): when a screen rebuilds
+// or reuses its views (a list reloaded after the store changed), the focus is on the view that now
+// stands for the same thing, never on whatever sits in its place; while nothing stands for it,
+// nothing is focused. When an overlay goes, or a screen comes back into sight (a Back, a modal
+// closed), the focus with its ring as it was returns to what had it before, and where that thing
+// is gone, to the first stop of the scope or screen.
 //
 // The focused control shows a ring (chrome::drawFocusRing, in ringColor()) while the focus was
 // last moved by the keyboard, as desktops do: a click moves the focus without showing it. A change
@@ -70,8 +78,22 @@ public:
     // later, is entered as soon as it can be, unless the keys or the pointer moved the focus first.
     void overlayWillAppear(View& overlay);
     void overlayDidAppear(View& overlay);
-    // `overlay` leaves the window: the focus and its ring go back to where they were before it.
+    // `overlay` leaves the window: the focus and its ring go back to what had them before it, and
+    // where that is gone, to the first stop of the scope behind it (settled at the next key or frame,
+    // once the overlay has gone).
     void overlayWillGo(View& overlay);
+
+    // Puts the focus back after an overlay went, once its scope is the front-most again; does
+    // nothing when no overlay went since.
+    void settleReturn();
+
+    // A view controller's view goes out of sight (a screen pushed over it, a tab left): where the
+    // focus is inside it is kept for its return.
+    void screenWillGo(View& screen);
+    // The view is in sight again (a Back, a modal closed): when nothing is focused, the focus
+    // returns to what it kept, by what that stands for, else to the screen's first stop; with the
+    // ring when it showed then or shows now.
+    void screenDidReturn(View& screen);
 
     // A press of the pointer at `point` (window coordinates): the focus moves to the stop there.
     void pointerPressed(Point point);
@@ -85,21 +107,36 @@ public:
     static Color ringColor();
 
 private:
+    // A focus as it is kept: the view, and what it stood for when it got the focus.
+    struct Held {
+        std::weak_ptr<View> view;
+        std::string identity; // its View::focusIdentity; empty: the view itself
+    };
     struct ScopeFocus {
         std::weak_ptr<View> scope; // the scope; the window's own entry holds the window
-        std::weak_ptr<View> focused;
+        Held focused;
     };
 
     struct OverlayReturn {
         std::weak_ptr<View> overlay;
-        std::weak_ptr<View> focused; // what had the focus before it came; empty for nothing
+        Held focused; // what had the focus before it came; empty for nothing
+        bool ringShown = false;
+    };
+    // Where the focus goes back to: in a scope once an overlay has gone, or in a screen.
+    struct Return {
+        std::weak_ptr<View> place; // the scope or the screen
+        Held focused;
         bool ringShown = false;
     };
 
+    static Held hold(View& view);
+    // The stop of `stops` that stands for what `held` kept: the view itself while it stands for the
+    // same thing, else the stop that now does; nothing when none does.
+    static View* find(const Held& held, const std::vector<View*>& stops);
     ScopeFocus& entryFor(View& scope);
     // Focuses the view an overlay's focus enters on, once the chain holds it.
     void enterPending();
-    const ScopeFocus* findEntry(const View& scope) const;
+    ScopeFocus* findEntry(const View& scope) const;
     bool isStop(const View& view) const;
     // Adds the stops in `view`'s tree to `units`, each with its frame; a focus group's stops as
     // one unit, already in reading order.
@@ -109,6 +146,8 @@ private:
     Window& window_;
     mutable std::vector<ScopeFocus> scopes_;
     std::vector<OverlayReturn> returns_; // the overlays shown, oldest first
+    std::optional<Return> pendingReturn_; // an overlay went; its scope's focus is settled next
+    std::vector<Return> screens_; // the screens out of sight that had the focus
     std::weak_ptr<View> pendingOverlay_; // an overlay whose list has not yet shown its choice
     std::weak_ptr<View> pendingEntry_; // an overlay's chosen entry not yet focused
     bool ringShown_ = false;

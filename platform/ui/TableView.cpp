@@ -82,6 +82,11 @@ int TableViewDataSource::sectionForSectionIndexTitle(TableView&, const std::stri
 {
     return index;
 }
+std::string TableViewDataSource::identityForRowAtIndexPath(TableView&, const IndexPath&)
+{
+    return {};
+}
+
 std::optional<IndexPath> TableViewDataSource::indexPathForChosenRow(TableView&)
 {
     return std::nullopt;
@@ -260,8 +265,9 @@ void TableView::reloadData()
         view->removeFromSuperview();
     sectionViews_.clear();
     computeLayout();
-    // The rows are new: nothing is selected any more.
+    // The rows are new: nothing is selected any more, and the keys follow their row's object.
     selected_.clear();
+    findKeyRow();
     updateIndexBar();
     setNeedsLayout();
     updateVisibleCells();
@@ -916,6 +922,8 @@ void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, 
     }
     selected_ = { indexPath };
     keyRow_ = indexPath;
+    auto dataSource = dataSource_.lock();
+    keyRowIdentity_ = dataSource ? dataSource->identityForRowAtIndexPath(*this, indexPath) : std::string();
     if (auto cell = cellForRowAtIndexPath(indexPath))
         cell->setSelected(true, animated);
     if (position != TableViewScrollPosition::None)

@@ -64,6 +64,10 @@ public:
     // when the list shows in a popup, and in a popup Enter picks the row and goes on to the
     // popup's default action. Nothing (the default): the list picks nothing.
     virtual std::optional<IndexPath> indexPathForChosenRow(TableView& tableView);
+    // What the row stands for (the identity of its object), so that the keys stay on the same
+    // object's row when the rows are reloaded and that row moved, and leave a row whose object is
+    // gone. Empty (the default): the keys stay on the row of the same place.
+    virtual std::string identityForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
 };
 
 // What the table asks and tells about rows beyond their content; every method has a default.
@@ -198,7 +202,9 @@ public:
     // Page Down scroll; Space and Enter open the row the keys stand on. The ring goes around that
     // row. The keys stand on the row last selected, also once it is deselected again or the rows
     // are reloaded (while it is there): a screen that clears its selection after opening a row
-    // leaves the keys where they were. In a popup, Enter on a list that picks (see
+    // leaves the keys where they were; a list whose rows say what they stand for (see
+    // TableViewDataSource::identityForRowAtIndexPath) keeps the keys on the same object's row. In a
+    // popup, Enter on a list that picks (see
     // TableViewDataSource::indexPathForChosenRow) picks the row and goes on to the popup.
     std::optional<IndexPath> indexPathForKeyRow() const;
     bool selectChosenEntry() override;
@@ -253,6 +259,9 @@ private:
     void applyUpdates(PendingUpdates& updates);
     void finishLeaving(std::uint64_t batch);
     void keepSelection(const std::set<IndexPath>& selected);
+    // After a reload: the keys go to the row that stands for what their row stood for, or leave
+    // the rows when none does (TableViewKeys.cpp).
+    void findKeyRow();
     void followAppearance();
     void dropLeavingCells();
     double headerHeight(int section, bool hasTitle) const;
@@ -309,6 +318,7 @@ private:
     std::map<std::pair<int, bool>, std::shared_ptr<View>> sectionViews_; // (section, is header)
     std::set<IndexPath> selected_;
     std::optional<IndexPath> keyRow_; // the row the keys stand on; see indexPathForKeyRow
+    std::string keyRowIdentity_; // what that row stood for when the keys came to it; empty: its place
     std::set<const TableViewCell*> known_; // every cell shown so far; the pool keeps them alive
     int cellsCreated_ = 0;
     std::shared_ptr<SectionIndexBarDataSource> indexSource_;

@@ -40,6 +40,25 @@ std::optional<IndexPath> TableView::indexPathForKeyRow() const
     return std::nullopt;
 }
 
+void TableView::findKeyRow()
+{
+    auto dataSource = dataSource_.lock();
+    if (keyRowIdentity_.empty() || !dataSource)
+        return;
+    auto standsFor
+        = [&](const IndexPath& row) { return dataSource->identityForRowAtIndexPath(*this, row) == keyRowIdentity_; };
+    if (keyRow_ && isValid(*keyRow_) && standsFor(*keyRow_))
+        return;
+    for (const auto& row : allRows(*this)) {
+        if (standsFor(row)) {
+            keyRow_ = row;
+            return;
+        }
+    }
+    keyRow_.reset();
+    keyRowIdentity_.clear();
+}
+
 bool TableView::selectChosenEntry()
 {
     auto dataSource = dataSource_.lock();

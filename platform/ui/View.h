@@ -249,6 +249,12 @@ public:
         (void)role;
         return false;
     }
+    // Whether this view is the enabled control that Enter (KeyRole::Default) or Escape stands for.
+    virtual bool hasKeyRole(KeyRole role) const
+    {
+        (void)role;
+        return false;
+    }
     // For a list or picker that shows a choice (the ticked row of a picker): selects the chosen
     // entry, so that the keys and the ring start there, and answers true; false where the view
     // shows no choice. Window::presentOverlay asks it of an overlay's views.
@@ -262,6 +268,12 @@ public:
     // in the chain by its own frame, as one stop would.
     bool isFocusGroup() const { return focusGroup_; }
     void setFocusGroup(bool group) { focusGroup_ = group; }
+    // What the view stands for, so that the focus finds it again after its screen rebuilt or
+    // reused its views (ui::KeyboardFocus): set by the screen on a view it builds from an object,
+    // as the object's identity and the view's role ("<account id> currency"). A view reused for
+    // another object takes that object's identity. Empty (the default): the view stands for itself.
+    const std::string& focusIdentity() const { return focusIdentity_; }
+    void setFocusIdentity(std::string identity) { focusIdentity_ = std::move(identity); }
 
     // Resigns the first responder if it is this view or inside it. With `force` false a
     // first responder may refuse. Returns whether none is left inside.
@@ -405,6 +417,7 @@ private:
     bool needsLayout_ = true;
     bool keyScope_ = false;
     bool focusGroup_ = false;
+    std::string focusIdentity_;
     std::string accessibilityIdentifier_;
     std::string accessibilityLabel_;
 

@@ -251,6 +251,9 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated)
             return;
         appearance_ = Appearance::Disappearing;
         transitionAnimated_ = animated;
+        // Where the focus is in the screen is kept for its return.
+        if (View* shown = viewIfLoaded(); shown && shown->window())
+            shown->window()->keyboardFocus().screenWillGo(*shown);
         viewWillDisappear(animated);
     }
     auto children = children_;
@@ -266,6 +269,9 @@ void ViewController::endAppearanceTransition()
     if (appearance_ == Appearance::Appearing) {
         appearance_ = Appearance::Appeared;
         viewDidAppear(transitionAnimated_);
+        // Back in sight: the focus it had comes back when it lies nowhere now.
+        if (View* shown = viewIfLoaded(); shown && shown->window())
+            shown->window()->keyboardFocus().screenDidReturn(*shown);
     } else if (appearance_ == Appearance::Disappearing) {
         appearance_ = Appearance::Disappeared;
         viewDidDisappear(transitionAnimated_);

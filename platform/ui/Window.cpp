@@ -40,12 +40,11 @@ void Window::makeKeyWindow()
 {
     if (isHidden() || !canBecomeKey_)
         return;
-    // While a shield (an app lock) shows, the keyboard stays with it.
-    if (level_ < kWindowLevelShield) {
-        for (const auto& shown : Screen::main().windows()) {
-            if (shown->windowLevel() >= kWindowLevelShield)
-                return;
-        }
+    // While a window above this one shows that may have the keys (an alert, an app lock), they stay
+    // there: what it shows lies over everything here and waits for an answer.
+    for (const auto& shown : Screen::main().windows()) {
+        if (shown.get() != this && shown->windowLevel() > level_ && shown->canBecomeKey())
+            return;
     }
     Screen::main().makeKey(this);
 }

@@ -40,7 +40,8 @@ public:
     WindowLevel windowLevel() const { return level_; }
     void setWindowLevel(WindowLevel level);
 
-    // Shows the window and makes it the key window.
+    // Shows the window and makes it the key window, unless a window of a higher level that may be
+    // key shows (an alert, an app lock): the keys stay with that one, and come here when it goes.
     void makeKeyAndVisible();
     void makeKeyWindow();
     bool isKeyWindow() const;

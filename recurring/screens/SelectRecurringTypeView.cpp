@@ -65,6 +65,8 @@ SelectRecurringTypeView::SelectRecurringTypeView(
     datepickerView_ = std::make_shared<ui::View>();
     pickerView_ = std::make_shared<ui::PickerView>();
     pickerView_->setAccessibilityIdentifier("SelectRecurringTypeView.picker");
+    // Named as what it sets, not by the value it shows.
+    pickerView_->setAccessibilityLabel(navLabel_->text());
     datepickerView_->addSubview(pickerView_);
     for (const auto& tile : { repeatBgView_, datepickerView_ }) {
         tile->layer().setCornerRadius(kTileRadius);

@@ -50,6 +50,7 @@ void SelectRepeatTypeViewCtrl::viewDidLoad()
     picker_ = factory.createPicker();
     recurring::detail::fitToWidth(*picker_, view()->bounds().size.width);
     picker_->setAccessibilityIdentifier("SelectRepeatTypeViewCtrl.picker");
+    picker_->setAccessibilityLabel(title()); // named as what it sets, not by the value it shows
     auto self = std::static_pointer_cast<SelectRepeatTypeViewCtrl>(shared_from_this());
     picker_->setDataSource(self);
     picker_->setDelegate(self);

@@ -1,6 +1,7 @@
 #include "reports/screens/ReportViewCtrl.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -219,6 +220,7 @@ void ReportViewCtrl::pushReport(int row)
         break;
     }
     }
+    base::trace(std::string("Report opened: ") + kRows[row].title);
     if (auto* navigation = navigationController())
         navigation->pushViewController(screen, true);
 }
@@ -232,6 +234,7 @@ void ReportViewCtrl::openEmailExport(ui::TableView& tableView, const ui::IndexPa
     rect.origin.y += 5;
     // The popup keeps a copy of the tapped row.
     const auto& row = kRows[indexPath.row];
+    base::trace(std::string("Report opened: ") + row.title);
     ScreenDestinations::openPopup(
         ScreenDestinations::Popup::EmailTransactions, *window, rect, ui::Image::named(row.icon), base::L(row.title));
 }

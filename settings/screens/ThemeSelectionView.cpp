@@ -69,6 +69,7 @@ ThemeSelectionView::ThemeSelectionView(const ui::Rect& frame)
             { cardWidth, popupView_->bounds().size.height - PopupLayout::kTitleBarHeight } },
         ui::TableViewStyle::Plain);
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView_->setAccessibilityLabel(navLabel_->text()); // on no titled screen: named as its popup
     popupView_->addSubview(tableView_);
 
     setColors();

@@ -79,6 +79,7 @@ void VlxPasscodeConfigViewCtrl::viewDidLoad()
     scrollView_->addSubview(changeButton_);
     changeLabel_ = makeLabel(290, width, kChangeLabelTag);
     changeLabel_->setText(base::L("Change Passcode"));
+    changeButton_->setAccessibilityLabel(changeLabel_->text());
     scrollView_->addSubview(changeLabel_);
 
     SettingsScreenStyle::addBackButton(*this, 5, [weak] {
@@ -110,6 +111,8 @@ void VlxPasscodeConfigViewCtrl::updateView()
     updatePasswordStatus();
     lockButton_->setImage(ui::Image::named(passcodeEnabled_ ? "passcodeOff.png" : "passCodeOn.png"));
     lockLabel_->setText(base::L(passcodeEnabled_ ? "Turn Passcode Off" : "Turn Passcode On"));
+    // The buttons show a picture; each says what the text under it says.
+    lockButton_->setAccessibilityLabel(lockLabel_->text());
     changeButton_->setHidden(!passcodeEnabled_);
     changeLabel_->setHidden(!passcodeEnabled_);
 }

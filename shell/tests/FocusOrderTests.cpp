@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -119,31 +120,43 @@ TEST_F(FocusOrderTest, HistorysListRingEndsAboveTheTabBar)
     EXPECT_LT(ring.maxY() + 1, barTop) << "the ring ends at " << ring.maxY() << ", the tab bar starts at " << barTop;
 }
 
-// What is wrong with `name` as what a reader of the screen says for a stop: nothing (""), no
-// name, a number, or an internal id such as "report.prev_arrow".
-std::string faultOfName(const std::string& name)
+// What is wrong with `name` as what a reader of the screen says for `stop`: nothing (""), no
+// name, a number, an internal id such as "report.prev_arrow" or "PasscodeLockButton", or the
+// value a picker shows ("None") in place of what it sets.
+std::string faultOfName(const ui::View& stop, const std::string& name)
 {
     if (name.empty())
         return "no name";
     if (std::none_of(name.begin(), name.end(), [](unsigned char c) { return std::isalpha(c); }))
         return "a number";
     static const std::regex id(R"([A-Za-z0-9][._][A-Za-z])");
-    if (std::regex_search(name, id))
+    static const std::regex runTogether(R"(^[A-Z][a-z]+([A-Z][a-z]+)+$)");
+    if (std::regex_search(name, id) || std::regex_search(name, runTogether))
         return "an id";
+    if (const auto* picker = dynamic_cast<const ui::PickerView*>(&stop)) {
+        std::string value;
+        for (int component = 0; component < picker->numberOfComponents(); ++component)
+            value += (component > 0 ? ", " : "")
+                + picker->titleForRow(picker->selectedRowInComponent(component), component);
+        if (name == value)
+            return "the value it shows";
+    }
     return "";
 }
 
-// Tab through every stop of the main screens and of the screens they lead to, on the phone and
-// the tablet: each focused stop has a name a person would say. The Expense/Income switch of the
-// new transaction said "0" or "1", the Settings and Utilities lists nothing, and the account row
-// of the form, the report arrows, the Reports account button, the Backup button and the
-// Timeline's figures only an id.
+// Tab through every stop of the main screens, of the screens they lead to and of the popups they
+// open, on the phone and the tablet: each focused stop has a name a person would say. The
+// Expense/Income switch of the new transaction said "0" or "1", the Settings and Utilities lists
+// nothing, and the account row of the form, the report arrows, the Reports account button, the
+// Backup button and the Timeline's figures only an id; the lists of the currency, account and
+// category popups said their ids, the passcode's button "PasscodeLockButton", the recurring
+// picker its value ("None") and the tablet's theme sheet nothing.
 TEST_F(FocusOrderTest, EveryStopSaysANameAPersonWouldSay)
 {
     struct Screen {
         const char* name;
         int place; // the tab on the phone, the side menu's row on the tablet; -1: a new expense
-        std::vector<const char*> taps; // what is tapped in turn (an id when it has a dot)
+        std::vector<const char*> taps; // what is tapped in turn (an id when it has a dot, or says nothing)
     };
     const std::vector<Screen> phone = {
         { "Home", 0, {} },
@@ -165,6 +178,13 @@ TEST_F(FocusOrderTest, EveryStopSaysANameAPersonWouldSay)
         { "Categories", 4, { "Categories" } },
         { "export popup", 3, { "reports.row.4" } },
         { "new expense", -1, {} },
+        // The popups and sheets the screens open.
+        { "currency popup", 0, { "dashboard.accounts", "Currency, Home" } },
+        { "Home's account sheet", 0, { "Select Account" } },
+        { "passcode lock", 4, { "Security", "Passcode Lock", "Passcode Lock" } },
+        { "new expense's account popup", -1, { "HeaderView.account" } },
+        { "new expense's category popup", -1, { "ExpenseTableView.Category" } },
+        { "new expense's recurring popup", -1, { "ExpenseTableView.Recurring" } },
     };
     enum MenuRow { Accounts = 0, History, Themes, Reports, Security, Utilities, Settings, Recent };
     const std::vector<Screen> tablet = {
@@ -183,6 +203,9 @@ TEST_F(FocusOrderTest, EveryStopSaysANameAPersonWouldSay)
         { "Recent", Recent, {} },
         { "export popup", Reports, { "reports.row.4" } },
         { "new expense", -1, {} },
+        { "theme sheet", Themes, { "ThemeSelectionStrip" } },
+        { "passcode lock", Security, { "Passcode Lock", "Passcode Lock" } },
+        { "new expense's category popup", -1, { "ExpenseTableView.Category" } },
     };
     std::string faults;
     for (const char* device : { "iPhone 6", "iPad" }) {
@@ -202,6 +225,8 @@ TEST_F(FocusOrderTest, EveryStopSaysANameAPersonWouldSay)
             driver->advance(1);
             for (const std::string tapped : screen.taps) {
                 auto status = tapped.find('.') == std::string::npos ? driver->tap(tapped) : driver->tapId(tapped);
+                if (!status.isOk() && tapped.find('.') == std::string::npos && driver->findId(tapped))
+                    status = driver->tapId(tapped);
                 ASSERT_TRUE(status.isOk()) << device << ", " << screen.name << ": " << status.message();
                 driver->advance(1);
             }
@@ -215,7 +240,7 @@ TEST_F(FocusOrderTest, EveryStopSaysANameAPersonWouldSay)
                     continue;
                 }
                 auto name = focused->accessibilityLabel();
-                if (auto fault = faultOfName(name); !fault.empty())
+                if (auto fault = faultOfName(*focused, name); !fault.empty())
                     faults += std::string(device) + ", " + screen.name + ": " + focused->accessibilityIdentifier()
                         + " says \"" + name + "\", " + fault + "\n";
             }

@@ -23,6 +23,7 @@
 #include "platform/services/tests/FakeCloud.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include "backup/CloudBackupSettingManager.h"
@@ -244,6 +245,73 @@ TEST_F(OpenedBackupTest, NoKeyStartsAnythingBehindTheRestoresProgressView)
     waitForRestore();
     EXPECT_TRUE(driver->find(RestoreBackupProcess::successMessage()));
     ASSERT_TRUE(driver->tap("Ok"));
+}
+
+// Started with a backup to open, the app asked its question before its own window was made key:
+// the window under the dimmed question took the keys, so Tab walked the Home screen, Space opened
+// its Accounts screen and Return did nothing to the question. The question keeps the keys: it
+// opens with the ring on its bold button, No, Tab stays among its buttons, and Escape answers No.
+TEST_F(OpenedBackupTest, AQuestionAskedAtTheStartHoldsTheKeys)
+{
+    auto backup = makeBackup("Start.tbk");
+    shutDown();
+    auto url = host::importIntoInbox(backup);
+    ASSERT_TRUE(url);
+    ui::LaunchOptions options;
+    options.url = *url;
+    ShellLaunchTest::launch("iPhone 6", options);
+    waitForBackgroundWork();
+    driver->advance(1);
+    ASSERT_TRUE(driver->find(kQuestion)) << "nothing was asked";
+
+    auto* key = ui::Screen::main().keyWindow();
+    ASSERT_TRUE(key);
+    ASSERT_NE(key, root().view()->window()) << "the window under the question has the keys";
+    auto focusedName = [] {
+        auto* focused = ui::Screen::main().keyWindow()->keyboardFocus().focusedView();
+        return focused ? focused->accessibilityLabel() : std::string("(nothing)");
+    };
+    EXPECT_EQ(focusedName(), "No") << "the question did not open on its bold button";
+    std::string visited;
+    for (int i = 0; i < 3; ++i) {
+        driver->pressKey(ui::Key::Tab);
+        visited += focusedName() + ";";
+    }
+    EXPECT_EQ(visited, "Yes;No;Yes;");
+    EXPECT_FALSE(root().presentedViewController()) << "a key reached the screens under the question";
+
+    driver->pressKey(ui::Key::Escape);
+    driver->advance(1);
+    EXPECT_FALSE(driver->find(kQuestion)) << "Escape did not answer the question";
+    EXPECT_FALSE(RestoreBackupProcess::instance().isRestoring()) << "Escape answered Yes";
+    EXPECT_FALSE(std::filesystem::exists(*host::pathFromFileURL(*url))) << "the answer No leaves the Inbox copy";
+    EXPECT_EQ(ui::Screen::main().keyWindow(), root().view()->window()) << "the keys did not come back";
+}
+
+// Opening a backup while "The backup was restored." was still up stacked the next question and,
+// after its restore, a second copy of the message on it: after four restores four Oks were needed,
+// and the screen darkened with each. The same message replaces the one up.
+TEST_F(OpenedBackupTest, ASecondRestoreLeavesOneMessageToAcknowledge)
+{
+    auto backup = makeBackup("Twice.tbk");
+    auto alertWindows = [] {
+        std::size_t count = 0;
+        for (const auto& shown : ui::Screen::main().windows())
+            count += shown->windowLevel() >= ui::kWindowLevelAlert ? 1 : 0;
+        return count;
+    };
+    for (int restore = 1; restore <= 3; ++restore) {
+        open(backup);
+        ASSERT_TRUE(driver->tap("Yes")) << "restore " << restore;
+        driver->pumpUntilIdle();
+        waitForRestore();
+        driver->advance(1);
+        EXPECT_EQ(alertWindows(), 1u) << "after restore " << restore;
+    }
+    ASSERT_TRUE(driver->tap("Ok"));
+    driver->advance(1);
+    EXPECT_EQ(alertWindows(), 0u) << "one Ok left messages up";
+    EXPECT_FALSE(driver->find(RestoreBackupProcess::successMessage()));
 }
 
 // Damaged or hostile files: the failure alert, and the store as it was.

@@ -530,14 +530,18 @@ TEST_F(PopupKeysTest, APickerOpensOnItsChoiceTakesTheNextRowInOneEnterAndGivesTh
                 auto shown = c.show(*this, log);
                 ASSERT_TRUE(isShown(shown.popup));
                 // A list whose rows are read away from the main thread shows its choice once they
-                // came, in the window's next frame.
+                // came, in the window's next frame; until then the ring may stand on the popup's
+                // default button.
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                auto onAChoice = [this] {
+                    const auto shownChoice = focusedChoice(window());
+                    return shownChoice.rfind("focused ", 0) != 0 && shownChoice != "nothing focused";
+                };
                 do {
                     waitForBackgroundWork();
                     settle();
                     (void)driver->render();
-                } while (
-                    window().keyboardFocus().focusedView() == nullptr && std::chrono::steady_clock::now() < deadline);
+                } while (!onAChoice() && std::chrono::steady_clock::now() < deadline);
                 EXPECT_EQ(focusedChoice(window()), c.opensOn) << "the chosen row is not the one drawn";
                 key(ui::Key::Down);
                 key(escape ? ui::Key::Escape : ui::Key::Return);

@@ -82,7 +82,17 @@ TEST_F(PopupTitleBarTest, EveryPopupsTitleSitsInABarOfOneHeight)
             ASSERT_TRUE(popup) << c.title << " on " << device;
             window().addSubview(popup);
             driver->advance(2);
-            auto title = std::dynamic_pointer_cast<ui::Label>(driver->find(c.title));
+            // The label that shows the title (a list of the popup may be named by it too).
+            std::function<ui::Label*(ui::View&)> titleIn = [&](ui::View& view) -> ui::Label* {
+                if (auto* label = dynamic_cast<ui::Label*>(&view); label && label->text() == c.title)
+                    return label;
+                for (const auto& subview : view.subviews()) {
+                    if (auto* found = titleIn(*subview))
+                        return found;
+                }
+                return nullptr;
+            };
+            auto* title = titleIn(*popup);
             ASSERT_TRUE(title) << c.title << " on " << device << ":\n" << driver->dumpTree();
             EXPECT_EQ(title->frame().size.height, PopupLayout::kTitleBarHeight) << c.title << " on " << device;
             popup->removeFromSuperview();

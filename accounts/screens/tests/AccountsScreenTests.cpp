@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "platform/data/FetchRequest.h"
 #include "platform/ui/Button.h"
@@ -440,7 +442,7 @@ TEST_F(AccountsScreen, TabReachesEveryCardsButtonsClearOfTheAddButton)
             auto* button = dynamic_cast<ui::Button*>(focus.focusedView());
             if (!button || button->tag() < AccountSwipeTableViewCell::kRenameTagBase)
                 continue;
-            const auto name = button->accessibilityLabel() + " " + std::to_string(button->tag() % 1000);
+            const auto name = button->currentTitle() + " " + std::to_string(button->tag() % 1000);
             seen.insert(name);
             const auto shown = inWindow(*button);
             if (shown.intersects(add) || shown.maxY() > barTop)
@@ -467,6 +469,68 @@ TEST_F(AccountsScreen, TabReachesEveryCardsButtonsClearOfTheAddButton)
         "Reset 1, Reset 2");
     EXPECT_EQ(faults, "") << "covered by the Add button (from y " << add.minY() << ") or the tab bar (from y " << barTop
                           << ")";
+}
+
+// The test above reaches the third card only after the Tabs before it have scrolled the list, so
+// it held nothing of the rule that keeps a stop under the Add button's strip in the order. With the
+// list scrolled so that the Add button lies over the third card's buttons, those a click cannot
+// reach at their centre are stops all the same, and the keys that focus one scroll it out from
+// under the strip.
+TEST_F(AccountsScreen, ButtonsUnderTheAddButtonAreStops)
+{
+    screen = std::make_shared<AccountSummaryViewController>();
+    screen->setRootViewCtrl_(frame);
+    nav = std::make_shared<ui::NavigationController>();
+    nav->setViewControllers({ screen }, false);
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({ nav });
+    show(tabs);
+    addAccount("Bank", { "5" });
+    addAccount("Cash", { "7" });
+    auto& table = *screen->accountSummaryTableView_()->tableView_();
+    auto inWindow = [](ui::View& view) { return view.convertRect(view.bounds(), nullptr); };
+    const double barTop = inWindow(tabs->tabBar()).minY();
+    // The third card's Currency brought under the middle of the Add button.
+    table.setContentOffset(table.minimumContentOffset());
+    driver.pumpUntilIdle();
+    auto currency = driver.findTag(AccountSwipeTableViewCell::kCurrencyTagBase + 2);
+    ASSERT_TRUE(currency);
+    const auto add = inWindow(*driver.findId("accounts.add"));
+    auto offset = table.minimumContentOffset();
+    offset.y += inWindow(*currency).midY() - add.midY();
+    table.setContentOffset(offset);
+    driver.pumpUntilIdle();
+
+    // The card buttons above the tab bar that a click at their centre does not reach.
+    std::vector<ui::View*> covered;
+    for (int row = 0; row < 3; ++row) {
+        for (int base : { AccountSwipeTableViewCell::kRenameTagBase, AccountSwipeTableViewCell::kCurrencyTagBase,
+                 AccountSwipeTableViewCell::kResetTagBase, AccountSwipeTableViewCell::kDeleteTagBase }) {
+            auto button = driver.findTag(base + row);
+            if (!button)
+                continue;
+            const auto shown = inWindow(*button);
+            const ui::Point centre { shown.midX(), shown.midY() };
+            auto* hit = window->hitTest(centre);
+            if (centre.y < barTop && hit != button.get() && !(hit && hit->isDescendantOfView(button.get())))
+                covered.push_back(button.get());
+        }
+    }
+    ASSERT_FALSE(covered.empty()) << "nothing lies over a card's button";
+
+    auto& focus = window->keyboardFocus();
+    const auto chain = focus.chain();
+    for (auto* button : covered) {
+        EXPECT_TRUE(std::find(chain.begin(), chain.end(), button) != chain.end())
+            << button->accessibilityLabel() << " is no stop while the strip lies over it";
+    }
+    auto* first = covered.front();
+    ASSERT_TRUE(focus.focus(*first));
+    driver.pumpUntilIdle();
+    const auto shown = inWindow(*first);
+    auto* hit = window->hitTest({ shown.midX(), shown.midY() });
+    EXPECT_TRUE(hit == first || (hit && hit->isDescendantOfView(first)))
+        << first->accessibilityLabel() << " stayed under the strip when the keys focused it";
 }
 
 // Moving the default flag used to end the process when its save failed.
@@ -536,7 +600,7 @@ TEST_F(AccountsScreenOnTablet, Snapshots)
 
 // A card's Rename, Currency, Reset and Delete could not be reached by keys: the list was one Tab
 // stop and the buttons in its cells were none. Each is a stop now, in the card's reading order,
-// and Space on one presses it.
+// named with its account (every card has the same four), and Space on one presses it.
 TEST_F(AccountsScreen, TheButtonsOfEachCardAreTabStops)
 {
     showAccounts();
@@ -544,12 +608,13 @@ TEST_F(AccountsScreen, TheButtonsOfEachCardAreTabStops)
     std::string names;
     for (auto* stop : focus.chain())
         names += stop->accessibilityLabel() + "|";
-    for (const char* button : { "|Rename|", "|Currency|", "|Reset|", "|Delete|" })
+    for (const char* button : { "|Rename, Home|", "|Currency, Home|", "|Reset, Home|", "|Delete, Home|" })
         EXPECT_NE(("|" + names).find(button), std::string::npos) << button << " is no stop of " << names;
-    for (int i = 0; i < 40 && (!focus.focusedView() || focus.focusedView()->accessibilityLabel() != "Currency"); ++i)
+    for (int i = 0; i < 40 && (!focus.focusedView() || focus.focusedView()->accessibilityLabel() != "Currency, Home");
+         ++i)
         driver.pressKey(ui::Key::Tab);
     ASSERT_TRUE(focus.focusedView());
-    ASSERT_EQ(focus.focusedView()->accessibilityLabel(), "Currency");
+    ASSERT_EQ(focus.focusedView()->accessibilityLabel(), "Currency, Home");
     ASSERT_TRUE(driver.typeText(" ").isOk());
     driver.advance(0.5);
     EXPECT_TRUE(popup<CurrencyListView>()) << "Space on Currency opened no chooser";

@@ -211,6 +211,7 @@ TEST_F(AccountsMore, ATransferWithADeletedAccountIsRefused)
 
 // Cancel and Escape on a sheet with a typed amount or comment ask first: Keep Editing leaves the
 // sheet and what was typed, Discard closes it without booking; an untouched sheet closes at once.
+// A comment typed without an amount is asked about too.
 TEST_F(AccountsMore, CancellingATypedTransferAsksFirst)
 {
     showAccounts();
@@ -220,33 +221,71 @@ TEST_F(AccountsMore, CancellingATypedTransferAsksFirst)
     EXPECT_FALSE(driver.find("Discard what you typed?")) << "an untouched sheet asked";
     EXPECT_FALSE(topmost<AccountTransferView>(*window)) << "an untouched sheet stayed";
 
-    for (bool byEscape : { false, true }) {
-        const std::string how = byEscape ? "Escape" : "Cancel";
-        auto transfer = openTransfer();
-        pick(*transfer, "From", "Cash");
-        pick(*transfer, "To", "Home");
-        typeAmount(*transfer, "5");
-        transfer->closeDecimalPad();
-        transfer->didCommentsEntered("rent share");
-        auto cancel = [&] {
-            if (byEscape)
-                (void)transfer->performCancelAction();
-            else
-                transfer->cancelButtonTapped();
+    struct Case {
+        const char* typed;
+        const char* amount; // nothing: none typed
+        const char* comment; // nothing: none typed
+    };
+    const Case cases[] = {
+        { "an amount and a comment", "5", "rent share" },
+        { "an amount alone", "5", nullptr },
+        { "a comment alone", nullptr, "rent share" },
+    };
+    for (const auto& c : cases) {
+        for (bool byEscape : { false, true }) {
+            const std::string how = std::string(c.typed) + (byEscape ? ", Escape" : ", Cancel");
+            auto transfer = openTransfer();
+            pick(*transfer, "From", "Cash");
+            pick(*transfer, "To", "Home");
+            if (c.amount) {
+                typeAmount(*transfer, c.amount);
+                transfer->closeDecimalPad();
+            }
+            if (c.comment)
+                transfer->didCommentsEntered(c.comment);
+            auto cancel = [&] {
+                if (byEscape)
+                    (void)transfer->performCancelAction();
+                else
+                    transfer->cancelButtonTapped();
+                driver.pumpUntilIdle();
+            };
+            cancel();
+            ASSERT_TRUE(driver.find("Discard what you typed?")) << how << ": nothing was asked";
+            ASSERT_TRUE(driver.tap("Keep Editing").isOk()) << how;
             driver.pumpUntilIdle();
-        };
-        cancel();
-        ASSERT_TRUE(driver.find("Discard what you typed?")) << how << ": nothing was asked";
-        ASSERT_TRUE(driver.tap("Keep Editing").isOk()) << how;
-        driver.pumpUntilIdle();
-        EXPECT_EQ(topmost<AccountTransferView>(*window), transfer) << how << ": Keep Editing closed the sheet";
-        EXPECT_EQ(transfer->amount(), dec("5")) << how << ": Keep Editing lost the amount";
-        cancel();
-        ASSERT_TRUE(driver.tap("Discard").isOk()) << how;
-        driver.pumpUntilIdle();
-        EXPECT_FALSE(topmost<AccountTransferView>(*window)) << how << ": Discard left the sheet";
-        EXPECT_EQ(transferRows("Expense") + transferRows("Income"), 0u) << how << ": a discarded transfer was booked";
+            EXPECT_EQ(topmost<AccountTransferView>(*window), transfer) << how << ": Keep Editing closed the sheet";
+            EXPECT_EQ(transfer->amount(), dec(c.amount ? c.amount : "0")) << how << ": Keep Editing lost the amount";
+            cancel();
+            ASSERT_TRUE(driver.tap("Discard").isOk()) << how;
+            driver.pumpUntilIdle();
+            EXPECT_FALSE(topmost<AccountTransferView>(*window)) << how << ": Discard left the sheet";
+            EXPECT_EQ(transferRows("Expense") + transferRows("Income"), 0u)
+                << how << ": a discarded transfer was booked";
+        }
     }
+}
+
+// A transfer the store failed to book is told in the sheet's own words, never in the log's text,
+// and the sheet stays with nothing booked.
+TEST_F(AccountsMore, AFailedBookingIsToldInWordsOfItsOwn)
+{
+    showAccounts();
+    auto transfer = openTransfer();
+    pick(*transfer, "From", "Cash");
+    pick(*transfer, "To", "Card");
+    typeAmount(*transfer, "5");
+    transfer->closeDecimalPad();
+    poisonNextSave();
+    ASSERT_TRUE(driver.tapId("AccountTransferView.done").isOk());
+    driver.advance(1);
+    EXPECT_TRUE(driver.find("The transfer could not be saved. Please try again.")) << driver.dumpTree();
+    EXPECT_EQ(driver.dumpTree().find("Poison"), std::string::npos) << "the log's text is shown";
+    ASSERT_TRUE(driver.tap("Ok").isOk());
+    driver.advance(1);
+    EXPECT_EQ(topmost<AccountTransferView>(*window), transfer) << "the sheet closed";
+    EXPECT_EQ(transferRows("Expense") + transferRows("Income"), 0u);
+    EXPECT_EQ(balances(), "Home 0, Bank 100, Cash 20, Card 0");
 }
 
 TEST_F(AccountsMore, ATransferBooksBothLegsAndOneReminderAndFormatsInTheSourceCurrency)

@@ -49,6 +49,8 @@ SelectAllCategoriesView::SelectAllCategoriesView(
 {
     navLabel_->setText(base::L("Categories"));
     makeSearchGrid(*popupView_, "SelectAllCategoriesView", kLineSpacing, [this] { addCategoryButtonTapped(); });
+    // The grid lies on no titled screen: it is named as its popup.
+    collectionView_->setAccessibilityLabel(navLabel_->text());
     searchBar_->setPlaceholder(isExpense ? base::L("Search Expense Categories") : base::L("Search Income Categories"));
 
     disableSaveBtn(); // the bottom bar offers Close only

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -553,24 +554,39 @@ TEST_F(AddScreenTest, TheSwitchCarriesTheAmountOverAndIsRemembered)
 
 // Picking another account books into it and shows the amount in its currency; picking the one
 // shown leaves the bottom bar as it was.
+// Another account changes the currency the amount is written in and the account booked to. The
+// form writes the riel with its own sign, where lists and totals write its code "KHR".
 TEST_F(AddScreenTest, AnotherAccountChangesTheCurrencyAndTheAccountBookedTo)
 {
-    auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "EUR", 0);
-    ASSERT_TRUE(bank);
-    open();
-    pickers->nextAccount = home;
-    ASSERT_TRUE(driver.tapId("HeaderView.account").isOk());
-    EXPECT_FALSE(screen->isSaveEnabled());
-    pickers->nextAccount = bank;
-    ASSERT_TRUE(driver.tapId("HeaderView.account").isOk());
-    EXPECT_EQ(screen->headerView()->accountDetailTextLabel().text(), "Bank");
-    screen->visibleForm().didAmountEntered(base::Decimal(9));
-    EXPECT_NE(screen->amountText().find("\u20ac"), std::string::npos) << screen->amountText();
-    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
-    ASSERT_TRUE(driver.pumpUntilIdle());
-    auto expenses = rows("Expense");
-    ASSERT_EQ(expenses.size(), 1u);
-    EXPECT_EQ(expenses[0]->object("account"), bank);
+    struct Case {
+        const char* account;
+        const char* currency;
+        const char* sign; // in the amount row
+    };
+    const Case cases[] = { { "Bank", "EUR", "\u20ac" }, { "Riel Cash", "KHR", "\u17db" } };
+    std::size_t booked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.currency);
+        auto account = AccountManager().addAccountWithName(c.account, base::Clock::now(), c.currency, 0);
+        ASSERT_TRUE(account);
+        open();
+        pickers->nextAccount = home;
+        ASSERT_TRUE(driver.tapId("HeaderView.account").isOk());
+        EXPECT_FALSE(screen->isSaveEnabled());
+        pickers->nextAccount = account;
+        ASSERT_TRUE(driver.tapId("HeaderView.account").isOk());
+        EXPECT_EQ(screen->headerView()->accountDetailTextLabel().text(), c.account);
+        screen->visibleForm().didAmountEntered(base::Decimal(9));
+        EXPECT_NE(screen->amountText().find(c.sign), std::string::npos) << screen->amountText();
+        EXPECT_EQ(screen->amountText().find(c.currency), std::string::npos) << screen->amountText();
+        ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        auto expenses = rows("Expense");
+        ASSERT_EQ(expenses.size(), ++booked);
+        EXPECT_EQ(std::count_if(expenses.begin(), expenses.end(),
+                      [&account](const auto& row) { return row->object("account") == account; }),
+            1);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,8 @@ TEST_F(CategoryPopups, NewCategoryShowsSaveWhileTypingAndCloseAfterADeletion)
 
 // Used to go wrong: a typed category name was thrown away by the popup's close without a word. A
 // name that differs from the one the popup opened with is asked about first, in the new and the
-// edit popup alike; Keep Editing keeps it, Discard closes and stores nothing.
+// edit popup alike, by the title bar's close and by the bottom Close (shown once a deletion left
+// the name unsaveable); Keep Editing keeps it, Discard closes and stores nothing.
 TEST_F(CategoryPopups, ClosingWithATypedNameAsksFirst)
 {
     seedCategories();
@@ -163,29 +165,52 @@ TEST_F(CategoryPopups, ClosingWithATypedNameAsksFirst)
             },
             " & Drinks", "Food & Drinks" },
     };
+    struct Close {
+        const char* name;
+        const char* id;
+        bool afterADeletion; // Backspace first: the bottom bar shows Close in place of Save
+    };
+    const Close closes[] = {
+        { "the title bar's close", "PopupTitleClose", false },
+        { "the bottom Close", "PopupClose", true },
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto popup = c.open();
-        // Nothing typed: the close asks nothing.
-        tapId("PopupTitleClose");
-        host->driver.advance(1);
-        EXPECT_FALSE(entrytest::PopupHost::isShown(popup));
+        for (const auto& close : closes) {
+            const std::string how = std::string(c.name) + ", " + close.name;
+            auto popup = c.open();
+            // Nothing typed: the close asks nothing.
+            tapId("PopupTitleClose");
+            host->driver.advance(1);
+            EXPECT_FALSE(entrytest::PopupHost::isShown(popup)) << how;
 
-        popup = c.open();
-        popup->catTextField().becomeFirstResponder();
-        ASSERT_TRUE(host->driver.typeText(c.typed).isOk());
-        tapId("PopupTitleClose");
-        host->driver.advance(1);
-        ASSERT_TRUE(host->driver.find("Discard what you typed?")) << "nothing was asked";
-        ASSERT_TRUE(host->driver.tap("Keep Editing").isOk());
-        host->driver.advance(1);
-        EXPECT_TRUE(entrytest::PopupHost::isShown(popup));
-        EXPECT_EQ(popup->catTextField().text(), c.kept);
-        tapId("PopupTitleClose");
-        host->driver.advance(1);
-        ASSERT_TRUE(host->driver.tap("Discard").isOk());
-        host->driver.advance(1);
-        EXPECT_FALSE(entrytest::PopupHost::isShown(popup));
+            popup = c.open();
+            popup->catTextField().becomeFirstResponder();
+            ASSERT_TRUE(host->driver.typeText(c.typed).isOk()) << how;
+            std::string kept = c.kept;
+            if (close.afterADeletion) {
+                host->driver.pressKey(ui::Key::Backspace);
+                kept.pop_back();
+            }
+            auto closeIt = [&] {
+                // The keyboard's bar may lie over the bottom bar: the keyboard goes first.
+                popup->catTextField().resignFirstResponder();
+                host->driver.advance(1);
+                auto control = host->driver.findId(close.id);
+                ASSERT_TRUE(control && control->isShownOnScreen()) << how << ": no close to click";
+                tapId(close.id);
+                host->driver.advance(1);
+            };
+            closeIt();
+            ASSERT_TRUE(host->driver.find("Discard what you typed?")) << how << ": nothing was asked";
+            ASSERT_TRUE(host->driver.tap("Keep Editing").isOk()) << how;
+            host->driver.advance(1);
+            EXPECT_TRUE(entrytest::PopupHost::isShown(popup)) << how;
+            EXPECT_EQ(popup->catTextField().text(), kept) << how;
+            closeIt();
+            ASSERT_TRUE(host->driver.tap("Discard").isOk()) << how;
+            host->driver.advance(1);
+            EXPECT_FALSE(entrytest::PopupHost::isShown(popup)) << how;
+        }
     }
     EXPECT_FALSE(ExpenseCategoryControl().get("Snacks"));
     EXPECT_FALSE(ExpenseCategoryControl().get("Food & Drinks"));

@@ -14,7 +14,6 @@
 #include "entry/screens/forms/EntryFormRows.h"
 #include "entry/screens/popups/VXDateSelectionView.h"
 #include "entry/screens/tests/EntryFormFixture.h"
-#include "interface/FailureText.h"
 #include "recurring/TransactionEditControl.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -336,18 +335,19 @@ TEST_F(EditFormTest, AFailedSaveIsToldInTheWordsOfItsKind)
     struct Case {
         const char* name;
         std::function<void(const std::shared_ptr<data::Object>&)> fail;
-        base::Status::Kind kind;
+        const char* words; // what the user is told
         const char* logText; // in the failure's message, never on screen
     };
     const Case cases[] = {
         { "the store refuses the save", [&](const std::shared_ptr<data::Object>&) { poisonNextSave(); },
-            base::Status::Kind::Other, "Poison.mustBeSet" },
+            "The transaction could not be saved. Please try again.", "Poison.mustBeSet" },
         { "the row was deleted meanwhile",
             [&](const std::shared_ptr<data::Object>& row) {
                 context->deleteObject(row);
                 ASSERT_TRUE(context->save().isOk());
             },
-            base::Status::Kind::NotFound, "gone" },
+            "This transaction is no longer there: it was deleted meanwhile, so the change could not be saved.",
+            "gone" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,8 +357,7 @@ TEST_F(EditFormTest, AFailedSaveIsToldInTheWordsOfItsKind)
         c.fail(row);
         ASSERT_TRUE(driver.tapId("EditIncomeExpenseDone").isOk());
         ASSERT_TRUE(driver.pumpUntilIdle());
-        const auto words = FailureText::of(FailureText::Operation::EditTransaction, c.kind);
-        EXPECT_TRUE(driver.find(words)) << driver.dumpTree();
+        EXPECT_TRUE(driver.find(c.words)) << driver.dumpTree();
         EXPECT_EQ(driver.dumpTree().find(c.logText), std::string::npos) << "the log's text is shown";
         EXPECT_TRUE(isShown());
         EXPECT_EQ(opener->updates, 0);

@@ -9,7 +9,9 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyCommands.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -441,6 +443,41 @@ TEST_F(HistoryScreen, SearchResultsFollowEdits)
     ASSERT_TRUE(settle());
     EXPECT_TRUE(screen->isSearchActive());
     EXPECT_EQ(rowsText(), "Rates $9.90 Jan 14, 2026; Rent $850.00 Jan 3, 2026");
+}
+
+// The row the keys chose in History stood by its place when the list was read again: an expense
+// added above it put the keys on another transaction, which Enter then opened. The keys stay on the
+// same transaction, and leave one that was deleted.
+TEST_F(HistoryScreen, TheKeysStayOnTheSameTransactionWhenTheListIsReadAgain)
+{
+    show();
+    auto& table = *screen->tableView();
+    ASSERT_TRUE(window->keyboardFocus().focus(table));
+    driver.pressKey(ui::Key::Down);
+    driver.pressKey(ui::Key::Down);
+    auto keyRow = [&] {
+        auto row = table.indexPathForKeyRow();
+        if (!row)
+            return std::string("(none)");
+        const auto& rows = screen->transactionsArr();
+        return std::size_t(row->row) < rows.size() ? rows[std::size_t(row->row)].category() : std::string("(gone)");
+    };
+    ASSERT_EQ(keyRow(), "Travel");
+
+    expense("9.90", at(2026, 1, 15, 11), "Lunch");
+    ASSERT_TRUE(context->save().isOk());
+    screen->didUpdateCompleted();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(screen->transactionsArr().front().category(), "Lunch") << "the new expense is not above";
+    EXPECT_EQ(keyRow(), "Travel");
+
+    auto travel = screen->transactionsArr().at(table.indexPathForKeyRow()->row).object();
+    ASSERT_TRUE(travel);
+    context->deleteObject(travel);
+    ASSERT_TRUE(context->save().isOk());
+    screen->didUpdateCompleted();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(keyRow(), "(none)") << "the keys went to another transaction in the deleted one's place";
 }
 
 // The delete button asks first; the answer applies to the transaction asked about, even when a

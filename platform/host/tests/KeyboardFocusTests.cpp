@@ -1,6 +1,7 @@
 // The keyboard on each kind of screen (form, alert, sheet, list, picker), driven through the same
 // input path as the window: the focus chain in reading order, the ring drawn around the focused
 // control, and where Enter and Escape go.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -259,6 +260,7 @@ struct Case {
     const char* chain; // the focus chain, in reading order
     const char* afterEnter; // the log after Enter
     const char* afterEscape; // the log after Escape (on a fresh screen)
+    const char* opensOn = "(none)"; // the stop focused as it shows
 };
 
 std::shared_ptr<ui::Window> showController(host::Driver& driver, std::shared_ptr<ui::ViewController> controller)
@@ -294,7 +296,8 @@ const std::vector<Case> kCases {
             auto* key = ui::Screen::main().keyWindow();
             return Shown { std::static_pointer_cast<ui::Window>(key->sharedView()), shown.keep };
         },
-        "Keep Editing | Discard", "discarded", "kept" },
+        // It opens with the ring on the button drawn bold, which Enter presses.
+        "Keep Editing | Discard", "kept", "kept", "Keep Editing" },
     { "sheet",
         [](host::Driver& driver, Log log) {
             auto shown = showForm(driver, log);
@@ -355,18 +358,25 @@ TEST(KeyboardFocus, EachKindOfScreenHasItsChainRingEnterAndEscape)
         auto shown = c.show(driver, log);
         ASSERT_TRUE(shown.window);
         EXPECT_EQ(chainOf(*shown.window), c.chain);
+        EXPECT_EQ(nameOf(focus().focusedView()), c.opensOn) << "the focus as it shows";
 
-        // Tab visits the chain in order and wraps round; Shift+Tab goes back.
+        // Tab visits the chain in order from there and wraps round; Shift+Tab goes back.
+        std::vector<std::string> names;
+        for (auto* stop : shown.window->keyboardFocus().chain())
+            names.push_back(nameOf(stop));
+        auto opened = std::find(names.begin(), names.end(), c.opensOn);
+        const std::size_t start = opened == names.end() ? 0 : std::size_t(opened - names.begin()) + 1;
         std::vector<std::string> visited;
-        auto stops = shown.window->keyboardFocus().chain();
-        for (std::size_t i = 0; i <= stops.size(); ++i) {
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i <= names.size(); ++i) {
             driver.pressKey(ui::Key::Tab);
             visited.push_back(nameOf(focus().focusedView()));
+            expected.push_back(names[(start + i) % names.size()]);
         }
-        auto expected = std::string(c.chain) + " | " + nameOf(stops.front());
-        EXPECT_EQ(joined(visited), expected);
+        EXPECT_EQ(joined(visited), joined(expected));
         driver.pressKey(ui::Key::Tab, true);
-        EXPECT_EQ(nameOf(focus().focusedView()), nameOf(stops.back())) << "Shift+Tab from the first stop";
+        EXPECT_EQ(nameOf(focus().focusedView()), names[(start + names.size() - 1) % names.size()])
+            << "Shift+Tab from where the last Tab went";
 
         // The ring shows around the focused stop; a click moves the focus and hides it.
         ASSERT_TRUE(focus().isRingShown());

@@ -27,7 +27,7 @@
 
 #include "toolkit_app/ToolkitApp.h"
 
-namespace {
+namespace partialredrawtest {
 
 // The first pixel where two frames differ, as text; empty when they are equal.
 std::string firstDifferingPixel(const gfx::Bitmap& drawn, const gfx::Bitmap& whole)
@@ -177,8 +177,6 @@ protected:
 private:
     bool wroteDifference_ = false;
 };
-
-} // namespace
 
 TEST_F(PartialRedraw, TableRowHighlightDrawsTheRowAlone)
 {
@@ -364,10 +362,14 @@ TEST_F(PartialRedraw, AlertComesAndGoesAndItsButtonDrawsAlone)
     EXPECT_GT(playFrames("the alert coming"), 3);
 
     auto ok = driver.find("OK");
-    ASSERT_TRUE(ok);
+    auto later = driver.find("Later");
+    ASSERT_TRUE(ok && later);
     ui::Rect button = onScreen(*ok);
+    // The alert opened with the ring on its bold button, Later; the press takes the ring away from
+    // there, which draws that button's ring (its stroke reaches 3 points out) besides OK.
+    ui::Rect ringWas = onScreen(*later).insetBy(-3, -3);
     press(button.center());
-    expectWithin(paintFrame("OK pressed"), button, "OK pressed");
+    expectWithin(paintFrame("OK pressed"), button.unionWith(ringWas), "OK pressed");
     release(button.center());
     playFrames("the alert going");
     EXPECT_FALSE(driver.find("Frame by frame"));
@@ -551,3 +553,5 @@ TEST_F(PartialRedraw, AGroupPlacedAnewDrawsItsShadowAroundEverySubview)
         EXPECT_LT(whole.row(y)[x] & 0xff, 0x40u) << change.name << ": the shadow there is dark";
     }
 }
+
+} // namespace partialredrawtest

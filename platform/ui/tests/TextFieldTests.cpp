@@ -389,6 +389,9 @@ TEST(Keypad, ShowsAboveTheFieldsOwnWindow)
         EXPECT_EQ(f.field->text(), "5") << level;
         f.window->endEditing(true);
         RunLoop::main().runOnce();
+        // Gone, as the window of a screen that closes: a window left above the next one would keep
+        // the keys from it.
+        f.window->setHidden(true);
     }
 }
 
