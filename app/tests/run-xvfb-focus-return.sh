@@ -13,8 +13,12 @@
 #    with the ring on the menu, and Enter opens Timeline again.
 # 4. Down and Enter open Email Transactions; Space on its Period opens the period chooser with the
 #    ring on its list, and Down and Enter choose This Year.
-# 5. Ctrl+Q quits.
-# sqlite3 then reads the store: the two expenses on Travel, the currencies, and no account restored.
+# 5. Ctrl+N, 60, Enter, Down, Down: Enter opens the Category popup and saves nothing.
+# 6. The transfer sheet's From popup opens with the ring on its list; Down, Down and Enter take
+#    Savings, and the transfer of 5 is booked.
+# 7. Ctrl+Q quits.
+# sqlite3 then reads the store: the two expenses on Travel, the currencies, the transfer from
+# Savings, and no account restored.
 #
 # usage: run-xvfb-focus-return.sh <path to tallibo> <path to tallibo-seed-transfer> <path to tallibo-make-backup>
 set -euo pipefail
@@ -133,9 +137,8 @@ app_settled
 app_press Escape
 app_settled
 
-# FIXME: this step waits for the arrows to move the focus into a screen's list (no unseen stepping):
-# call it here once they do.
-# Enter after Down, Down on a new expense opens the Category popup and saves nothing.
+# 5. Enter after Down, Down on a new expense opens the Category popup and saves nothing; the form is
+#    then discarded.
 enter_after_down_opens_category() {
     local saved
     saved=$(app_count 'Add screen saved')
@@ -151,10 +154,13 @@ enter_after_down_opens_category() {
     [ "$(app_count 'Add screen saved')" -eq "$saved" ] || fail "Enter after Down, Down saved the form"
     app_press Escape
     app_settled
+    message="Escape did not ask to discard the typed form" app_press_for 'Asked to discard the add screen' Escape
+    app_settled
+    app_tab_to "Discard"
+    message="Space on Discard did not discard" app_press_for 'Add screen discarded' space
+    app_settled
 }
-# FIXME: the From popup of the transfer sheet still opens without the ring on its list in the
-# app (its list is not entered when it shows); call this here once it is.
-# The transfer sheet's From popup opens with the ring on its list, and Enter books the row ringed.
+# 6. The transfer sheet's From popup opens with the ring on its list, and Enter books the row ringed.
 transfer_from_popup_books_the_ringed_row() {
     app_tab_to "Settings"
     message="Space on the Settings tab never showed it" app_press_for 'Tab shown: Settings' space
@@ -188,7 +194,10 @@ transfer_from_popup_books_the_ringed_row() {
     app_settled
 }
 
-# 5. Ctrl+Q closes the store and ends the app.
+enter_after_down_opens_category
+transfer_from_popup_books_the_ringed_row
+
+# 7. Ctrl+Q closes the store and ends the app.
 app_press ctrl+q
 app_wait_for_exit "Ctrl+Q"
 
@@ -201,6 +210,9 @@ travel=$(sqlite3 "$store" "SELECT currencyCode FROM Account WHERE name = 'Travel
 savings=$(sqlite3 "$store" "SELECT currencyCode FROM Account WHERE name = 'Savings'")
 [ "$home" = "$savings" ] || fail "the keys changed Home's currency [$currencies]"
 [ "$travel" != "$home" ] || fail "the keys did not change Travel's currency [$currencies]"
+from=$(sqlite3 "$store" "SELECT a.name FROM Expense e JOIN Account a ON e.account = a.rowid
+    WHERE e.category = 'Account Transfer' AND e.amount = 5")
+[ "$from" = "Savings" ] || fail "the transfer of 5 was booked from [$from], not from the ringed Savings"
 [ "$(sqlite3 "$store" "SELECT COUNT(*) FROM Account WHERE name = 'Trip'")" -eq 0 ] \
     || fail "Escape on the question restored the backup"
 echo "xvfb focus return: the start's question held the keys and Escape answered No, the ring came back on Travel's Currency after each save, Back rang the report's row, the period chooser took This Year by Down; the store holds the rows"

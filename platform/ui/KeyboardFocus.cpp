@@ -307,6 +307,7 @@ bool KeyboardFocus::moveFocus(bool backwards)
 {
     pendingOverlay_.reset();
     pendingEntry_.reset();
+    pendingList_.reset();
     auto stops = chain();
     if (stops.empty())
         return false;
@@ -402,6 +403,7 @@ void KeyboardFocus::pointerPressed(Point point)
     View* stop = stopHolding(hit, stops);
     pendingOverlay_.reset();
     pendingEntry_.reset();
+    pendingList_.reset();
     ringShown_ = false;
     // Text inputs take the keyboard on the touch itself; the focus only follows.
     entryFor(scope()).focused = stop ? hold(*stop) : Held {};
@@ -433,9 +435,12 @@ void KeyboardFocus::overlayDidAppear(View& overlay)
         return;
     }
     // A list that shows no choice and no default button beside it (an account to pick for an
-    // empty field): the ring goes on the list, so the arrows step where the ring shows.
+    // empty field): the ring goes on the list, so the arrows step where the ring shows; on one
+    // still fading in, once it is in sight.
     if (View* list = firstListIn(overlay, stops))
         focus(*list, Cause::Keyboard);
+    else
+        pendingList_ = overlay.sharedView();
 }
 
 void KeyboardFocus::enterPending()
@@ -450,6 +455,16 @@ void KeyboardFocus::enterPending()
         if (View* chosen = selectChosenIn(*overlay)) {
             pendingOverlay_.reset();
             pendingEntry_ = chosen->sharedView();
+        }
+    }
+    if (auto overlay = pendingList_.lock()) {
+        View* focused = focusedView();
+        if (overlay->window() != &window_ || pendingOverlay_.expired()
+            || (focused && focused->isDescendantOfView(overlay.get()))) {
+            pendingList_.reset(); // gone, a choice came, or the focus is in it already
+        } else if (View* list = firstListIn(*overlay, chain())) {
+            pendingList_.reset(); // cleared first: focusing updates the ring, which comes back here
+            focus(*list, Cause::Keyboard);
         }
     }
     auto entry = pendingEntry_.lock();
@@ -477,6 +492,8 @@ void KeyboardFocus::overlayWillGo(View& overlay)
         pendingEntry_.reset();
     if (pendingOverlay_.lock().get() == &overlay)
         pendingOverlay_.reset();
+    if (pendingList_.lock().get() == &overlay)
+        pendingList_.reset();
     auto focused = back.focused.view.lock();
     bool inWindow = focused && focused->window() == &window_;
     // Nothing had the focus, or only something of the overlay itself.
@@ -576,6 +593,12 @@ std::optional<Rect> KeyboardFocus::currentRing() const
     if (ring.width() <= 0 || ring.height() <= 0)
         return std::nullopt; // nothing of it in sight
     return ring;
+}
+
+void KeyboardFocus::enterListInSight()
+{
+    if (!pendingList_.expired())
+        updateRing();
 }
 
 void KeyboardFocus::updateRing()

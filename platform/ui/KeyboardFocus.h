@@ -99,6 +99,9 @@ public:
     void pointerPressed(Point point);
     // Damages the ring's old and new place when it moved (the keys stepped a list's selection).
     void updateRing();
+    // Once per turn of the run loop, after layout: an overlay's list that was out of sight when
+    // the overlay showed (it fades in) takes the ring as soon as it is in sight.
+    void enterListInSight();
     // Draws the ring when it shows. Called by the renderer after the window's views.
     void drawRing(gfx::Context& context);
 
@@ -150,6 +153,7 @@ private:
     std::vector<Return> screens_; // the screens out of sight that had the focus
     std::weak_ptr<View> pendingOverlay_; // an overlay whose list has not yet shown its choice
     std::weak_ptr<View> pendingEntry_; // an overlay's chosen entry not yet focused
+    std::weak_ptr<View> pendingList_; // an overlay with no choice whose list is not yet in sight
     bool ringShown_ = false;
     std::optional<Rect> drawnRing_; // where the ring was last damaged for, window coordinates
 };

@@ -258,38 +258,48 @@ TEST(FocusReturn, AListsKeysStayOnTheSameObjectsRowWhenItReloads)
 
 // A popup whose list shows no choice yet (an account to pick for an empty field) and that has no
 // default button opened with the ring left on the screen behind it: the arrows stepped a row nobody
-// saw and Enter took it. The ring goes on the popup's list, where the arrows then step.
+// saw and Enter took it. The ring goes on the popup's list, where the arrows then step; on a list
+// that fades in (the transfer sheet's account popup), once it is in sight.
 TEST(FocusReturn, APopupWithoutAChoiceOrADefaultRingsItsList)
 {
-    host::Driver driver;
-    auto log = std::make_shared<std::vector<std::string>>();
-    auto rows = std::make_shared<Rows>(log);
-    ui::View* shown = nullptr;
-    auto screen = std::make_shared<Screen>([&](ui::View& view) {
-        view.addSubview(button("From", { 20, 100, 120, 40 }, log));
-        shown = &view;
-    });
-    auto window = showController(driver, screen);
-    driver.pressKey(ui::Key::Tab);
-    ASSERT_EQ(focusedThing(*window), "From");
+    for (const bool fadesIn : { false, true }) {
+        SCOPED_TRACE(fadesIn ? "the list fades in" : "the list shows at once");
+        host::Driver driver;
+        auto log = std::make_shared<std::vector<std::string>>();
+        auto rows = std::make_shared<Rows>(log);
+        ui::View* shown = nullptr;
+        auto screen = std::make_shared<Screen>([&](ui::View& view) {
+            view.addSubview(button("From", { 20, 100, 120, 40 }, log));
+            shown = &view;
+        });
+        auto window = showController(driver, screen);
+        driver.pressKey(ui::Key::Tab);
+        ASSERT_EQ(focusedThing(*window), "From");
 
-    auto popup = std::make_shared<ui::View>(ui::Rect(0, 0, 375, 667));
-    auto table = std::make_shared<ui::TableView>(ui::Rect(20, 200, 335, 300));
-    table->setAccessibilityLabel("Select Account");
-    table->setDataSource(rows);
-    table->setDelegate(rows);
-    popup->addSubview(table);
-    ui::presentOverlay(*shown, popup);
-    driver.pumpUntilIdle();
-    EXPECT_EQ(focusedThing(*window), "Select Account") << "the popup opened without the ring on its list";
-    EXPECT_TRUE(window->keyboardFocus().isRingShown());
+        auto popup = std::make_shared<ui::View>(ui::Rect(0, 0, 375, 667));
+        auto table = std::make_shared<ui::TableView>(ui::Rect(20, 200, 335, 300));
+        table->setAccessibilityLabel("Select Account");
+        table->setDataSource(rows);
+        table->setDelegate(rows);
+        popup->addSubview(table);
+        if (fadesIn)
+            table->setAlpha(0);
+        ui::presentOverlay(*shown, popup);
+        driver.pumpUntilIdle();
+        if (fadesIn) {
+            table->setAlpha(1);
+            driver.pumpUntilIdle();
+        }
+        EXPECT_EQ(focusedThing(*window), "Select Account") << "the popup opened without the ring on its list";
+        EXPECT_TRUE(window->keyboardFocus().isRingShown());
 
-    driver.pressKey(ui::Key::Down);
-    driver.pressKey(ui::Key::Down);
-    ASSERT_TRUE(table->indexPathForKeyRow()) << "the arrows stepped no row of the list";
-    const auto ringed = rows->names[std::size_t(table->indexPathForKeyRow()->row)];
-    driver.pressKey(ui::Key::Return);
-    EXPECT_EQ(joined(*log), "opened " + ringed);
+        driver.pressKey(ui::Key::Down);
+        driver.pressKey(ui::Key::Down);
+        ASSERT_TRUE(table->indexPathForKeyRow()) << "the arrows stepped no row of the list";
+        const auto ringed = rows->names[std::size_t(table->indexPathForKeyRow()->row)];
+        driver.pressKey(ui::Key::Return);
+        EXPECT_EQ(joined(*log), "opened " + ringed);
+    }
 }
 
 // A menu that pushes a screen for the row opened; the screen has a button of its own.
