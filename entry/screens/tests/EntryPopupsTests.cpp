@@ -165,7 +165,8 @@ TEST_F(EntryPopupsTest, ArrowsInTheDatePopupStepThePickerThatShowsTheRing)
 {
     auto popup = openDate(false);
     auto& focus = host.window->keyboardFocus();
-    ASSERT_EQ(focus.focusedView(), nullptr) << "the popup opens with the focus on nothing";
+    // It opens with the ring on Done, the button Enter presses.
+    ASSERT_EQ(focus.focusedView() ? focus.focusedView()->accessibilityLabel() : "nothing", "Done");
     const struct {
         ui::Key key;
         const char* date; // after the key

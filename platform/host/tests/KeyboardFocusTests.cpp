@@ -322,12 +322,13 @@ const std::vector<Case> kCases {
             auto list = std::make_shared<ScreenController>(
                 log, [log, fruits](auto& screen, auto& view) { buildList(screen, view, log, fruits); });
             auto window = showController(driver, list);
-            // A row selected by the arrows, for Enter to open.
+            // A row chosen by the arrows, for Enter to open: the first arrow brings the focus
+            // into the list.
             driver.pressKey(ui::Key::Down);
             driver.pressKey(ui::Key::Down);
             return Shown { window, { list, fruits } };
         },
-        "Search | Fruits", "picked banana", "cancel" },
+        "Search | Fruits", "picked banana", "cancel", "Fruits" },
     { "picker",
         [](host::Driver& driver, Log log) {
             auto wheel = std::make_shared<Wheel>(log);
