@@ -4,7 +4,7 @@
 #
 #   source "<path>/scripts/xvfb-test-lib.sh"
 #   xvfb_label="xvfb thing"             # starts the library's messages
-#   xvfb_run_privately 1 "$0" "$@"      # from here on the script runs inside xvfb-run
+#   xvfb_run_privately 1 "$0" "$@"      # from here on the script runs on a private X server
 #   xvfb_begin                          # $work, cleanup on exit, TALLIBO_HOME and ASAN_OPTIONS
 #   SDL_VIDEODRIVER=x11 "$binary" ... &
 #   pid=$!
@@ -21,6 +21,10 @@
 # attempt, an inner run that exits with $xvfb_setup_failed (two servers started at once may race
 # for one display number) is tried again, up to that many times in all.
 readonly xvfb_setup_failed=77
+# The server picks a free display itself (scripts/xvfb-private-run): with `xvfb-run -a`, two servers
+# started at once could take one number, and the loser's program then talked to the winner's
+# server until it went away under it ("x11 not available" in the middle of a test).
+xvfb_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # The private screen's size and depth; a script may set it before calling xvfb_run_privately.
 xvfb_screen=${xvfb_screen:-1280x1024x24}
 xvfb_run_privately() {
@@ -28,12 +32,12 @@ xvfb_run_privately() {
     shift
     [ "${TALLIBO_SMOKE_INNER:-}" != 1 ] || return 0
     if [ "$attempts" -le 1 ]; then
-        exec env TALLIBO_SMOKE_INNER=1 xvfb-run -a -s "-screen 0 $xvfb_screen -nolisten tcp" "$@"
+        exec env TALLIBO_SMOKE_INNER=1 XVFB_SCREEN="$xvfb_screen" "$xvfb_lib_dir/xvfb-private-run" "$@"
     fi
     local status=0 attempt
     for attempt in $(seq "$attempts"); do
         status=0
-        env TALLIBO_SMOKE_INNER=1 xvfb-run -a -s "-screen 0 $xvfb_screen -nolisten tcp" "$@" || status=$?
+        env TALLIBO_SMOKE_INNER=1 XVFB_SCREEN="$xvfb_screen" "$xvfb_lib_dir/xvfb-private-run" "$@" || status=$?
         [ "$status" -eq "$xvfb_setup_failed" ] || exit "$status"
         echo "${xvfb_label:-xvfb}: no usable display on attempt $attempt, trying again" >&2
         sleep 1

@@ -1,6 +1,7 @@
 #include "platform/ui/HeldInput.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <iterator>
@@ -25,6 +26,12 @@ namespace {
         return *events;
     }
 
+    // The Busy holds alive, and whether the input held must wait for the animations that the end
+    // of the last one started.
+    // Atomic: the last owner of a hold may let it go on another thread.
+    std::atomic<int> busyHolds { 0 };
+    std::atomic<bool> waitsForWhatBusyStarted { false };
+
     // Whether input of `kind` waits for the animations running when it came: the moves and the
     // release of a press only follow it.
     bool waitsForAnimations(HeldInput::Kind kind)
@@ -38,7 +45,7 @@ bool HeldInput::holdIfNeeded(Kind kind, std::function<void()> deliver)
 {
     auto& events = held();
     std::uint64_t mark = waitsForAnimations(kind) ? Animator::inputHoldingMark() : 0;
-    if (events.empty() && mark == 0)
+    if (events.empty() && mark == 0 && busyHolds == 0)
         return false;
     events.push_back({ kind, std::move(deliver), mark });
     return true;
@@ -47,8 +54,18 @@ bool HeldInput::holdIfNeeded(Kind kind, std::function<void()> deliver)
 bool HeldInput::deliverHeld()
 {
     auto& events = held();
+    if (busyHolds > 0)
+        return false;
+    if (waitsForWhatBusyStarted.exchange(false)) {
+        auto next
+            = std::find_if(events.begin(), events.end(), [](const Held& e) { return waitsForAnimations(e.kind); });
+        if (next != events.end())
+            next->mark = std::max(next->mark, Animator::inputHoldingMark());
+    }
     bool delivered = false;
     while (!events.empty()) {
+        if (busyHolds > 0)
+            break; // what the input just delivered started work elsewhere: the rest waits for it
         if (events.front().mark != 0 && !Animator::hasPassedMark(events.front().mark))
             break;
         auto deliver = std::move(events.front().deliver);
@@ -94,6 +111,18 @@ void HeldInput::pointerLost()
 void HeldInput::reset()
 {
     held().clear();
+    waitsForWhatBusyStarted = false;
+}
+
+HeldInput::Busy::Busy()
+{
+    ++busyHolds;
+}
+
+HeldInput::Busy::~Busy()
+{
+    if (--busyHolds == 0)
+        waitsForWhatBusyStarted = true;
 }
 
 } // namespace ui

@@ -42,6 +42,18 @@ public:
 
     // Drops held input (tests start from a clean slate).
     static void reset();
+
+    // Work that input started and that ends later, off the window's thread (a form saved on a
+    // worker, whose screen closes on the answer): while one is alive, input waits as it does for
+    // moving views, and once the last one goes it also waits for the animations its end started.
+    // Keys typed ahead then reach the screen that follows, not the one still saving.
+    class Busy {
+    public:
+        Busy();
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    };
 };
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
@@ -474,26 +475,31 @@ bool EntryTableView::save(
     TransactionSavedNotice::post(base::Clock::now());
     saving_ = true;
     std::weak_ptr<EntryTableView> weak = self();
-    base::Dispatch::globalThenMain([weak, transaction, done = std::move(done)]() -> std::function<void()> {
-        // Off the main thread: a store another program writes to may keep the save waiting for its
-        // lock, and the window goes on meanwhile.
-        auto reminder = std::make_shared<base::Status>();
-        auto saved = std::make_shared<TransactionDraft::Outcome>(transaction.save(reminder.get()));
-        return [weak, transaction, done, saved, reminder] {
-            auto form = weak.lock();
-            if (form)
-                form->saving_ = false;
-            if (!*saved) {
-                base::log("A new transaction was not saved: " + saved->message());
-                entryform::showFailure(transaction.isEditing() ? FailureText::Operation::EditTransaction
-                                                               : FailureText::Operation::SaveTransaction,
-                    saved->status);
-            } else if (!*reminder) {
-                entryform::showReminderNotMade(*reminder);
-            }
-            if (form && done)
-                done(saved->isOk());
-        };
-    });
+    // Keys typed meanwhile wait for the answer and for the screen it closes.
+    auto busy = std::make_shared<ui::HeldInput::Busy>();
+    base::Dispatch::globalThenMain(
+        [weak, transaction, done = std::move(done), busy = std::move(busy)]() mutable -> std::function<void()> {
+            // Off the main thread: a store another program writes to may keep the save waiting for its
+            // lock, and the window goes on meanwhile.
+            auto reminder = std::make_shared<base::Status>();
+            auto saved = std::make_shared<TransactionDraft::Outcome>(transaction.save(reminder.get()));
+            // The hold goes with the answer, so that it ends on the window's thread.
+            return [weak, transaction, done, saved, reminder, busy = std::move(busy)]() mutable {
+                auto form = weak.lock();
+                if (form)
+                    form->saving_ = false;
+                if (!*saved) {
+                    base::log("A new transaction was not saved: " + saved->message());
+                    entryform::showFailure(transaction.isEditing() ? FailureText::Operation::EditTransaction
+                                                                   : FailureText::Operation::SaveTransaction,
+                        saved->status);
+                } else if (!*reminder) {
+                    entryform::showReminderNotMade(*reminder);
+                }
+                if (form && done)
+                    done(saved->isOk());
+                busy.reset();
+            };
+        });
     return true;
 }

@@ -234,4 +234,46 @@ TEST(HeldInput, KeysAndClicksTypedAheadArriveInOrderWhereTheViewsCameToRest)
     EXPECT_FALSE(HeldInput::hasHeldInput());
 }
 
+// Ctrl+S saved the form on a worker and the screen closed when the answer came: the keys typed
+// after it (Ctrl+N, an amount), held while the form still opened, were delivered with it at once
+// and reached the screen still saving, which ignored them. Input waits while such work is under
+// way, and then for the close its answer starts.
+TEST(HeldInput, KeysWaitForWorkUnderWayAndForTheCloseItsAnswerStarts)
+{
+    RealTime realTime;
+    auto window = showWindow();
+    std::vector<std::string> log;
+    auto home = std::make_shared<KeyLog>("home", Rect(0, 0, 320, 480), log);
+    window->addSubview(home);
+    auto form = std::make_shared<KeyLog>("form", Rect(0, 0, 320, 480), log);
+    form->setAlpha(0);
+    window->presentOverlay(form);
+    ASSERT_TRUE(form->becomeFirstResponder());
+    Animator::animateWithDuration(0.3, 0, AnimationOptions::None, [&] { form->setAlpha(1); });
+    std::unique_ptr<HeldInput::Busy> saving;
+    form->onReturn = [&] { saving = std::make_unique<HeldInput::Busy>(); };
+
+    advance(0.05);
+    EXPECT_TRUE(KeyInput::deliverKey({ Key::Return }));
+    EXPECT_TRUE(KeyInput::deliverText("n"));
+    advance(0.3); // opened: Enter starts the save, and the key after it waits for the answer
+    EXPECT_EQ(join(log), "form:Return") << "a key reached the form while its save was under way";
+    advance(0.5);
+    EXPECT_EQ(join(log), "form:Return");
+
+    // The answer comes: the form closes, and the hold goes.
+    Animator::animateWithDuration(
+        0.3, 0, AnimationOptions::None, [&] { form->setAlpha(0); },
+        [&](bool) {
+            form->removeFromSuperview();
+            (void)home->becomeFirstResponder();
+        });
+    saving.reset();
+    advance(0.1);
+    EXPECT_EQ(join(log), "form:Return") << "a key reached the form while it closed";
+    advance(0.3);
+    EXPECT_EQ(join(log), "form:Return home:text n");
+    EXPECT_FALSE(HeldInput::hasHeldInput());
+}
+
 } // namespace heldinputtests
