@@ -4,14 +4,21 @@
 # 256, the pane the rest), the window's pixels read back, and the side menu and the pane's
 # pushes clicked as a user would.
 #
-#   tablet_start               starts $binary with --layout tablet; waits until its first pane shows
+#   tablet_start               starts $binary with --layout tablet; waits until its first pane has
+#                              come to rest
 #   at X Y                     the window's pixel of the tablet's point
 #   dump                       reads the window into $work/window.xwd
 #   region CMD X Y W H         what $pixels CMD prints for that rectangle of tablet points
 #   wait_until TEST SECONDS    waits for the shell test TEST to pass on fresh dumps
 #   fail_with_picture TEXT     fails with TEXT, keeping a picture of the window
-#   menu_row N                 clicks the side menu's row N (0 Accounts … 7 Recent)
-#   push X Y TEXT              clicks the pane's row at (X, Y) and waits for the pushed screen
+#   menu_row N                 clicks the side menu's row N (0 Accounts … 7 Recent) and waits for
+#                              the frames it led to to come to rest
+#   push X Y TEXT              clicks the pane's row at (X, Y) and waits for the pushed screen to
+#                              come to rest
+#
+# Every wait is for the app's trace ("Frames settled": nothing animates and nothing waits to be
+# drawn) or for the window's pixels, never a fixed time: on a loaded machine a slide takes as long
+# as it takes.
 
 # $log, $window, $work and $xvfb_label come from xvfb-app-lib.sh, $pixels from the script; the
 # functions are called by the scripts that source this.
@@ -23,7 +30,7 @@ tablet_start() {
     app_start
     xvfb_wait_for_line "$log" 'Fire DataSync' 300 >/dev/null || fail "the tablet never started"
     app_find_window
-    sleep 2 # the first pane slides in
+    app_settled_after 'Fire DataSync'
 }
 
 at() {
@@ -59,8 +66,9 @@ fail_with_picture() {
 menu_row() {
     local x y
     read -r x y <<<"$(at 128 $((131 + 65 * $1)))"
+    app_mark_frames
     xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click row $1"
-    sleep 2
+    app_settled "a click on the side menu's row $1"
 }
 
 # The pane's bar title, as a digest of its pixels.
@@ -71,8 +79,9 @@ push() {
     dump
     before=$(tablet_title)
     read -r x y <<<"$(at "$1" "$2")"
+    app_mark_frames
     xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
-    pushed() { [ "$(tablet_title)" != "$before" ]; }
-    wait_until pushed 5 || fail_with_picture "$3"
-    sleep 1
+    app_settled "a click at ($1, $2)"
+    dump
+    [ "$(tablet_title)" != "$before" ] || fail_with_picture "$3"
 }

@@ -32,7 +32,6 @@ measured=0
 # rectangle holds one text and what is behind it.
 measure() {
     local screen=$1 name x y w h ratio background text
-    sleep 0.5
     dump
     while read -r name x y w h; do
         [ -n "$name" ] || continue
