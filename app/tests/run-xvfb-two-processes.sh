@@ -64,17 +64,18 @@ socket_path() {
 start_first "idle clients"
 socket=$(socket_path)
 [ -S "$socket" ] || fail "idle clients: no socket found"
-python3 - "$socket" <<'PY' &
+python3 - "$socket" >"$work/idle.out" <<'PY' &
 import socket, sys, time
 held = []
 for _ in range(3):
     s = socket.socket(socket.AF_UNIX)
     s.connect(sys.argv[1])
     held.append(s)
+print("connected", flush=True)
 time.sleep(20)
 PY
 idle=$!
-sleep 0.3
+xvfb_wait_for_line "$work/idle.out" '^connected$' 600 >/dev/null || fail "idle clients: they could not connect"
 second_start "idle clients" 0
 kill "$idle" 2>/dev/null || true
 
@@ -85,12 +86,11 @@ s = socket.socket(socket.AF_UNIX)
 s.connect(sys.argv[1])
 s.sendall(b"[" * 20000 + b"]" * 20000 + b"\n")
 s.shutdown(socket.SHUT_WR)
-s.settimeout(5)
+s.settimeout(60)
 assert s.recv(16) == b"", "a nested line was taken"
 PY
-sleep 0.3
+xvfb_wait_for_line "$(log)" "Refused a request on the single-instance socket" 600 >/dev/null || fail "nested line: nothing logged"
 kill -0 "$pid" 2>/dev/null || fail "nested line: the running app ended"
-grep -q "Refused a request on the single-instance socket" "$(log)" || fail "nested line: nothing logged"
 second_start "after a nested line" 0
 stop_first "idle clients"
 
