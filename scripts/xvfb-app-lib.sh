@@ -221,16 +221,31 @@ app_type_for() {
     app_mark_frames_before "$2"
 }
 
+# The name of the stop the latest "Focus: " line of the log names.
+last_focus() {
+    local last
+    last=$(grep -E 'Focus: ' "$log" | tail -n 1)
+    echo "${last##*Focus: }"
+}
+
+# Presses $1 and waits for the focus to move; prints where it went.
+focus_after() {
+    local before
+    before=$(app_count 'Focus: ')
+    app_press "$1"
+    app_wait_for_more 'Focus: ' "$before" "$1 moved the focus nowhere"
+    last_focus
+}
+
 # Presses Tab (or the key $2, Shift+Tab say) until the focus reaches the stop named exactly $1
 # (empty for a list with no name), at most 40 times.
 app_tab_to() {
-    local before last
+    local before
     for _ in $(seq 40); do
         before=$(app_count 'Focus: ')
         app_press "${2:-Tab}"
         app_wait_for_more 'Focus: ' "$before" "Tab moved the focus nowhere (looking for ${1:-a list with no name})"
-        last=$(grep -E 'Focus: ' "$log" | tail -n 1)
-        [ "${last##*Focus: }" = "$1" ] && return 0
+        [ "$(last_focus)" = "$1" ] && return 0
     done
     fail "Tab never reached ${1:-a list with no name}"
 }

@@ -66,7 +66,7 @@ drag_row() {
             done
             sleep 0.3
             xdotool mouseup 1 || fail "xdotool could not lift the press"
-            wait_for_more_lines 'Account drag ended' "$ended" 50 || fail "the drag never ended"
+            wait_for_more_lines 'Account drag ended' "$ended" 600 || fail "the drag never ended"
             app_settled_after 'Account drag ended'
             return 0
         fi

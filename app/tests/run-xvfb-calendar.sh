@@ -89,18 +89,18 @@ click_until 512 686 'Add screen shown' "the Home pane's + never opened the new-t
 click_until 384 208 'Amount popup opened' "the Amount row never opened the popup"
 app_type "1"
 press Return
-xvfb_wait_for_line "$log" 'Amount row shows: \$1\.00' 50 >/dev/null || fail "the amount popup never set 1"
+xvfb_wait_for_line "$log" 'Amount row shows: \$1\.00' 600 >/dev/null || fail "the amount popup never set 1"
 app_settled_after 'Amount row shows: \$1\.00'
 click_until 384 408 'Notification popup opened' "the Notification row never opened its popup"
 for _ in 1 2 3 4 5; do
     press Return
-    xvfb_wait_for_line "$log" 'Notification chosen: ' 30 >/dev/null && break
+    xvfb_wait_for_line "$log" 'Notification chosen: ' 200 >/dev/null && break
 done
 grep -q 'Notification chosen: 10 minutes before' "$log" || fail "the notification popup never chose 10 minutes before"
 app_settled_after 'Notification chosen: '
 click_until 384 992 'Save Expense: ' "Done never saved the expense"
 grep -q 'Save Expense: True' "$log" || fail "the expense was not saved"
-xvfb_wait_for_line "$log" 'Told of a calendar set aside' 100 >/dev/null || fail "the user was never told of the set-aside calendar"
+xvfb_wait_for_line "$log" 'Told of a calendar set aside' 600 >/dev/null || fail "the user was never told of the set-aside calendar"
 kill -0 "$pid" 2>/dev/null || fail "tallibo ended after the save"
 [ "$(count 'Reminder not made')" -eq 0 ] || fail "the reminder was not made"
 

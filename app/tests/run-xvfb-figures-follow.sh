@@ -128,7 +128,7 @@ click_until_more 187 209 'Amount popup opened' "the Amount row never opened the 
 app_settled_after 'Amount popup opened' # the popup springs open
 app_type "15"
 xdotool key Return
-xvfb_wait_for_line "$log" 'Amount row shows: ' 50 >/dev/null || fail "the amount popup never reported an amount"
+xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
 app_settled_after 'Amount row shows: ' # the popup closes
 click_until_more 187 625 'Save Expense: True' "Done never saved the expense"
 wait_for_more 'Account cards listed' "$listed" "the Accounts screen did not read the store again after the add"

@@ -35,22 +35,6 @@ xvfb_run_privately 3 "$0" "$@"
 app_begin
 app_log_lines=80
 
-# The name of the stop the latest "Focus: " line of the log names.
-last_focus() {
-    local last
-    last=$(grep -E 'Focus: ' "$log" | tail -n 1)
-    echo "${last##*Focus: }"
-}
-
-# Presses $1 and waits for the focus to move; prints where it went.
-focus_after() {
-    local before
-    before=$(app_count 'Focus: ')
-    app_press "$1"
-    app_wait_for_more 'Focus: ' "$before" "$1 moved the focus nowhere"
-    last_focus
-}
-
 # A first start makes the store and Home; the helper adds Savings and Travel; a backup holding the
 # account Trip (deleted again) waits to be opened at the next start.
 app_first_start

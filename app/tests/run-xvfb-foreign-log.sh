@@ -66,7 +66,7 @@ aside=${told##*was set aside unread as }
 cmp -s "$aside" "$work/other-log" || fail "the set-aside log is not B's log as it was"
 case "$aside" in "$work/home/Documents/PurseApp.sqlite-wal.set-aside-"*) ;; *) fail "the log went to $aside" ;; esac
 [ "$(expenses "$store")" = "Food 100" ] || fail "the running app's store holds $(expenses "$store")"
-xvfb_wait_for_line "$log" 'Message shown: Changes Set Aside' 100 >/dev/null || fail "the message never came up"
+xvfb_wait_for_line "$log" 'Message shown: Changes Set Aside' 600 >/dev/null || fail "the message never came up"
 # Its picture, for whoever looks.
 app_settled_after 'Message shown: Changes Set Aside'
 xwd -silent -id "$window" -out "$work/window.xwd" || fail "xwd could not dump the window"

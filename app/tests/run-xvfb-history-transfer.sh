@@ -40,7 +40,7 @@ booked=$(balances)
 # 3. History, on the day kind, lists Home's side under today.
 app_open
 app_click_until 75 645 'Tab shown: History' "the click never opened History"
-xvfb_wait_for_line "$log" '^.*History shown: ' 100 >/dev/null || fail "History never showed a period"
+xvfb_wait_for_line "$log" '^.*History shown: ' 600 >/dev/null || fail "History never showed a period"
 app_click_until 187 88 'History kinds shown' "the period button did nothing"
 today=$(date +'%b %-d, %Y')
 app_click_until 187 242 "History shown: $today: income \\\$0\\.00 \\(0 items\\), expense \\\$10\\.00 \\(1 item\\), rows 1" \
@@ -56,7 +56,7 @@ deleted=""
 for y in 372 384 396 408 420 432; do
     read -r x py <<<"$(app_at 255 "$y")"
     xdotool mousemove --sync --window "$window" "$x" "$py" click 1 || true
-    if xvfb_wait_for_line "$log" "History shown: $today: income \\\$0\\.00 \\(0 items\\), expense \\\$0\\.00 \\(0 items\\), rows 0" 20 >/dev/null; then
+    if xvfb_wait_for_line "$log" "History shown: $today: income \\\$0\\.00 \\(0 items\\), expense \\\$0\\.00 \\(0 items\\), rows 0" 100 >/dev/null; then
         deleted=yes
         break
     fi

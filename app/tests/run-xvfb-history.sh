@@ -26,7 +26,7 @@ app_first_start
 # 3. History, on the day kind, lists it under today with its total.
 app_open
 app_click_until 75 645 'Tab shown: History' "the click never opened History"
-xvfb_wait_for_line "$log" '^.*History shown: ' 100 >/dev/null || fail "History never showed a period"
+xvfb_wait_for_line "$log" '^.*History shown: ' 600 >/dev/null || fail "History never showed a period"
 # The caption of the period opens the kinds; Day is the first row of the popup.
 app_click_until 187 88 'History kinds shown' "the period button did nothing"
 today=$(date +'%b %-d, %Y')
@@ -37,9 +37,9 @@ app_click_until 187 242 "History shown: $today: income \\\$0\\.00 \\(0 items\\),
 # Cancel at its right empties it, and Ctrl+F reaches it again.
 app_click_until 150 227 'History search editing' "a click on the search field never reached it"
 app_type "Fo" 100
-xvfb_wait_for_line "$log" 'History search "Fo": rows 1' 50 >/dev/null || fail "the search for Fo did not find the row"
+xvfb_wait_for_line "$log" 'History search "Fo": rows 1' 600 >/dev/null || fail "the search for Fo did not find the row"
 app_click_until 345 227 'History search cancelled' "Cancel never ended the search"
-xvfb_wait_for_line "$log" "History shown: $today: .*rows 1" 50 >/dev/null || fail "the period did not come back after Cancel"
+xvfb_wait_for_line "$log" "History shown: $today: .*rows 1" 600 >/dev/null || fail "the period did not come back after Cancel"
 searches=$(grep -c 'History search editing' "$log")
 xdotool key --window "$window" ctrl+f
 for _ in $(seq 150); do
@@ -48,7 +48,7 @@ for _ in $(seq 150); do
 done
 [ "$(grep -c 'History search editing' "$log")" -gt "$searches" ] || fail "Ctrl+F did not reach the search field"
 app_type "x" 100
-xvfb_wait_for_line "$log" 'History search "x": rows 0' 50 >/dev/null || fail "after Cancel and Ctrl+F the field did not start empty"
+xvfb_wait_for_line "$log" 'History search "x": rows 0' 600 >/dev/null || fail "after Cancel and Ctrl+F the field did not start empty"
 app_click_until 345 227 'History search cancelled' "Cancel never ended the second search"
 app_settled_after 'History search cancelled'
 

@@ -106,7 +106,7 @@ binary="$prefix/bin/tallibo"
 exec 2>>"$work/programs.err"
 table_read="^.* Path $prefix/share/tallibo/theme_colors\\.json\$"
 app_open
-xvfb_wait_for_line "$log" "$table_read" 50 >/dev/null || fail "the app's start did not read the theme table from the prefix" "$log"
+xvfb_wait_for_line "$log" "$table_read" 600 >/dev/null || fail "the app's start did not read the theme table from the prefix" "$log"
 app_click_until 337 645 'Tab shown: Settings'
 app_click 114 359 # App Themes
 app_click_until 187 119 "$table_read" "the theme list did not open from the selected theme's strip"

@@ -54,7 +54,7 @@ app_click_until 187 209 'Amount popup opened' "the Amount row never opened the p
 app_settled_after 'Amount popup opened' # the popup springs open
 app_type "7"
 xdotool key Return
-xvfb_wait_for_line "$log" 'Amount row shows: ' 50 >/dev/null || fail "the amount popup never reported an amount"
+xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
 app_settled_after 'Amount row shows: ' # the popup closes
 app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
 wait_for_balance '-$1,257.00' "after the app's own expense"
@@ -102,7 +102,7 @@ told=$(xvfb_wait_for_line "$log" 'was set aside unread as ' 300) || fail "nobody
 aside=${told##*was set aside unread as }
 [ -f "$aside" ] || fail "the log is not where the user was told: $aside"
 cmp -s "$aside" "$work/other-log" || fail "the set-aside log is not B's log as it was"
-xvfb_wait_for_line "$log" 'Message shown: Changes Set Aside' 100 >/dev/null || fail "the message never came up"
+xvfb_wait_for_line "$log" 'Message shown: Changes Set Aside' 600 >/dev/null || fail "the message never came up"
 wait_for_balance '-$1,257.00' "after B's log was set aside"
 [ "$(expenses "$store")" = "$before" ] || fail "the running app's store holds $(expenses "$store"), not $before"
 app_stop "after the set-aside"

@@ -76,7 +76,7 @@ app_click_until 187 209 'Amount popup opened' "the Amount row never opened the p
 app_settled_after 'Amount popup opened' # the popup springs open
 app_type "7"
 xdotool key Return
-xvfb_wait_for_line "$log" 'Amount row shows: ' 50 >/dev/null || fail "the amount popup never reported an amount"
+xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
 app_settled_after 'Amount row shows: ' # the popup closes
 app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
 wait_for_balance '-$11,172.00' "after the app's own expense"

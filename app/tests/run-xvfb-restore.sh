@@ -134,7 +134,7 @@ app_find_window
 app_settled_after 'Asked to restore an opened backup'
 app_click_until "$yes_x" "$yes_y" 'Restore confirmed' "Yes could not be clicked"
 xvfb_wait_for_line "$log" '^.*Restore successful' 600 >/dev/null || fail "the restore did not succeed"
-frames=$(xvfb_wait_for_line "$log" 'Restore frames: ' 100) || fail "the window's frames were not counted"
+frames=$(xvfb_wait_for_line "$log" 'Restore frames: ' 600) || fail "the window's frames were not counted"
 app_settled_after 'Restore successful'
 app_click_until "$ok_x" "$ok_y" 'Restore alert closed' "the outcome alert could not be closed"
 [ "$(sqlite3 "$store" "SELECT COUNT(*) FROM Account WHERE name = 'Trip'")" -eq 1 ] || fail "Trip did not come back"

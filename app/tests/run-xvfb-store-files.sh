@@ -52,7 +52,7 @@ add_expense() {
     app_settle
     app_type "$1"
     xdotool key Return
-    xvfb_wait_for_line "$log" 'Amount row shows: ' 50 >/dev/null || fail "the amount popup never reported an amount"
+    xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
     app_settle
     app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
 }

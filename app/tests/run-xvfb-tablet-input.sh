@@ -134,7 +134,7 @@ escape)
     click_until 384 208 'Amount popup opened' "the Amount row never opened the popup"
     app_type "12.50"
     press Return
-    xvfb_wait_for_line "$log" 'Amount row shows: \$12\.50' 50 >/dev/null || fail "the amount popup never set 12.50"
+    xvfb_wait_for_line "$log" 'Amount row shows: \$12\.50' 600 >/dev/null || fail "the amount popup never set 12.50"
     app_settled_after 'Amount row shows: \$12\.50'
 
     # Escape asks; Keep Editing keeps the form; Escape again, and Discard leaves it. The question

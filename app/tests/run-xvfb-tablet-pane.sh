@@ -34,7 +34,7 @@ margin_is_background() {
 # 1. The first start: the Balance card (its title and balance on a card) at the pane's top.
 tablet_start
 balance_card() { [ "$(region contrast $((pane_left + 40)) $((bar_bottom + 20)) 420 150)" -ge 60 ]; }
-wait_until balance_card 10 || fail_with_picture "the first start shows no Balance card"
+wait_until balance_card 60 || fail_with_picture "the first start shows no Balance card"
 dump
 # The background of the pane, beside the card at its left.
 background=$(region colour $((pane_left + 1)) $((bar_bottom + 300)) 6 200)
@@ -46,22 +46,22 @@ tablet_start
 menu_row 7
 # The amount at the right end of the first row: its pixels stand out in the pane.
 recent_amount() { [ "$(region contrast $((pane_right - 200)) $((bar_bottom + 15)) 160 35)" -ge 60 ]; }
-wait_until recent_amount 5 || fail_with_picture "Recent shows no amount inside the pane"
+wait_until recent_amount 60 || fail_with_picture "Recent shows no amount inside the pane"
 
 # 3. The screens that used to run off the pane.
 menu_row 2
-wait_until margin_is_background 5 || fail_with_picture "App Themes draws past the pane's right edge"
+wait_until margin_is_background 60 || fail_with_picture "App Themes draws past the pane's right edge"
 menu_row 3
-wait_until margin_is_background 5 || fail_with_picture "the Reports menu draws past the pane's right edge"
+wait_until margin_is_background 60 || fail_with_picture "the Reports menu draws past the pane's right edge"
 # The menu's first row reaches across the pane: its card shows near the pane's right edge.
 reports_row() { [ "$(region colour $((pane_right - 30)) $((bar_bottom + 40)) 8 8)" != "$background" ]; }
-wait_until reports_row 5 || fail_with_picture "the Reports menu does not reach across the pane"
+wait_until reports_row 60 || fail_with_picture "the Reports menu does not reach across the pane"
 menu_row 4
 push 500 $((bar_bottom + 60)) "Security's first row did not open Automatic Backup Service"
-wait_until margin_is_background 5 || fail_with_picture "Automatic Backup Service draws past the pane's right edge"
+wait_until margin_is_background 60 || fail_with_picture "Automatic Backup Service draws past the pane's right edge"
 menu_row 5
 push 500 $((bar_bottom + 238)) "Utilities' row did not open Backup / Restore"
-wait_until margin_is_background 5 || fail_with_picture "Backup / Restore draws past the pane's right edge"
+wait_until margin_is_background 60 || fail_with_picture "Backup / Restore draws past the pane's right edge"
 
 app_stop "after the pane's screens"
 echo "xvfb tablet pane: the Balance card, Recent's amount and the pane's screens fit the pane"

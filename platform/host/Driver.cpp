@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "platform/base/Clock.h"
@@ -378,6 +379,23 @@ base::Status Driver::scrollView(const std::shared_ptr<ui::View>& view, double dx
 void Driver::scrollAt(ui::Point point, double dx, double dy)
 {
     deliver(WheelEvent { point.x, point.y, dx, dy });
+}
+
+std::string Driver::firstDifferingPixel(const gfx::Bitmap& drawn, const gfx::Bitmap& whole)
+{
+    if (drawn.pixelWidth() != whole.pixelWidth() || drawn.pixelHeight() != whole.pixelHeight())
+        return "the frames differ in size";
+    for (int y = 0; y < drawn.pixelHeight(); ++y) {
+        for (int x = 0; x < drawn.pixelWidth(); ++x) {
+            if (drawn.row(y)[x] == whole.row(y)[x])
+                continue;
+            char text[96];
+            std::snprintf(text, sizeof text, "pixel %d,%d is %08x, a whole redraw has %08x", x, y, drawn.row(y)[x],
+                whole.row(y)[x]);
+            return text;
+        }
+    }
+    return {};
 }
 
 gfx::Bitmap Driver::render() const

@@ -91,6 +91,9 @@ public:
     // view and its subviews with its bounds at the origin.
     gfx::Bitmap render() const;
     gfx::Bitmap renderView(ui::View& view) const;
+    // The first pixel where a frame differs from a whole redraw of the same moment, as text;
+    // empty when they are equal.
+    static std::string firstDifferingPixel(const gfx::Bitmap& drawn, const gfx::Bitmap& whole);
     // Writes render() as a PNG, once the windows are laid out and nothing is due (work another
     // thread will hand back is not waited for: a save under way shows as under way). A bare file
     // name goes into base::testing::snapshotFolder() when running under tests

@@ -3,7 +3,6 @@
 // History row's editor opening and closing over it. Every frame must still equal a whole redraw.
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/gfx/DrawingCounts.h"
+#include "platform/host/Driver.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/DrawCounts.h"
 #include "platform/ui/FramePainter.h"
@@ -32,24 +32,6 @@
 #include "store/StoreContext.h"
 
 namespace {
-
-// The first pixel where two frames differ, as text; empty when they are equal.
-std::string firstDifferingPixel(const gfx::Bitmap& drawn, const gfx::Bitmap& whole)
-{
-    if (drawn.pixelWidth() != whole.pixelWidth() || drawn.pixelHeight() != whole.pixelHeight())
-        return "the frames differ in size";
-    for (int y = 0; y < drawn.pixelHeight(); ++y) {
-        for (int x = 0; x < drawn.pixelWidth(); ++x) {
-            if (drawn.row(y)[x] == whole.row(y)[x])
-                continue;
-            char text[96];
-            std::snprintf(text, sizeof text, "pixel %d,%d is %08x, a whole redraw has %08x", x, y, drawn.row(y)[x],
-                whole.row(y)[x]);
-            return text;
-        }
-    }
-    return {};
-}
 
 // What painting some frames cost.
 struct Cost {
@@ -114,7 +96,7 @@ protected:
         cost.shadowMasksUpdated += gfx::DrawingCounts::current().shadowMasksUpdated - masks.shadowMasksUpdated;
         ++cost.frames;
         auto whole = driver->render();
-        auto difference = firstDifferingPixel(painter->frame(), whole);
+        auto difference = host::Driver::firstDifferingPixel(painter->frame(), whole);
         EXPECT_EQ(difference, "") << step;
         if (!difference.empty() && !wroteDifference_) {
             // One pair of pictures per test, to look at what went wrong.

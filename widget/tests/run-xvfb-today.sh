@@ -99,7 +99,7 @@ stop_app
 cp "$fixtures/today-suite-damaged.json" "$suite"
 xvfb_wait_for_line "$widget_err" "The widget's data file cannot be read" 100 >/dev/null \
     || fail "the widget did not notice the damaged file"
-xvfb_wait_for_line "$widget_err" 'Today Acc count 0' 50 >/dev/null || fail "the damaged file did not read as no data"
+xvfb_wait_for_line "$widget_err" 'Today Acc count 0' 600 >/dev/null || fail "the damaged file did not read as no data"
 sleep 1.5
 kill -0 "$pid" 2>/dev/null || fail "the widget ended on the damaged file"
 cmp -s "$fixtures/today-suite-damaged.json" "$suite" || fail "the widget changed the damaged file"

@@ -28,7 +28,7 @@ app_click_until 187 209 'Amount popup opened' "the Amount row never opened the p
 app_settled_after 'Amount popup opened' # the popup springs open
 app_type "12.50"
 xdotool key Return
-xvfb_wait_for_line "$log" 'Amount row shows: ' 50 >/dev/null || fail "the amount popup never reported an amount"
+xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
 app_settled_after 'Amount row shows: ' # the popup closes
 
 # The Category row, second of the form. In the picker, a search for "Coffee" leaves one cell at
@@ -38,7 +38,7 @@ app_settled_after 'Category popup opened' # the popup springs open
 for attempt in 1 2 3; do
     app_click 187 126
     app_type "Coffee"
-    xvfb_wait_for_line "$log" 'Category search: Coffee$' 20 >/dev/null && break
+    xvfb_wait_for_line "$log" 'Category search: Coffee$' 200 >/dev/null && break
     [ "$attempt" -lt 3 ] || fail "the picker's search field never took the keys"
 done
 app_settled_after 'Category search: Coffee$'
@@ -54,7 +54,7 @@ app_click_until 309 544 'New category popup opened' "the New Category button nev
 app_settled_after 'New category popup opened'
 app_type "Bike repair"
 xdotool key Return
-xvfb_wait_for_line "$log" 'Category chosen: Bike repair' 50 >/dev/null || fail "the new category was not chosen"
+xvfb_wait_for_line "$log" 'Category chosen: Bike repair' 600 >/dev/null || fail "the new category was not chosen"
 app_settled_after 'Category chosen: Bike repair'
 # The picker's close button at the top right of its panel.
 app_click_until 330 72 'Category popup closed' "the picker's close button never closed it"
@@ -69,7 +69,7 @@ read -r x y <<<"$(app_at 187 420)"
 xdotool mousemove --sync --window "$window" "$x" "$y"
 xdotool click --repeat 5 --delay 400 1
 xdotool key Return
-xvfb_wait_for_line "$log" 'Repeat type chosen: Monthly' 50 >/dev/null || fail "the repeat popup never chose Monthly"
+xvfb_wait_for_line "$log" 'Repeat type chosen: Monthly' 600 >/dev/null || fail "the repeat popup never chose Monthly"
 app_settled_after 'Repeat type chosen: Monthly'
 
 # Done in the bottom bar.

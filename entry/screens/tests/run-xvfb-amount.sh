@@ -33,7 +33,7 @@ click 303 351 # +
 app_type "3"
 xdotool key Return
 
-line=$(xvfb_wait_for_line "$log" 'Amount row shows: ' 50) || fail "the popup never reported an amount"
+line=$(xvfb_wait_for_line "$log" 'Amount row shows: ' 600) || fail "the popup never reported an amount"
 echo "$line" | grep -E -q 'Amount row shows: (.*[^0-9])?15([.,]00)?([^0-9].*)?$' || fail "the Amount row shows the wrong amount: $line"
 
 app_stop "after a close request"

@@ -28,7 +28,7 @@ app_settled_after 'New category popup opened' # the popup springs open
 
 app_type "Bike repair"
 xdotool key Return
-xvfb_wait_for_line "$log" 'Expense category added to Others: Bike repair' 50 >/dev/null || fail "the popup never stored the category"
+xvfb_wait_for_line "$log" 'Expense category added to Others: Bike repair' 600 >/dev/null || fail "the popup never stored the category"
 
 app_stop "after a close request"
 

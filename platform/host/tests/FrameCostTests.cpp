@@ -3,7 +3,6 @@
 // alone, a view that only moves is drawn once into its picture, and a setter given the value it
 // holds draws nothing. Each frame must still equal a whole redraw of the screen.
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,24 +49,6 @@ public:
     static inline bool counting = false;
 };
 
-// The first pixel where two frames differ, as text; empty when they are equal.
-std::string firstDifferingPixel(const gfx::Bitmap& drawn, const gfx::Bitmap& whole)
-{
-    if (drawn.pixelWidth() != whole.pixelWidth() || drawn.pixelHeight() != whole.pixelHeight())
-        return "the frames differ in size";
-    for (int y = 0; y < drawn.pixelHeight(); ++y) {
-        for (int x = 0; x < drawn.pixelWidth(); ++x) {
-            if (drawn.row(y)[x] == whole.row(y)[x])
-                continue;
-            char text[96];
-            std::snprintf(text, sizeof text, "pixel %d,%d is %08x, a whole redraw has %08x", x, y, drawn.row(y)[x],
-                whole.row(y)[x]);
-            return text;
-        }
-    }
-    return {};
-}
-
 // Numbered rows of a fixed height.
 class Rows : public ui::TableViewDataSource {
 public:
@@ -109,7 +90,7 @@ protected:
         painter->paint();
         CountingView::counting = false;
         ui::DrawCounts after = ui::DrawCounts::current();
-        EXPECT_EQ(firstDifferingPixel(painter->frame(), driver.render()), "") << step;
+        EXPECT_EQ(host::Driver::firstDifferingPixel(painter->frame(), driver.render()), "") << step;
         return { after.viewsDrawn - before.viewsDrawn, after.picturesMade - before.picturesMade,
             after.pixelsDrawn - before.pixelsDrawn, after.rowsLookedAt - before.rowsLookedAt };
     }

@@ -29,24 +29,6 @@
 
 namespace partialredrawtest {
 
-// The first pixel where two frames differ, as text; empty when they are equal.
-std::string firstDifferingPixel(const gfx::Bitmap& drawn, const gfx::Bitmap& whole)
-{
-    if (drawn.pixelWidth() != whole.pixelWidth() || drawn.pixelHeight() != whole.pixelHeight())
-        return "the frames differ in size";
-    for (int y = 0; y < drawn.pixelHeight(); ++y) {
-        for (int x = 0; x < drawn.pixelWidth(); ++x) {
-            if (drawn.row(y)[x] == whole.row(y)[x])
-                continue;
-            char text[96];
-            std::snprintf(text, sizeof text, "pixel %d,%d is %08x, a whole redraw has %08x", x, y, drawn.row(y)[x],
-                whole.row(y)[x]);
-            return text;
-        }
-    }
-    return {};
-}
-
 // A list of numbered rows whose selection fades out after a tap, as lists in the app do.
 class NumberedRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
@@ -102,7 +84,7 @@ protected:
     {
         ui::Region pixels = painter->paint();
         auto whole = driver.render();
-        std::string difference = firstDifferingPixel(painter->frame(), whole);
+        std::string difference = host::Driver::firstDifferingPixel(painter->frame(), whole);
         EXPECT_EQ(difference, "") << step;
         if (!difference.empty() && !wroteDifference_) {
             // One pair of pictures per test, to look at what went wrong.

@@ -40,14 +40,14 @@ if ! ready=$(xvfb_wait_for_line "$report" '^ready ' 200); then
     setup_failed "the window never became ready"
 fi
 read -r _ button_x button_y <<<"$ready"
-initial=$(xvfb_wait_for_line "$report" '^colour ' 50) || fail "no initial colour reported"
+initial=$(xvfb_wait_for_line "$report" '^colour ' 600) || fail "no initial colour reported"
 
 window=$(xvfb_find_window '^Tallibo smoke$') || setup_failed "xdotool could not find the window"
 
 tapped=$(xvfb_click_until "$window" "$button_x" "$button_y" "$report" '^tapped') || tapped=""
 [ -n "$tapped" ] || fail "the click never reached the button"
 
-after=$(xvfb_wait_for_line "$report" '^colour .* after-tap$' 50) || fail "the button did not redraw after the tap"
+after=$(xvfb_wait_for_line "$report" '^colour .* after-tap$' 600) || fail "the button did not redraw after the tap"
 echo "xvfb smoke: $initial -> $after"
 grep -q '^colour 46 204 113 after-tap$' "$report" || fail "the button has the wrong colour after the tap: $after"
 

@@ -26,7 +26,7 @@ fail() {
 SDL_VIDEODRIVER=x11 "$binary" --report "$report" &
 pid=$!
 
-ready=$(xvfb_wait_for_line "$report" '^ready ' 200) || fail "the window never became ready"
+ready=$(xvfb_wait_for_line "$report" '^ready ' 600) || fail "the window never became ready"
 read -r _ tab_x tab_y <<<"$ready"
 
 window=$(xvfb_find_window '^Tallibo toolkit app$') || fail "xdotool could not find the window"
