@@ -112,11 +112,15 @@ app_click_until() {
 }
 
 # Clicks the point ($1, $2) once, for a row that logs nothing (a second click could hit a row of
-# the screen it opened), and lets the push or animation that follows run to its end.
+# the screen it opened), and lets the push or animation that follows run to its end: the frames
+# the click led to come to rest (a click draws at least its highlight), and the window's pixels
+# stop changing, for a push that starts only when the button is let go.
 app_click() {
     local x y
     read -r x y <<<"$(app_at "$1" "$2")"
+    app_mark_frames
     xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
+    app_settled "a click at ($1, $2)"
     app_settle
 }
 
