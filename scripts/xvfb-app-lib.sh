@@ -254,6 +254,21 @@ app_tab_to() {
     fail "Tab never reached ${1:-a list with no name}"
 }
 
+# Opens the transfer sheet by keys alone, from a screen with the tab bar: the Settings tab,
+# Utilities, Account Transfer; returns once the sheet has come to rest.
+app_open_transfer_sheet() {
+    app_tab_to "Settings"
+    message="Space on the Settings tab never showed it" app_press_for 'Tab shown: Settings' space
+    app_settled
+    app_tab_to "Settings"
+    app_press Down Down Down Return
+    # Utilities is pushed (it logs nothing): its list is looked for once the slide has ended.
+    app_settled
+    app_tab_to "Utilities"
+    message="Enter on Account Transfer never opened the transfer sheet" app_press_for 'Transfer sheet shows: ' Down Return
+    app_settled
+}
+
 # Waits for the app to end by itself (after Ctrl+Q, say) and fails unless it ends with status 0;
 # $1 says after what.
 app_wait_for_exit() {

@@ -146,15 +146,7 @@ enter_after_down_opens_category() {
 }
 # 6. The transfer sheet's From popup opens with the ring on its list, and Enter books the row ringed.
 transfer_from_popup_books_the_ringed_row() {
-    app_tab_to "Settings"
-    message="Space on the Settings tab never showed it" app_press_for 'Tab shown: Settings' space
-    app_settled
-    app_tab_to "Settings"
-    app_press Down Down Down Return
-    app_settled
-    app_tab_to "Utilities"
-    message="Enter on Account Transfer never opened the transfer sheet" app_press_for 'Transfer sheet shows: ' Down Return
-    app_settled
+    app_open_transfer_sheet
     app_tab_to "Account Transfer"
     ringed=$(app_count 'Focus: Select Account$')
     message="Space on From opened no popup" app_press_for 'Transfer row opened: From' Down space

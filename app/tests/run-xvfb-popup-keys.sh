@@ -99,16 +99,7 @@ app_settled
 
 # 4. A transfer of 2.50 from Cash (which holds 3.00) to Home on a date three days back, with a
 #    comment, from Settings → Utilities → Account Transfer.
-app_tab_to "Settings"
-message="Space on the Settings tab never showed it" app_press_for 'Tab shown: Settings' space
-app_settled
-app_tab_to "Settings"
-app_press Down Down Down Return
-# Utilities is pushed (it logs nothing): its list is looked for once the slide has ended.
-app_settled
-app_tab_to "Utilities"
-message="Enter on Account Transfer never opened the transfer sheet" app_press_for 'Transfer sheet shows: ' Down Return
-app_settled
+app_open_transfer_sheet
 opened=$(sheet_date)
 app_tab_to "Account Transfer"
 message="Space on From opened no popup" app_press_for 'Transfer row opened: From' Down space

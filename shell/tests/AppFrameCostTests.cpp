@@ -78,12 +78,6 @@ protected:
         painter->paint();
     }
 
-    void TearDown() override
-    {
-        ui::Animator::setInstant(true);
-        ShellLaunchTest::TearDown();
-    }
-
     // Paints a frame of what changed, checks it against a whole redraw and returns the pixels it
     // drew or moved; `cost` gains what painting it made.
     ui::Region paintFrame(const std::string& step, Cost& cost)

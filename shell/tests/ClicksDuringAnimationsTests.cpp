@@ -31,29 +31,6 @@ constexpr double kQuickClick = 0.1; // seconds after the animation starts
 
 class ClicksDuringAnimationsTest : public ShellLaunchTest {
 protected:
-    void TearDown() override
-    {
-        ui::Animator::setInstant(true);
-        ShellLaunchTest::TearDown();
-    }
-
-    void start(const char* device)
-    {
-        launch(device);
-        waitForBackgroundWork();
-    }
-
-    // The amounts of the saved expenses, in the order the store gives them: "12; 7".
-    std::string savedExpenses()
-    {
-        data::FetchRequest request { "Expense" };
-        base::Status error;
-        std::string text;
-        for (const auto& row : StoreContext::get()->executeFetchEx(request, error))
-            text += (text.empty() ? "" : "; ") + row->decimal("amount").toString();
-        return error.isOk() ? text : "unreadable: " + error.message();
-    }
-
     // The text of the first label in `view`'s tree: the name a category cell shows.
     static std::string nameIn(ui::View& view)
     {

@@ -21,31 +21,8 @@ constexpr const char* kDevices[] = { "iPhone 6", "iPad" };
 
 class KeysWhereTheRingIsTest : public ShellLaunchTest {
 protected:
-    void TearDown() override
-    {
-        ui::Animator::setInstant(true);
-        ShellLaunchTest::TearDown();
-    }
-
-    void start(const char* device)
-    {
-        launch(device);
-        waitForBackgroundWork();
-    }
-
     ui::Window& window() { return *root().view()->window(); }
     ui::KeyboardFocus& focus() { return window().keyboardFocus(); }
-
-    // "12; 7": the amounts of the saved expenses, in the order the store gives them.
-    std::string savedExpenses()
-    {
-        data::FetchRequest request { "Expense" };
-        base::Status error;
-        std::string text;
-        for (const auto& row : StoreContext::get()->executeFetchEx(request, error))
-            text += (text.empty() ? "" : "; ") + row->decimal("amount").toString();
-        return error.isOk() ? text : "unreadable: " + error.message();
-    }
 
     IncExpTransactionViewController* addScreen()
     {

@@ -13,6 +13,7 @@
 #include "platform/base/Clock.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/host/InputRouter.h"
+#include "platform/host/tests/TestText.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/DamageTracker.h"
@@ -52,12 +53,10 @@ namespace {
 
 using Log = std::shared_ptr<std::vector<std::string>>;
 
+// What the log holds, in order.
 std::string joined(const std::vector<std::string>& parts)
 {
-    std::string text;
-    for (const auto& part : parts)
-        text += (text.empty() ? "" : " | ") + part;
-    return text;
+    return hosttest::joined(parts, " | ");
 }
 
 std::string nameOf(const std::shared_ptr<AccountRecord>& account)

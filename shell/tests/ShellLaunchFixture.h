@@ -10,6 +10,7 @@
 #include "platform/services/EventStore.h"
 #include "platform/services/FakeEventStore.h"
 #include "platform/services/LocalAuthentication.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 
@@ -39,7 +40,12 @@ protected:
         VlxEventKit::resetForTesting();
     }
 
-    void TearDown() override { shutDown(); }
+    // A test that let animations run in time leaves them instant again for the next.
+    void TearDown() override
+    {
+        ui::Animator::setInstant(true);
+        shutDown();
+    }
 
     // Makes the screen, the driver and the delegate for `device` and finishes the launch with
     // `options`; the main queue is pumped until idle, the background work may still run.
@@ -59,6 +65,24 @@ protected:
         application.finishLaunching(options);
         driver->pumpUntilIdle();
         return delegate;
+    }
+
+    // Launches on `device` and waits for the launch's background work.
+    void start(const char* device)
+    {
+        launch(device);
+        waitForBackgroundWork();
+    }
+
+    // The amounts of the saved expenses, in the order the store gives them: "12; 7".
+    static std::string savedExpenses()
+    {
+        data::FetchRequest request { "Expense" };
+        base::Status error;
+        std::string text;
+        for (const auto& row : StoreContext::get()->executeFetchEx(request, error))
+            text += (text.empty() ? "" : "; ") + row->decimal("amount").toString();
+        return error.isOk() ? text : "unreadable: " + error.message();
     }
 
     // Called with the new delegate before it becomes the application's.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
+#include "platform/host/tests/TestText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ChoiceList.h"
 #include "platform/ui/KeyboardFocus.h"
@@ -52,12 +53,10 @@ Chooser makeChooser(std::shared_ptr<std::vector<std::string>> log)
     return made;
 }
 
+// What the log holds, in order.
 std::string joined(const std::vector<std::string>& parts)
 {
-    std::string text;
-    for (const auto& part : parts)
-        text += (text.empty() ? "" : " | ") + part;
-    return text;
+    return hosttest::joined(parts, " | ");
 }
 
 // The period choosers opened with nothing focused, Up, Down and End did nothing, Tab landed on

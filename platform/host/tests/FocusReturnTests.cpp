@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
+#include "platform/host/tests/TestText.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardFocus.h"
@@ -25,12 +26,10 @@ namespace focusreturntest {
 
 using Log = std::shared_ptr<std::vector<std::string>>;
 
+// What the log holds, in order.
 std::string joined(const std::vector<std::string>& parts)
 {
-    std::string text;
-    for (const auto& part : parts)
-        text += (text.empty() ? "" : " | ") + part;
-    return text;
+    return hosttest::joined(parts, " | ");
 }
 
 // A card of an account: a Currency button that stands for its account's currency, as the

@@ -11,6 +11,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/host/Driver.h"
+#include "platform/host/tests/TestText.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
@@ -37,12 +38,10 @@ using Log = std::shared_ptr<std::vector<std::string>>;
 // An unmistakable ring colour, so the test can find the ring's pixels.
 constexpr ui::Color kRingColor = ui::Color::fromRGBA8(255, 0, 200);
 
+// What the log holds, in order.
 std::string joined(const std::vector<std::string>& parts)
 {
-    std::string text;
-    for (const auto& part : parts)
-        text += (text.empty() ? "" : " | ") + part;
-    return text;
+    return hosttest::joined(parts, " | ");
 }
 
 std::string nameOf(const ui::View* view)

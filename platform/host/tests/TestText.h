@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Geometry.h"
@@ -22,12 +23,15 @@ inline std::string describe(const ui::Rect& r)
     return num(r.x()) + "," + num(r.y()) + " " + num(r.width()) + "x" + num(r.height());
 }
 
-// The lines joined by "; ".
-inline std::string joined(const std::vector<std::string>& lines)
+// The lines joined by "; " (or by `separator`).
+inline std::string joined(const std::vector<std::string>& lines, std::string_view separator = "; ")
 {
     std::string text;
-    for (const auto& line : lines)
-        text += (text.empty() ? "" : "; ") + line;
+    for (const auto& line : lines) {
+        if (!text.empty())
+            text += separator;
+        text += line;
+    }
     return text;
 }
 
