@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Bitmap.h"
@@ -116,28 +119,45 @@ private:
             visit(*subview, alpha * subview->alpha(), disabled);
     }
 
+    // The pixels of an area: each colour once, with how many pixels show it.
+    struct Pixels {
+        std::vector<std::pair<gfx::Color, int>> colours;
+        int count = 0;
+        bool empty() const { return count == 0; }
+    };
+
     // The pixels of `area` (in `view`'s bounds) that are on screen, clipped by the clipping views above.
-    std::vector<gfx::Color> pixelsOf(ui::View& view, ui::Rect area) const
+    Pixels pixelsOf(ui::View& view, ui::Rect area) const
     {
+        Pixels pixels;
         auto* window = view.window();
         if (!window)
-            return {};
+            return pixels;
         auto onScreen = view.convertRect(area, nullptr);
         for (auto* above = view.superview(); above; above = above->superview())
             if (above->clipsToBounds())
                 onScreen = onScreen.intersection(above->convertRect(above->bounds(), nullptr));
         onScreen = onScreen.offsetBy(window->frame().origin.x, window->frame().origin.y);
         onScreen = onScreen.intersection(ui::Screen::main().bounds());
-        std::vector<gfx::Color> pixels;
         if (onScreen.isEmpty())
             return pixels;
         const int left = int(std::ceil(onScreen.x() * kScale));
         const int top = int(std::ceil(onScreen.y() * kScale));
         const int right = std::min(picture_.pixelWidth(), int(onScreen.maxX() * kScale));
         const int bottom = std::min(picture_.pixelHeight(), int(onScreen.maxY() * kScale));
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                pixels.push_back(picture_.pixel(x, y));
+        // An area holds few colours (its background, its text and the edges between them): each
+        // is counted by its stored value and turned into a colour once.
+        std::unordered_map<std::uint32_t, std::size_t> index;
+        for (int y = top; y < bottom; ++y) {
+            const std::uint32_t* row = picture_.row(y);
+            for (int x = left; x < right; ++x) {
+                auto [at, added] = index.try_emplace(row[x], pixels.colours.size());
+                if (added)
+                    pixels.colours.emplace_back(picture_.pixel(x, y), 0);
+                ++pixels.colours[at->second].second;
+                ++pixels.count;
+            }
+        }
         return pixels;
     }
 
@@ -155,21 +175,30 @@ private:
     }
 
     // The commonest colour of `pixels`, leaving out those near `unless` while enough others remain.
-    static gfx::Color background(const std::vector<gfx::Color>& pixels, const gfx::Color* unless = nullptr)
+    static gfx::Color background(const Pixels& pixels, const gfx::Color* unless = nullptr)
     {
         std::map<int, int> counts;
         int kept = 0;
-        for (const auto& pixel : pixels)
-            if (!unless || !near(pixel, *unless))
-                ++counts[key(pixel)], ++kept;
-        if (kept < int(pixels.size()) / 10) {
+        for (const auto& [colour, count] : pixels.colours)
+            if (!unless || !near(colour, *unless))
+                counts[key(colour)] += count, kept += count;
+        if (kept < pixels.count / 10) {
             counts.clear();
-            for (const auto& pixel : pixels)
-                ++counts[key(pixel)];
+            for (const auto& [colour, count] : pixels.colours)
+                counts[key(colour)] += count;
         }
         auto most = std::max_element(
             counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
         return colorOf(most->first);
+    }
+
+    // The contrast of the pixel that differs most from `behind`, against it.
+    static double strongest(const Pixels& pixels, gfx::Color behind)
+    {
+        double best = 1;
+        for (const auto& [colour, count] : pixels.colours)
+            best = std::max(best, contrastRatio(colour, behind));
+        return best;
     }
 
     void measureLabel(ui::Label& label, double alpha)
@@ -187,12 +216,8 @@ private:
         color.a *= alpha;
         const auto behind = background(pixels, &color);
         double ratio = contrastRatio(composited(color, behind), behind);
-        if (isThinText(font)) {
-            double drawn = 1;
-            for (const auto& pixel : pixels)
-                drawn = std::max(drawn, contrastRatio(pixel, behind));
-            ratio = std::min(ratio, drawn);
-        }
+        if (isThinText(font))
+            ratio = std::min(ratio, strongest(pixels, behind));
         record(text, ratio);
     }
 
@@ -201,11 +226,7 @@ private:
         auto pixels = pixelsOf(view, area);
         if (pixels.empty())
             return;
-        const auto behind = background(pixels);
-        double best = 1;
-        for (const auto& pixel : pixels)
-            best = std::max(best, contrastRatio(pixel, behind));
-        record(text, best);
+        record(text, strongest(pixels, background(pixels)));
     }
 
     static bool isIcon(const ui::ImageView& view)
@@ -223,12 +244,9 @@ private:
         // none of its strokes; it is measured where it is shown whole.
         const auto size = view.bounds().size;
         if (pixels.empty()
-            || double(pixels.size()) < 0.9 * std::floor(size.width * kScale) * std::floor(size.height * kScale))
+            || double(pixels.count) < 0.9 * std::floor(size.width * kScale) * std::floor(size.height * kScale))
             return;
-        const auto behind = background(pixels);
-        double best = 1;
-        for (const auto& pixel : pixels)
-            best = std::max(best, contrastRatio(pixel, behind));
+        const double best = strongest(pixels, background(pixels));
         // Named by its own label, else by the nearest view above it that has a label or an identifier.
         std::string name = view.accessibilityLabel();
         for (auto* above = view.superview(); name.empty() && above; above = above->superview())
