@@ -28,8 +28,15 @@ build: configure
 build-all: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The sanitizer builds (this one and the ThreadSanitizer one) are compiled by clang, which
+# instruments and compiles them in about half the time GCC takes, in unity batches of 32 sources:
+# most of a clang unit's time goes to reading the headers, which a batch reads once (the shell's
+# tests compile in 29 s as one batch, in 46 s as four). The release build stays with GCC.
+SANITIZER_CONFIG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTALLIBO_UNITY_BATCH=32
+export SANITIZER_CONFIG
+
 build-test: deps
-	@cmake -S . -B $(TEST_BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTALLIBO_SANITIZE=ON -DTALLIBO_BENCH=OFF -DTALLIBO_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(TEST_BUILD_DIR) $(CMAKE_GEN) $(SANITIZER_CONFIG) -DCMAKE_BUILD_TYPE=Debug -DTALLIBO_SANITIZE=ON -DTALLIBO_BENCH=OFF -DTALLIBO_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 
 # The app is registered with the desktop first (as install-desktop does), so that a backup opened
@@ -39,18 +46,24 @@ run: build
 	@$(BUILD_DIR)/app/tallibo $(ARGS)
 
 # Every test with AddressSanitizer and UBSan (the real-window ones side by side with the rest, see
-# scripts/run-tests), then the real-window tests once more on the release build that `make run`
-# gives (what users run is what they prove), then the app installed from a clone without its
-# checkout, then the thread-heavy ones with ThreadSanitizer (a build of their own: the two cannot
-# share one).
-test: build-test
-	@JOBS=$(JOBS) WINDOW_JOBS=$(WINDOW_JOBS) scripts/run-tests $(TEST_BUILD_DIR) $(CTEST_ARGS)
-	@$(MAKE) --no-print-directory test-release-windows
-	@$(MAKE) --no-print-directory test-install
-	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)
+# scripts/run-tests), then the release build that `make run` gives, installed from a clone without
+# its checkout and started (its window, a theme change, the Today widget), then the thread-heavy
+# tests with ThreadSanitizer (a build of their own: the two sanitizers cannot share one). Each
+# phase is timed, and the times are printed at the end (scripts/test-phases).
+test:
+	@scripts/test-phases \
+		"install what is missing" "$(MAKE) --no-print-directory deps" \
+		"sanitizer tree (ASan+UBSan): configure and build" "$(MAKE) --no-print-directory build-test" \
+		"sanitizer tree: every test, real windows beside" \
+			"JOBS=$(JOBS) WINDOW_JOBS=$(WINDOW_JOBS) scripts/run-tests $(TEST_BUILD_DIR) $(CTEST_ARGS)" \
+		"release tree: build" "$(MAKE) --no-print-directory build" \
+		"release: installed from a clone and started" "$(MAKE) --no-print-directory test-install" \
+		"ThreadSanitizer tree: configure and build" "JOBS=$(JOBS) scripts/tsan-tests --build $(TSAN_BUILD_DIR)" \
+		"ThreadSanitizer tree: tests" "JOBS=$(JOBS) scripts/tsan-tests --run $(TSAN_BUILD_DIR)"
 
 # The real-window tests (named "<area>.Xvfb<...>") on the release build, WINDOW_JOBS at a time, each
-# on its own X server: only the programs they drive are built there.
+# on its own X server: only the programs they drive are built there. Not part of `make test`, which
+# runs them on the sanitizer build.
 test-release-windows: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target window_test_programs
 	@WINDOWS_ONLY=1 WINDOW_JOBS=$(WINDOW_JOBS) scripts/run-tests $(BUILD_DIR) $(CTEST_ARGS)

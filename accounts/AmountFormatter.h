@@ -15,7 +15,8 @@ enum class RielSymbol { Code, Sign };
 // currency code, in the locale of that currency from the currency table, except for ten locales
 // whose own digits the app does not show (those keep the device's locale); the Cambodian riel
 // shows the symbol RielSymbol asks for. Writes an amount with such a formatter, or without one.
-// Stateless; any thread.
+// Each recipe is compiled once (for the device's locale of the moment) and handed out as copies,
+// which share what ICU compiled. Any thread.
 class AmountFormatter {
 public:
     // A new formatter for the account's currency; the caller owns it and may change it.

@@ -243,15 +243,7 @@ int CalcExpression::integerDigits(const base::Decimal& value)
 
 std::string CalcExpression::decimalSeparator(const base::Locale& locale)
 {
-    // The locale writes 1.5 as "1", its separator, "5"; nothing here depends on its grouping.
-    base::NumberFormatter formatter(base::NumberStyle::Decimal, locale);
-    formatter.setUsesGroupingSeparator(false);
-    std::string written = formatter.stringFromNumber(*base::Decimal::fromString("1.5"));
-    auto one = written.find('1');
-    auto five = written.rfind('5');
-    if (one == std::string::npos || five == std::string::npos || five <= one + 1)
-        return ".";
-    return written.substr(one + 1, five - one - 1);
+    return base::NumberFormatter::decimalSeparator(locale);
 }
 
 std::string CalcExpression::localised(std::string_view text, std::string_view separator)

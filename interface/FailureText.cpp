@@ -35,12 +35,18 @@ constexpr Wording kWordings[] = {
     { Operation::OpenStore, Kind::Refused,
         "Your data could not be opened: Tallibo may not open the data file, or a newer version of Tallibo wrote "
         "it. The data file was left as it is." },
+    { Operation::OpenStore, Kind::ReadOnly,
+        "Your data could not be opened: the data file or its folder is read-only, and Tallibo must write there to "
+        "open it. The data file was left as it is." },
     { Operation::OpenStore, Kind::Other, "Your data could not be opened. The data file was left as it is." },
     { Operation::SaveChanges, Kind::DiskFull,
         "Your latest changes could not be saved because the disk is full. The data file keeps what was saved "
         "before." },
     { Operation::SaveChanges, Kind::Unavailable,
         "Your latest changes could not be saved: another program is holding your data. The data file keeps what "
+        "was saved before." },
+    { Operation::SaveChanges, Kind::ReadOnly,
+        "Your latest changes could not be saved because your data file is read-only. The data file keeps what "
         "was saved before." },
     { Operation::SaveChanges, Kind::Other,
         "Your latest changes could not be saved. The data file keeps what was saved before." },
@@ -49,6 +55,9 @@ constexpr Wording kWordings[] = {
     { Operation::SaveTransaction, Kind::Unavailable,
         "The transaction could not be saved: another program is holding your data. Please try again when it is "
         "done." },
+    { Operation::SaveTransaction, Kind::ReadOnly,
+        "The transaction could not be saved because your data file is read-only: Tallibo may read it but not "
+        "change it." },
     { Operation::SaveTransaction, Kind::Other, "The transaction could not be saved. Please try again." },
     { Operation::EditTransaction, Kind::DiskFull,
         "The transaction could not be saved because the disk is full. Please free some space and try again." },
@@ -57,12 +66,18 @@ constexpr Wording kWordings[] = {
         "done." },
     { Operation::EditTransaction, Kind::NotFound,
         "This transaction is no longer there: it was deleted meanwhile, so the change could not be saved." },
+    { Operation::EditTransaction, Kind::ReadOnly,
+        "The transaction could not be saved because your data file is read-only: Tallibo may read it but not "
+        "change it." },
     { Operation::EditTransaction, Kind::Other, "The transaction could not be saved. Please try again." },
     { Operation::DeleteTransaction, Kind::DiskFull,
         "The transaction could not be deleted because the disk is full. Please free some space and try again." },
     { Operation::DeleteTransaction, Kind::Unavailable,
         "The transaction could not be deleted: another program is holding your data. Please try again when it is "
         "done." },
+    { Operation::DeleteTransaction, Kind::ReadOnly,
+        "The transaction could not be deleted because your data file is read-only: Tallibo may read it but not "
+        "change it." },
     { Operation::DeleteTransaction, Kind::Other, "The transaction could not be deleted. Please try again." },
     { Operation::SaveTransfer, Kind::DiskFull,
         "The transfer could not be saved because the disk is full. Please free some space and try again." },
@@ -70,12 +85,18 @@ constexpr Wording kWordings[] = {
         "The transfer could not be saved: another program is holding your data. Please try again when it is done." },
     { Operation::SaveTransfer, Kind::NotFound,
         "The transfer could not be saved: one of its accounts was deleted meanwhile." },
+    { Operation::SaveTransfer, Kind::ReadOnly,
+        "The transfer could not be saved because your data file is read-only: Tallibo may read it but not change "
+        "it." },
     { Operation::SaveTransfer, Kind::Other, "The transfer could not be saved. Please try again." },
     { Operation::SaveCategory, Kind::DiskFull,
         "The category could not be saved because the disk is full. Please free some space and try again." },
     { Operation::SaveCategory, Kind::Unavailable,
         "The category could not be saved: another program is holding your data. Please try again when it is done." },
     { Operation::SaveCategory, Kind::NotFound, "This category is no longer there: it was deleted meanwhile." },
+    { Operation::SaveCategory, Kind::ReadOnly,
+        "The category could not be saved because your data file is read-only: Tallibo may read it but not change "
+        "it." },
     { Operation::SaveCategory, Kind::Other, "The category could not be saved. Please try again." },
     { Operation::SaveTemplate, Kind::DiskFull,
         "The change could not be saved because the disk is full. Please free some space and try again." },
@@ -83,6 +104,9 @@ constexpr Wording kWordings[] = {
         "The change could not be saved: another program is holding your data. Please try again when it is done." },
     { Operation::SaveTemplate, Kind::NotFound,
         "This recurring item is no longer there: it was deleted meanwhile, so the change could not be saved." },
+    { Operation::SaveTemplate, Kind::ReadOnly,
+        "The change could not be saved because your data file is read-only: Tallibo may read it but not change "
+        "it." },
     { Operation::SaveTemplate, Kind::Other, "The change could not be saved. Please try again." },
     { Operation::AddReminder, Kind::DiskFull,
         "The transaction was saved, but its reminder could not be added to the calendar because the disk is "

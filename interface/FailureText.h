@@ -7,8 +7,9 @@
 
 // The one place where a failure becomes words for the user. Each operation the user asked for
 // has its sentence; where the user can do something about a kind of failure (a full disk: free
-// some space), or where trying again cannot help (a row deleted meanwhile is gone), a sentence
-// that names it. The failure's message is for the log and is never shown. Localised. Any thread.
+// some space; a data file that is read-only), or where trying again cannot help (a row deleted
+// meanwhile is gone), a sentence that names it. The failure's message is for the log and is never shown. Localised. Any
+// thread.
 class FailureText {
 public:
     // What the user asked for that failed.

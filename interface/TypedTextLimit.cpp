@@ -15,6 +15,8 @@ void TypedTextLimit::install()
         [] { MessageAlert::show(base::L("Paste Failed"), TypedTextLimit::pasteFailedMessage()); });
     ui::Pasteboard::general().setTextChanged(
         [] { MessageAlert::show(base::L("Text Changed"), TypedTextLimit::pasteChangedMessage()); });
+    ui::Pasteboard::general().setCameTooLate(
+        [] { MessageAlert::show(base::L("Nothing Pasted"), TypedTextLimit::pasteTooLateMessage()); });
 }
 
 std::string TypedTextLimit::message()
@@ -31,4 +33,9 @@ std::string TypedTextLimit::pasteFailedMessage()
 std::string TypedTextLimit::pasteChangedMessage()
 {
     return base::L("Some characters on the clipboard were not valid text, so they were replaced or left out.");
+}
+
+std::string TypedTextLimit::pasteTooLateMessage()
+{
+    return base::L("The text on the clipboard came after the field it was for had closed, so nothing was pasted.");
 }

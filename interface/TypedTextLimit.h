@@ -8,7 +8,9 @@
 // or pasted that the store would refuse, or that would make a backup a restore refuses. A paste
 // that finds the clipboard's text unreadable (its owner stopped handing it over) is told too, so
 // that no paste ends in nothing without a word; and so is a paste whose text had to be made valid
-// (bytes that are not UTF-8 replaced, control characters left out).
+// (bytes that are not UTF-8 replaced, control characters left out), and one whose text came after
+// the field it was for had gone (its form saved or closed meanwhile). A paste the bound cuts is
+// told each time, also into a text already at the bound.
 // install() once at the start, before any screen. Main thread.
 class TypedTextLimit {
 public:
@@ -20,4 +22,6 @@ public:
     static std::string pasteFailedMessage();
     // The message of a paste whose text was made valid, localised.
     static std::string pasteChangedMessage();
+    // The message of a paste whose text came after its field had gone, localised.
+    static std::string pasteTooLateMessage();
 };

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/base/Log.h"
+
 namespace {
 
 std::mutex gateMutex;
@@ -20,8 +22,10 @@ std::optional<RecurringPassGate> RecurringPassGate::tryEnter()
 
 RecurringPassGate RecurringPassGate::enter()
 {
-    if (depthOnThisThread == 0)
+    if (depthOnThisThread == 0 && !gateMutex.try_lock()) {
+        base::trace("Waiting for a recurring pass to end");
         gateMutex.lock();
+    }
     ++depthOnThisThread;
     return RecurringPassGate();
 }

@@ -15,7 +15,8 @@ class RecurringPassGate {
 public:
     // Entered, or nothing while a pass of another thread holds the gate.
     [[nodiscard]] static std::optional<RecurringPassGate> tryEnter();
-    // Waits until the gate is free (for the purges, which move the booked dates back).
+    // Waits until the gate is free (for the purges, which move the booked dates back); a wait is
+    // traced as it begins.
     [[nodiscard]] static RecurringPassGate enter();
 
     RecurringPassGate(RecurringPassGate&& other) noexcept;

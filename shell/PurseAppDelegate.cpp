@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
@@ -143,7 +144,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     initializeAccountOrder();
     if (auto status = AccountOpeningBalance().markEarlierOpeningBalances(); !status.isOk())
         base::log("The opening balances of earlier accounts could not be marked: " + status.message());
-    warnIfHomeIsReadOnly();
+    warnIfDataCannotBeSaved();
     tellOfResetSettings();
     tellOfSetAsideLog();
     lockApp();
@@ -181,12 +182,24 @@ void PurseAppDelegate::finishLaunchingAfterFirstFrame()
     if (storeFailed_)
         return;
     RestoreBackedUpData::instance().removeLeftoverWorkFolders();
+    removeLeftoverTemporaries();
     AppNotifier().setNotifiers();
     services::LocalNotificationCenter::current().startDelivering();
     clearPieChartState();
     Appirater::appLaunched(true);
     startAutomaticBackup();
     refreshNewsletter();
+}
+
+// A write killed before its rename (an export of megabytes, a settings file) leaves its temporary
+// beside the file it was for; those of writers that no longer run go.
+void PurseAppDelegate::removeLeftoverTemporaries()
+{
+    for (const auto& folder : { base::Paths::documents(), base::Paths::preferences(), base::Paths::shared(),
+             base::Paths::calendar(), base::Paths::outbox() }) {
+        for (const auto& name : base::AtomicFile::removeLeftovers(folder))
+            base::trace("Removed what a killed write left: " + folder.filename().string() + "/" + name);
+    }
 }
 
 // The main queue runs the work queued during a turn in the next turn, and the window draws at
@@ -309,32 +322,64 @@ bool canWriteIn(const std::filesystem::path& folder)
 
 } // namespace
 
-// A home the app cannot write to would lose every change without a word: the user hears at the
-// start that changes cannot be saved, and where.
-void PurseAppDelegate::warnIfHomeIsReadOnly()
+// A home the app cannot write to would lose every change without a word: the user hears once,
+// at the start, that changes cannot be saved and why: the data file that is read-only (the store
+// says so as it opens), the folders where no file can be made.
+void PurseAppDelegate::warnIfDataCannotBeSaved()
 {
     std::string unwritable;
     for (const auto& folder : { base::Paths::documents(), base::Paths::preferences() }) {
         if (!canWriteIn(folder))
             unwritable += "\n" + folder.string();
     }
-    if (unwritable.empty())
+    const auto store = stack_.writeProblem();
+    if (unwritable.empty() && store.isOk())
         return;
-    base::log("Changes cannot be saved; these folders cannot be written:" + unwritable);
-    MessageAlert::show(base::L("Changes Cannot Be Saved"),
-        base::L("Tallibo cannot write to its folders, so the changes you make will not be kept.") + unwritable);
+    base::log("Changes cannot be saved: " + (store.isOk() ? std::string() : store.message() + "; ")
+        + (unwritable.empty() ? std::string("the folders can be written")
+                              : "these folders cannot be written:" + unwritable));
+    std::string text;
+    const auto file = PurseAppStoreStack::storePath().string();
+    if (store.kind() == base::Status::Kind::ReadOnly) {
+        text = base::L(
+            "Your data cannot be saved: the data file %1 is read-only, so the changes you make will not be kept.",
+            { file });
+    } else if (!store.isOk()) {
+        text = base::L("Your data cannot be saved: Tallibo may not write beside the data file %1, so the changes you "
+                       "make will not be kept.",
+            { file });
+    }
+    if (!unwritable.empty()) {
+        text
+            += (text.empty() ? base::L("Tallibo cannot write to its folders, so the changes you make will not be kept.")
+                             : "\n\n" + base::L("These folders cannot be written either:"))
+            + unwritable;
+    }
+    MessageAlert::show(base::L("Changes Cannot Be Saved"), text);
 }
 
 // Settings the standard defaults could not read were dropped (and the file set aside): the user
-// hears of it once, at the launch that found it.
+// hears of it once, at the launch that found it, by name when every one can be named.
 void PurseAppDelegate::tellOfResetSettings()
 {
-    if (!base::Defaults::standard().hadUnreadableValues())
+    const auto& defaults = base::Defaults::standard();
+    if (!defaults.hadUnreadableValues())
         return;
-    base::log("Some settings could not be read and were reset: " + base::Defaults::standard().loadStatus().message());
+    base::log("Some settings could not be read and were reset: " + defaults.loadStatus().message());
+    const auto lost = defaults.lostValues();
+    if (!lost.allNamed || lost.keys.empty()) {
+        MessageAlert::show(base::L("Settings Reset"),
+            base::L("Some of your settings could not be read and were reset to their defaults. Your data is not "
+                    "affected."));
+        return;
+    }
+    std::string names;
+    for (const auto& key : lost.keys)
+        names += (names.empty() ? "" : ", ") + key;
     MessageAlert::show(base::L("Settings Reset"),
-        base::L("Some of your settings could not be read and were reset to their defaults. Your data is not "
-                "affected."));
+        base::L("These settings could not be read and were reset to their defaults: %1. Your other settings were "
+                "kept, and your data is not affected.",
+            { names }));
 }
 
 // The store replays no log that is not its own (another copy's, or an older one): it sets it

@@ -30,8 +30,8 @@ class SyncIndicatorView;
 // The launch runs its steps in this order, each a function of its own: crash handler, newsletter
 // key, install date, store, version check, keyboard warm-up, screen metrics, window colour, root
 // controller, registry, dashboard date filters, themed appearance, sync banner, account order,
-// word of a home that cannot be written and of reset settings, passcode lock, quick actions. Once
-// the first frame is drawn: leftovers of a restore, the reminder notifications, the pie-chart
+// word of data that cannot be saved and of reset settings, passcode lock, quick actions. Once
+// the first frame is drawn: leftovers of a restore and of killed writes, the reminder notifications, the pie-chart
 // state, the rating prompt's launch count, the automatic backup and the newsletter state. A store
 // that cannot be opened stops the launch after the store step: the window shows an alert saying
 // so, the file is left as it is, and OK asks the host to quit (setQuitHandler). Main thread; made
@@ -97,6 +97,8 @@ private:
     // The launch's steps, in their order.
     void finishLaunchingAfterFirstFrame();
     static void afterFirstFrame(std::function<void()> work);
+    // Removes the temporaries that writes killed before their rename left in the home's folders.
+    static void removeLeftoverTemporaries();
     static void installCrashHandler();
     static void refreshNewsletter();
     static void keepInstallDate();
@@ -113,8 +115,9 @@ private:
     void clearPieChartState();
     void makeSyncBanner();
     static void initializeAccountOrder();
-    // Tells the user at the start when the home's folders cannot be written.
-    static void warnIfHomeIsReadOnly();
+    // Tells the user once, at the start, when changes cannot be saved: the data file is read-only,
+    // or the home's folders cannot be written.
+    void warnIfDataCannotBeSaved();
     // Tells the user once when some settings could not be read and were reset.
     static void tellOfResetSettings();
     // Tells the user once when a log of changes beside the data file was not its own and was set

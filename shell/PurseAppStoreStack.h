@@ -27,6 +27,9 @@ public:
     std::shared_ptr<data::Context> managedObjectContext();
     // Why the store could not be opened; ok while it could (or was not asked for yet).
     const base::Status& openError() const { return openError_; }
+    // Why the opened store cannot be written (data::Store::writeProblem); ok when it can, or
+    // when there is no store.
+    base::Status writeProblem() const { return store_ ? store_->writeProblem() : base::Status::ok(); }
 
     // Saves when there is a context with changes. On failure the changes stay pending, the file
     // keeps what was last saved, the failure is logged and the status says why.

@@ -16,4 +16,6 @@ struct HomeViewData {
 
     // Logs the four fields, one line each.
     void show() const;
+
+    friend bool operator==(const HomeViewData&, const HomeViewData&) = default;
 };

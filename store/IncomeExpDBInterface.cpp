@@ -36,16 +36,24 @@ base::Status noContext()
     return base::Status::other("The store has no context");
 }
 
-// Why a row of the kind could not be inserted (the insert logged the details).
-base::Status notInserted(CategoryKind kind)
+// Why `what` could not be added to the store (the insert logged the details): the store's own
+// failure, which the context keeps after a failed write, so that a read-only store or a full disk
+// keeps its kind and the user reads words of their own.
+base::Status notAdded(const std::string& what, const data::Context& context)
 {
-    return base::Status::other(std::string("The ") + (kind == CategoryKind::Income ? "income" : "expense")
-        + " could not be added to the store");
+    const std::string message = what + " could not be added to the store";
+    const auto failure = context.writeFailure();
+    return failure.isOk() ? base::Status::other(message) : failure.withPrefix(message + ": ");
 }
 
-base::Status notInsertedTemplate()
+base::Status notInserted(CategoryKind kind, const data::Context& context)
 {
-    return base::Status::other("The repeating transaction could not be added to the store");
+    return notAdded(std::string("The ") + (kind == CategoryKind::Income ? "income" : "expense"), context);
+}
+
+base::Status notInsertedTemplate(const data::Context& context)
+{
+    return notAdded("The repeating transaction", context);
 }
 
 base::Status saveTransaction(CategoryKind kind, const TransactionData& record, base::Status* reminder)
@@ -66,7 +74,7 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record, b
         UnitOfWork unit(context);
         std::shared_ptr<RecurringTransactions> recurring;
         if (record.isRecurring_ && !(recurring = templateFromRecord(record, reminder))) {
-            saved = notInsertedTemplate();
+            saved = notInsertedTemplate(*context);
             return;
         }
         // Off its cycle, only the template is stored; the engine books the first occurrence.
@@ -74,7 +82,7 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record, b
             if (!store::detail::TransactionRows(kindOf(kind))
                      .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_,
                          recurring, record.accounts_, std::nullopt, reminder)) {
-                saved = notInserted(kind);
+                saved = notInserted(kind, *context);
                 return;
             }
             if (record.raisesCategoryCount_) {
@@ -105,7 +113,7 @@ base::Status addTransaction(
         if (!store::detail::TransactionRows(kindOf(kind))
                  .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_, recurring,
                      record.accounts_, std::nullopt)) {
-            saved = notInserted(kind);
+            saved = notInserted(kind, *context);
             return;
         }
         if (saved = store::detail::FrequentTable(kind).raiseCount(record.category_); !saved)
@@ -287,7 +295,7 @@ base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<Acc
         if (recurringType.repeats()
             && !addRecurringAccountTransfer(
                 from, to, amount, startDate, recurringType, endDate, notification, comments, false, startDate)) {
-            saved = notInsertedTemplate();
+            saved = notInsertedTemplate(*context);
             return;
         }
         if (!recurringType.isOffCycle(startDate)) {
@@ -295,11 +303,11 @@ base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<Acc
             const std::string noReminder(ReminderOffsets::kNoReminder);
             const auto debitReminder = recurringType.repeats() ? noReminder : notification;
             if (!addLeg(CategoryKind::Expense, from, amount, category, startDate, debitReminder, comments)) {
-                saved = notInserted(CategoryKind::Expense);
+                saved = notInserted(CategoryKind::Expense, *context);
                 return;
             }
             if (!addLeg(CategoryKind::Income, to, receivedAmount, category, startDate, noReminder, comments)) {
-                saved = notInserted(CategoryKind::Income);
+                saved = notInserted(CategoryKind::Income, *context);
                 return;
             }
         }

@@ -222,6 +222,7 @@ void CurrencyListView::didSelectRowAtIndexPath(ui::TableView& tableView, const u
         tableView.reloadData();
         return;
     }
+    base::trace("Currency chosen for the account \"" + account_->text("name") + "\": " + code);
     // The default account's formatter is the app's: it is made again for the new currency.
     if (account_->integer("isDefault") == 1) {
         if (auto root = rootViewCtrl_.lock())

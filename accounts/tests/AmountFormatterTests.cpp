@@ -53,6 +53,23 @@ TEST(AmountFormatter, TheRielShowsItsCodeOrItsSign)
     }
 }
 
+// A recipe is made once and handed out as copies: a formatter its owner changes leaves the next
+// one as the recipe makes it, and a currency written in the device's locale follows that locale
+// when it changes.
+TEST(AmountFormatter, EachFormatterIsTheOwnersAndFollowsTheDevicesLocale)
+{
+    base::Locale::setCurrent(base::Locale("de_DE"));
+    auto changed = AmountFormatter().getNumberFormatter("USD");
+    changed->setMaximumFractionDigits(0);
+    EXPECT_EQ(format("USD", "1234.5"), "$1,234.50");
+
+    auto german = format("SAR", "1234.5");
+    EXPECT_NE(german.find("1.234,50"), std::string::npos) << german;
+    base::Locale::setCurrent(base::Locale("en_US"));
+    auto american = format("SAR", "1234.5");
+    EXPECT_NE(american.find("1,234.50"), std::string::npos) << american;
+}
+
 // With a formatter the amount is that formatter's text; with none at hand, the plain decimal,
 // whatever the device's locale, never a currency guessed for it.
 TEST(AmountFormatter, AmountTextUsesTheFormatterElseThePlainDecimal)

@@ -48,10 +48,10 @@ restore_after_question() {
     restored=$(count 'Restore successful')
     closed=$(count 'Restore alert closed')
     wait_for_count 'Asked to restore an opened backup' "$asked" || fail "$which: no question, the file was not opened"
-    sleep 0.5
+    app_settled_after 'Asked to restore an opened backup'
     app_click_until "$yes_x" "$yes_y" 'Restore confirmed' "$which: Yes could not be clicked"
     wait_for_count 'Restore successful' "$restored" || fail "$which: the restore did not succeed"
-    sleep 0.5
+    app_settled_after 'Restore successful'
     # The alert closes with the click: one that comes late would land on the screen beneath.
     read -r x y <<<"$(app_at "$ok_x" "$ok_y")"
     for _ in 1 2 3 4 5; do

@@ -24,13 +24,16 @@ xvfb_run_privately 3 "$0" "$@"
 case "$layout" in
 phone)
     device="iPhone 6" points="375 667"
-    # The Settings tab: a click that reaches it logs the tab.
-    live_x=337 live_y=645 live_line='Tab shown: Settings'
+    # Home's account-list button, in the top bar: a click that reaches it opens the Accounts screen,
+    # which says so before the click is done. (The tab bar lies under the lock's keypad, which
+    # takes a click there whatever the lock beneath it does.)
+    live_x=340 live_y=42 live_line='Accounts screen shown'
     ;;
 tablet)
     device="iPad" points="768 1024"
-    # History in the split view's menu: a click that reaches it shows History.
-    live_x=128 live_y=196 live_line='History shown'
+    # Reports in the split view's menu: a click that reaches it shows the Reports menu, which says
+    # so before the click is done (History would say so only once its rows are read, later).
+    live_x=128 live_y=326 live_line='Reports menu shown'
     ;;
 *)
     echo "usage: $0 <tallibo> <tallibo-seed-passcode> <phone|tablet>" >&2
@@ -104,10 +107,15 @@ at() {
         printf "%d %d", (w - dw * s) / 2 + px * s, (h - dh * s) / 2 + py * s }'
 }
 
+# Clicks the live point and waits for the app to have handled the click: what it leads to on the
+# app's thread is done by then (a click that lands while the lock still moves in is held until it
+# has, and handled only then). Clicked again when the app never saw it, as a click can be lost
+# while the window comes back; $1 says when.
 click_live_point() {
     local x y
     read -r x y <<<"$(at "$live_x" "$live_y")"
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1
+    xvfb_click_until "$window" "$x" "$y" "$log" 'Pointer released$' >/dev/null \
+        || fail "the app never handled a click on the live point ($1)"
 }
 
 # Types the passcode and waits for the lock to lift.
@@ -124,8 +132,7 @@ expect_locked() {
     local what=$1 steps=$2 before_live
     wait_for_more 'Passcode step shown: kPasscodeViewTypeLogin' "$steps" "no unlock step showed ($what)"
     before_live=$(count "$live_line")
-    click_live_point
-    sleep 1.5
+    click_live_point "$what"
     [ "$(count "$live_line")" -eq "$before_live" ] || fail "a click reached the app beneath the lock ($what)"
     unlock "$what"
 }
@@ -177,7 +184,7 @@ for means in minimise unmap workspace cover; do
 done
 
 # 3. Unlocked, the same click reaches the screen it is meant for (once the keypad has gone).
-sleep 1
+app_settled_after 'Lock lifted'
 read -r x y <<<"$(at "$live_x" "$live_y")"
 xvfb_click_until "$window" "$x" "$y" "$log" "$live_line" >/dev/null \
     || fail "the live point never reached the app, so the checks above proved nothing"

@@ -173,10 +173,12 @@ for file in "$work"/hostile/*.tbk; do
 done
 [ "$(count 'Restore successful')" -eq 1 ] || fail "a hostile archive was restored"
 
-# A file that is not there asks nothing.
+# A file that is not there asks nothing: once the running app has handled the request, no question
+# was asked.
 asked=$(count 'Asked to restore an opened backup')
+handled=$(count 'Request of a later start handled')
 timeout 60 "$binary" --open "$work/hostile/missing.tbk" || true
-sleep 1
+wait_for_count 'Request of a later start handled' "$handled" || fail "the app never handled the request for a missing file"
 [ "$(count 'Asked to restore an opened backup')" -eq "$asked" ] || fail "a missing file asked to restore"
 
 app_stop "after a close request"

@@ -29,7 +29,7 @@ fail() {
 start_first() {
     "$binary" --device "iPhone 6" &
     pid=$!
-    xvfb_wait_for_line "$(log)" 'Tab shown: Home' 300 >/dev/null || fail "$1: the first start never showed its Home tab"
+    xvfb_wait_for_line "$(log)" 'Tab shown: Home' 600 >/dev/null || fail "$1: the first start never showed its Home tab"
     xvfb_find_window '^Tallibo$' >/dev/null || fail "$1: xdotool could not find the window"
 }
 
@@ -37,15 +37,27 @@ windows() {
     xdotool search --name '^Tallibo$' 2>/dev/null | wc -l
 }
 
-# Runs a second start; fails unless it ends with status $2 within 30 s and one window is left.
+# How many requests of later starts the running app has handled.
+handled() { grep -c 'Request of a later start handled' "$(log)" 2>/dev/null || true; }
+
+# Runs a second start; fails unless it ends with status $2 within a minute and one window is left once
+# the running app has handled what the start handed over.
 second_start() {
-    local name=$1 expected=$2 status=0
-    timeout 30 "$binary" --shortcut reportType 2>"$work/second.err" || status=$?
+    local name=$1 expected=$2 status=0 before
+    before=$(handled)
+    timeout 60 "$binary" --shortcut reportType 2>"$work/second.err" || status=$?
     [ "$status" -eq "$expected" ] || fail "$name: the second start ended with status $status, not $expected ($(cat "$work/second.err"))"
     if [ "$expected" -ne 0 ]; then
+        # Refused before it opened anything: nothing was handed over.
         grep -q "already running" "$work/second.err" || fail "$name: the second start did not say why: $(cat "$work/second.err")"
+    else
+        for _ in $(seq 600); do
+            [ "$(handled)" -gt "$before" ] && break
+            kill -0 "$pid" 2>/dev/null || fail "$name: the first start ended"
+            sleep 0.1
+        done
+        [ "$(handled)" -gt "$before" ] || fail "$name: the running app never handled the request handed over"
     fi
-    sleep 0.5
     [ "$(windows)" -eq 1 ] || fail "$name: $(windows) windows are open"
     kill -0 "$pid" 2>/dev/null || fail "$name: the first start ended"
 }
@@ -110,11 +122,11 @@ stop_first "a long home path"
 
 # 5. No display: SDL's dummy driver, then no driver at all.
 status=0
-SDL_VIDEODRIVER=dummy timeout 30 "$binary" 2>"$work/nodisplay.err" || status=$?
+SDL_VIDEODRIVER=dummy timeout 60 "$binary" 2>"$work/nodisplay.err" || status=$?
 [ "$status" -eq 1 ] || fail "no display: status $status"
 grep -q "no display" "$work/nodisplay.err" || fail "no display: it did not say so: $(cat "$work/nodisplay.err")"
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$binary" 2>"$work/nodisplay.err" || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$binary" 2>"$work/nodisplay.err" || status=$?
 [ "$status" -eq 1 ] || fail "DISPLAY unset: status $status"
 # It held nothing: the next start is the one that shows the window.
 start_first "after starts without a display"

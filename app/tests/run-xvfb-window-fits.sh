@@ -86,8 +86,11 @@ app_stop
 
 # 2. The phone, resized by the user: the content scales and still takes clicks.
 start --device "iPhone 6"
+app_settled_after 'Tab shown: Home'
+# The size is looked at once the app has drawn its content at it, and come to rest.
+app_mark_frames
 xdotool windowsize --sync "$window" 300 700 || true
-sleep 0.5
+app_settled "the resize"
 read -r _ _ width height < <(geometry "$window")
 [ "$width" -eq 300 ] || fail "the window could not be resized (it is $width×$height)"
 click_history 375 667 75 645

@@ -16,6 +16,7 @@
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/data/Context.h"
 #include "platform/data/Store.h"
+#include "platform/data/tests/CheckedInsert.h"
 
 #include "store/PurseAppModel.h"
 #include "store/StoreContext.h"
@@ -101,7 +102,9 @@ protected:
     static std::shared_ptr<data::Object> account(data::Context& in, const std::string& name,
         const std::string& accountId, const std::string& modifiedTime = "1700000000")
     {
-        auto row = in.insertNewObject("Account");
+        auto row = data::testing::insertChecked(in, "Account");
+        if (!row)
+            return nullptr;
         row->setValue("name", name);
         row->setValue("accountId", accountId);
         row->setValue("currencyCode", "USD");
@@ -116,7 +119,9 @@ protected:
         const std::shared_ptr<data::Object>& owner, const char* amount, const std::string& category, double date,
         const std::string& stamp, const std::string& comments = "")
     {
-        auto row = in.insertNewObject(entity);
+        auto row = data::testing::insertChecked(in, entity);
+        if (!row)
+            return nullptr;
         row->setValue("amount", dec(amount));
         row->setValue("category", category);
         row->setValue("date", base::Date(date));

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -173,7 +174,7 @@ TEST_F(RestoreMergeTest, RestoringOwnBackupKeepsLaterRowsAndDoublesNothing)
 
 TEST_F(RestoreMergeTest, MergeJoinsAccountsByIdAndAddsOnlyWhatIsMissing)
 {
-    auto path = backUpOtherStore([this](data::Context& in) {
+    auto path = backUpOtherStore([](data::Context& in) {
         // Renamed to "House" in EUR on the other device, after the live copy last changed.
         auto house = account(in, "House", "H", "1700000500");
         transaction(in, "Expense", house, "12.5", "Food", kNow - kDay, "shared");
@@ -383,11 +384,36 @@ TEST_F(RestoreMergeTest, BackupDuringWritesHoldsExactlyTheCommittedRows)
             committed = i;
         }
     });
+    // Stops the writer however the test ends.
+    struct StopWriter {
+        std::atomic<bool>& stop;
+        std::thread& writer;
+        ~StopWriter()
+        {
+            stop = true;
+            if (writer.joinable())
+                writer.join();
+        }
+    } stopWriter { stop, writer };
+    // True once the writer has made a save after the `seen` ones; false after 20 s without one.
+    auto savesAgain = [&](int seen) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (committed == seen) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    };
+    // The backup is made while the writer is saving: its count moves right before the backup and
+    // again right after it, however long a loaded machine leaves its thread without a turn.
     while (committed < 20)
-        std::this_thread::yield();
+        ASSERT_TRUE(savesAgain(committed)) << "the writer stopped after " << committed << " saves";
+    ASSERT_TRUE(savesAgain(committed)) << "the writer stopped before the backup";
     const int atStart = committed;
     auto path = backUp();
     const int atEnd = committed;
+    ASSERT_TRUE(savesAgain(atEnd)) << "the writer stopped during the backup";
     stop = true;
     writer.join();
 

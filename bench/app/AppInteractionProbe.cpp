@@ -1,7 +1,8 @@
 // Times how a running program answers one action of a user, from outside it, on the X server it
 // draws on: real input through XTest (clicks, drags, keys at points of the phone's 375 × 667
 // points, scaled to the window), the window's damage through the DAMAGE extension, and the
-// program's CPU from the scheduler's figures of its threads (/proc/PID/task/*/schedstat).
+// program's CPU from the scheduler's figures of its threads (/proc/PID/task/*/schedstat), and its
+// page faults (/proc/PID/stat).
 //
 //   app-interaction-probe --pid PID --log FILE [--runs N] [--quiet-ms MS] [--setup STEPS]
 //       --action STEPS [--expect REGEX] --reset STEPS [--reset-expect REGEX]
@@ -14,11 +15,12 @@
 // runs of the action followed by its reset. Of each, the last step is timed (every step before it
 // is given its time to settle, untimed): from its input (the press) to the first damage of the
 // window, and to the settled frame, the last damage before MS (300) ms without any; the CPU the
-// program's threads spent from the input to that last damage, and in the quiet time after it.
+// program's threads spent from the input to that last damage, and in the quiet time after it;
+// the minor page faults of the program from the input to the end of that quiet time.
 // Each timed step waits first for MS ms without damage. With --expect the program's log FILE
 // must gain a line matching REGEX during the step, which tells a run that did what it should from
 // one whose click missed. One line per timed step:
-//   step=action|reset run=N first_ms settled_ms cpu_ms idle_cpu_ms rects logged timed_out
+//   step=action|reset run=N first_ms settled_ms cpu_ms idle_cpu_ms faults rects logged timed_out
 // (first_ms and settled_ms are -1 when no damage came within three seconds; logged is 1, 0, or -
 // when nothing was expected). CPU of threads that ended during a step is not counted.
 #include <chrono>
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <poll.h>
 #include <regex>
@@ -166,6 +169,25 @@ double threadsCpuMilliseconds(pid_t pid)
     return nanoseconds / 1e6;
 }
 
+// The minor page faults the program has taken so far (its threads', ended ones included): pages
+// it touched for the first time, or again after handing them back.
+long minorFaults(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the name, which may hold spaces, in parentheses: the state is the 3rd, minflt the 10th.
+    auto end = text.rfind(')');
+    if (end == std::string::npos)
+        die("cannot read /proc/" + std::to_string(pid) + "/stat; has the program ended?");
+    std::istringstream fields(text.substr(end + 1));
+    std::string field;
+    for (int index = 3; index <= 10 && fields >> field; ++index) {
+        if (index == 10)
+            return std::stol(field);
+    }
+    die("no page faults in /proc/" + std::to_string(pid) + "/stat");
+}
+
 // How many lines of the log match; 0 while the file is not there.
 int matchingLines(const std::string& path, const std::regex& pattern)
 {
@@ -213,6 +235,7 @@ struct Figures {
     double settledMs = -1;
     double cpuMs = 0;
     double idleCpuMs = 0;
+    long faults = 0;
     long rectangles = 0;
     int logged = -1;
     bool timedOut = false;
@@ -274,6 +297,7 @@ private:
         waitForQuiet();
 
         Figures figures;
+        long faultsBefore = minorFaults(pid_);
         double cpuBefore = threadsCpuMilliseconds(pid_);
         double cpuAtLast = cpuBefore;
         auto start = Clock::now();
@@ -319,6 +343,7 @@ private:
         }
         figures.cpuMs = cpuAtLast - cpuBefore;
         figures.idleCpuMs = threadsCpuMilliseconds(pid_) - cpuAtLast;
+        figures.faults = minorFaults(pid_) - faultsBefore;
         return figures;
     }
 
@@ -400,10 +425,10 @@ private:
 void print(const char* step, int run, const Figures& figures)
 {
     std::string logged = figures.logged < 0 ? "-" : std::to_string(figures.logged);
-    std::printf("step=%s run=%d first_ms=%.1f settled_ms=%.1f cpu_ms=%.2f idle_cpu_ms=%.2f rects=%ld logged=%s "
-                "timed_out=%d\n",
-        step, run, figures.firstMs, figures.settledMs, figures.cpuMs, figures.idleCpuMs, figures.rectangles,
-        logged.c_str(), figures.timedOut ? 1 : 0);
+    std::printf("step=%s run=%d first_ms=%.1f settled_ms=%.1f cpu_ms=%.2f idle_cpu_ms=%.2f faults=%ld rects=%ld "
+                "logged=%s timed_out=%d\n",
+        step, run, figures.firstMs, figures.settledMs, figures.cpuMs, figures.idleCpuMs, figures.faults,
+        figures.rectangles, logged.c_str(), figures.timedOut ? 1 : 0);
     std::fflush(stdout);
 }
 

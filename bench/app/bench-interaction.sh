@@ -3,11 +3,12 @@
 # on the phone (iPhone 6, 375 × 667 points) on a private X server, on a store of ROWS seeded
 # transactions, clicked through XTest at the fixed points of the phone layout the window tests
 # click. For each action, from the input: the time to the window's first damage, the time to the
-# settled frame (the last damage before 300 ms without any), and the CPU the app's threads spent
-# in between. Each action gets a start of its own: its setup, one untimed warm-up, then
-# BENCH_INTERACTION_RUNS (7) runs of the action, each followed by the step that undoes it (timed
-# too). Every start begins from the same home folder: the seeded store after one untimed start
-# (which makes what a first start makes), so that no action finds what another left behind.
+# settled frame (the last damage before 300 ms without any), the CPU the app's threads spent
+# in between, and the app's minor page faults from the input to the end of those 300 ms. Each
+# action gets a start of its own: its setup, one untimed warm-up, then BENCH_INTERACTION_RUNS (7)
+# runs of the action, each followed by the step that undoes it (timed too). Every start begins
+# from the same home folder: the seeded store after one untimed start (which makes what a first
+# start makes), so that no action finds what another left behind.
 # Prints min / median / max of each figure, with the load average during the runs, and keeps the
 # table in BUILD_DIR/bench-interaction.md. BENCH_INTERACTION_ONLY, a regular expression, keeps the
 # actions whose name it matches.
@@ -169,21 +170,22 @@ loads=$(cut -d'|' -f3 "$results" | sort -g | awk '{ v[NR] = $1 } END { printf "%
     echo "load average (1 min) at each action's start min / median / max: $loads."
     echo "Phone layout, a store of $rows transactions. Times from the input (a click's press, a fling's"
     echo "press, a key) to the window's first damage and to its settled frame (the last damage before"
-    echo "300 ms without any); CPU: the app's threads from the input to the settled frame. Each cell:"
-    echo "min / median / max over the runs that brought damage and, where one is expected, their log line."
+    echo "300 ms without any); CPU: the app's threads from the input to the settled frame; page faults:"
+    echo "the app's minor faults from the input to the end of the quiet 300 ms. Each cell: min / median /"
+    echo "max over the runs that brought damage and, where one is expected, their log line."
     echo
     [ -z "$base_build" ] || echo "Rows \"base\": $base_build/app/tallibo; rows \"this\": $build/app/tallibo."
     [ -z "$base_build" ] || echo
-    echo "| action | build | first damage, ms | settled, ms | CPU, ms | runs |"
-    echo "|---|---|---|---|---|---|"
+    echo "| action | build | first damage, ms | settled, ms | CPU, ms | page faults | runs |"
+    echo "|---|---|---|---|---|---|---|"
     for index in "${!actions[@]}"; do
         IFS='|' read -r name _ <<<"${actions[$index]}"
         [ -z "$only" ] || [[ "$name" =~ $only ]] || continue
         for label in "${labels[@]}"; do
-            echo "| $name | $label | $(stats "$index" "$label" action first_ms) | $(stats "$index" "$label" action settled_ms) | $(stats "$index" "$label" action cpu_ms) | $(good_runs "$index" "$label" action) |"
+            echo "| $name | $label | $(stats "$index" "$label" action first_ms) | $(stats "$index" "$label" action settled_ms) | $(stats "$index" "$label" action cpu_ms) | $(stats "$index" "$label" action faults) | $(good_runs "$index" "$label" action) |"
         done
         for label in "${labels[@]}"; do
-            echo "| ↳ ${resets[$index]} | $label | $(stats "$index" "$label" reset first_ms) | $(stats "$index" "$label" reset settled_ms) | $(stats "$index" "$label" reset cpu_ms) | $(good_runs "$index" "$label" reset) |"
+            echo "| ↳ ${resets[$index]} | $label | $(stats "$index" "$label" reset first_ms) | $(stats "$index" "$label" reset settled_ms) | $(stats "$index" "$label" reset cpu_ms) | $(stats "$index" "$label" reset faults) | $(good_runs "$index" "$label" reset) |"
         done
     done
 } | tee "$build/bench-interaction.md"

@@ -98,6 +98,11 @@ void DashboardHomeViewCtrl::viewDidLoad()
         if (auto screen = weak.lock())
             screen->reloadAccount(true);
     });
+    panelReader_ = DashboardPanelReader(
+        [weak](const DashboardPanelReader::Question& question, DashboardPanelReader::Lists lists) {
+            if (auto screen = weak.lock())
+                screen->showPanel(question, std::move(lists));
+        });
     const auto theme = AppThemeConfig::instance().getTheme();
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
 
@@ -285,20 +290,23 @@ std::shared_ptr<base::NumberFormatter> DashboardHomeViewCtrl::formatterOfSelecte
 
 void DashboardHomeViewCtrl::fillPanel()
 {
-    if (!selectedAccount_ || selectedAccount_->isDeleted()) {
-        accountTableView_->loadCategoryTable({});
-        accountTableView_->loadExpenseTable({});
+    if (!isAppearingOrVisible())
         return;
-    }
-    accountTableView_->loadCategoryTable(accCtrl_.getTopCategoryList(selectedAccount_, selectedDate_, filterType_));
-    accountTableView_->loadExpenseTable(accCtrl_.getTopExpenseList(selectedAccount_, selectedDate_, filterType_));
+    panelReader_.read({ selectedAccount_, selectedDate_, filterType_ });
+}
+
+void DashboardHomeViewCtrl::showPanel(const DashboardPanelReader::Question& question, DashboardPanelReader::Lists lists)
+{
+    accountTableView_->setAmountFormatter(
+        question.account ? amountFormatter_->getNumberFormatter(question.account) : nullptr);
+    accountTableView_->loadCategoryTable(std::move(lists.categories));
+    accountTableView_->loadExpenseTable(std::move(lists.expenses));
 }
 
 void DashboardHomeViewCtrl::loadTableView()
 {
     if (auto root = rootViewCtrl_.lock())
         root->processDefaultAccount();
-    accountTableView_->setAmountFormatter(formatterOfSelected());
     fillPanel();
     const auto name = selectedAccount_ ? selectedAccount_->text("name") : std::string();
     std::weak_ptr<NavBarTitleLabel> title = viewTitle_;

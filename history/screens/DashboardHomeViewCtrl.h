@@ -12,6 +12,7 @@
 #include "history/AccountControl.h"
 #include "history/DashboardAccountDate.h"
 #include "history/DashboardAccountSettings.h"
+#include "history/DashboardPanelReader.h"
 #include "history/HomeViewHelper.h"
 #include "history/screens/AccountsScrollViewDelegate.h"
 #include "history/screens/DashboardTableViewDelegate.h"
@@ -36,7 +37,9 @@ class RecentTransactionViewControllerDelegate;
 // account switcher and the Accounts screen. Each account keeps its own period kind and date, so
 // it reopens where the user left it. With the home kind "AccountViewType" only the cards show.
 // A change of the store shows at once while the screen is in view (the balance counts to its new
-// value), and when it next appears otherwise. Main thread; made with std::make_shared; the
+// value), and when it next appears otherwise. The panel's lists are read off the main thread
+// (DashboardPanelReader), only while the screen is in view, and shown when they come; until then
+// the panel shows what it held, and keys act on that. Main thread; made with std::make_shared; the
 // creator sets the root controller first.
 class DashboardHomeViewCtrl : public ui::ViewController,
                               public DashboardTableViewDelegate,
@@ -67,6 +70,8 @@ public:
     void reloadAccount(bool animate);
     // Refreshes the panel for the selected account, date and kind.
     void loadTableView();
+    // Whether the panel's lists are being read (off the main thread) for the screen to show.
+    bool isReadingPanel() const { return panelReader_.isReading(); }
     // Shows or hides the panel by the home-kind preference.
     void setDashboardView();
 
@@ -121,9 +126,14 @@ private:
     bool selectAccount(const std::shared_ptr<AccountRecord>& account);
     // Applies `change` to the selected account's remembered period and stores it; nothing without an account.
     void rememberForSelectedAccount(const std::function<void(DashboardAccountDate&)>& change);
+    // Has the panel's lists read again for the selected account and period, off the main thread,
+    // while the screen is in view (it reads them as it comes into view anyway).
     void fillPanel();
+    // Shows the lists read for `question`, amounts written as its account writes them.
+    void showPanel(const DashboardPanelReader::Question& question, DashboardPanelReader::Lists lists);
     std::shared_ptr<base::NumberFormatter> formatterOfSelected() const;
 
     base::NotificationCenter::Observation dashboardObservation_;
     ScreenRefresher storeRefresher_;
+    DashboardPanelReader panelReader_;
 };

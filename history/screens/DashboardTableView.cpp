@@ -135,7 +135,9 @@ void DashboardTableView::setup()
         bgView_->addSubview(view);
     setDate();
     setColors();
-    showTable(false);
+    // Nothing, not even "no expenses", until the screen hands the first lists.
+    tableContainerView_->setHidden(true);
+    noDataLabel_->setHidden(true);
     layoutSubviews();
 }
 
@@ -164,7 +166,12 @@ void DashboardTableView::layoutSubviews()
 
 void DashboardTableView::setAmountFormatter(std::shared_ptr<base::NumberFormatter> formatter)
 {
+    const bool same = formatter && amountFormatter_ ? *formatter == *amountFormatter_ : formatter == amountFormatter_;
     amountFormatter_ = std::move(formatter);
+    if (same)
+        return;
+    categoriesWritten_ = false;
+    expensesWritten_ = false;
 }
 
 void DashboardTableView::setColors()
@@ -231,15 +238,21 @@ void DashboardTableView::didFilterTypeSelected(int filterType)
 
 void DashboardTableView::loadCategoryTable(std::vector<HomeViewData> list)
 {
+    if (categoriesWritten_ && list == topCatList_)
+        return;
     topCatList_ = std::move(list);
     topExpCategoryTableView_->reloadData();
+    categoriesWritten_ = true;
     showTable(!topCatList_.empty());
 }
 
 void DashboardTableView::loadExpenseTable(std::vector<HomeViewData> list)
 {
+    if (expensesWritten_ && list == topExpList_)
+        return;
     topExpList_ = std::move(list);
     topExpensesTableView_->reloadData();
+    expensesWritten_ = true;
     showTable(!topExpList_.empty());
 }
 

@@ -40,6 +40,8 @@ public:
 
     void setSelectedDate_(base::Date date) { selectedDate_ = date; }
     void setFilterType_(int filterType) { filterType_ = filterType; }
+    // How the rows write amounts, from the next lists loaded on; one that writes as the one held
+    // leaves the shown rows as they are.
     void setAmountFormatter(std::shared_ptr<base::NumberFormatter> formatter);
     void setDashboardDateDelegate_(std::weak_ptr<DashboardTableViewDelegate> delegate)
     {
@@ -49,6 +51,8 @@ public:
     // Caption and next button for the current date and kind.
     void setDate();
     void setColors();
+    // The lists to show; lists equal to the ones shown, written by the same formatter, change
+    // nothing. Until the first lists come, the panel shows neither tables nor its no-data text.
     void loadCategoryTable(std::vector<HomeViewData> list);
     void loadExpenseTable(std::vector<HomeViewData> list);
     // The tables when `show`, else the no-data label.
@@ -94,6 +98,9 @@ private:
     std::vector<HomeViewData> topCatList_;
     std::vector<HomeViewData> topExpList_;
     std::shared_ptr<base::NumberFormatter> amountFormatter_;
+    // Whether each table shows its list as amountFormatter_ writes it.
+    bool categoriesWritten_ = false;
+    bool expensesWritten_ = false;
     base::Date selectedDate_;
     int filterType_ = 1;
     std::weak_ptr<DashboardTableViewDelegate> dashboardDateDelegate_;

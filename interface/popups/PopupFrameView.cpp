@@ -1,6 +1,8 @@
 #include "interface/popups/PopupFrameView.h"
 
 #include <algorithm>
+#include <any>
+#include <string>
 #include <utility>
 
 #include "platform/base/Localization.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
 
@@ -28,6 +31,7 @@ constexpr double kControlHeight = bottomcontrol::kHeight;
 constexpr double kPanelGap = 12; // between the panel and the bottom bar
 constexpr double kPanelRadius = 10;
 constexpr double kDimmingAlpha = 0.4;
+constexpr double kKeyboardMoveSeconds = 0.2;
 
 } // namespace
 
@@ -68,6 +72,7 @@ PopupFrameView::PopupFrameView(const ui::Rect& frame, BottomBarOnClose bottomBar
     bottomCtrlView_->addSubview(closeView_);
     declareKeyRoles();
     disableSaveBtn();
+    watchKeyboard();
     registerOutlet("popupView_", popupView_);
     registerOutlet("navView_", navView_);
     registerOutlet("navLabel_", navLabel_);
@@ -123,6 +128,52 @@ void PopupFrameView::declareKeyRoles()
     doneView_->setKeyRole(ui::KeyRole::Default);
     closeView_->setKeyRole(ui::KeyRole::Default);
     closeButton_->setKeyRole(ui::KeyRole::Cancel);
+}
+
+void PopupFrameView::watchKeyboard()
+{
+    auto& center = base::NotificationCenter::defaultCenter();
+    // Observations end with the popup, so `this` is alive whenever they are told.
+    keyboardShown_ = center.addObserver(std::string(ui::kKeyboardWillShowNotification), [this](const auto& note) {
+        auto* const* input = std::any_cast<ui::View*>(&note.object);
+        if (input && *input && (*input)->isDescendantOfView(this)) {
+            keyboardInput_ = *input;
+            keyboardHeight_ = ui::Keyboard::frameEnd(note).size.height;
+            keyboardWillShow(note);
+        } else if (keyboardInput_) {
+            // The keyboard went on to an input elsewhere.
+            keyboardInput_ = nullptr;
+            keyboardHeight_ = 0;
+            keyboardWillHide(note);
+        }
+    });
+    keyboardHidden_ = center.addObserver(std::string(ui::kKeyboardWillHideNotification), [this](const auto& note) {
+        // The input that ended may be gone: it is compared, never used.
+        auto* const* input = std::any_cast<ui::View*>(&note.object);
+        if (!keyboardInput_ || !input || *input != keyboardInput_)
+            return;
+        keyboardInput_ = nullptr;
+        keyboardHeight_ = 0;
+        keyboardWillHide(note);
+    });
+}
+
+void PopupFrameView::keyboardWillShow(const base::Notification&)
+{
+    moveWithKeyboard();
+}
+
+void PopupFrameView::keyboardWillHide(const base::Notification&)
+{
+    moveWithKeyboard();
+}
+
+void PopupFrameView::moveWithKeyboard()
+{
+    ui::Animator::animateWithDuration(kKeyboardMoveSeconds, [this] {
+        setNeedsLayout();
+        layoutIfNeeded();
+    });
 }
 
 void PopupFrameView::closeTapped()
@@ -188,7 +239,8 @@ void PopupFrameView::setFrameColors()
 
 ui::Rect PopupFrameView::panelFrame() const
 {
-    return panelFrameAbove(bounds().size.height - kBottomBarHeight - safeAreaInsets().bottom - kPanelGap);
+    return panelFrameAbove(
+        bounds().size.height - kBottomBarHeight - safeAreaInsets().bottom - bottomBarLift() - kPanelGap);
 }
 
 ui::Rect PopupFrameView::panelFrameAbove(double bottomLimit) const

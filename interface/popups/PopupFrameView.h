@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/View.h"
 
@@ -21,7 +22,9 @@ struct KeyEvent;
 // popup removes itself from its superview.
 //
 // The physical keyboard works the popup as the mouse does: it is a modal key scope (the keys stay
-// in it while it shows), Enter presses the control the bottom bar shows, Escape closes.
+// in it while it shows), Enter presses the control the bottom bar shows, Escape closes. While an
+// input of the popup has the keyboard up (on the desktop often only its bar of Done), the bottom
+// bar and the panel stay above it: nothing of the popup lies under the keyboard.
 //
 // Closing never throws typed text away without a word: while the popup holds text the user typed
 // and has not given (holdsTypedText()), the close controls and Escape first ask "Discard what you
@@ -113,9 +116,17 @@ protected:
     // The default place of the panel, with its bottom at most at `bottomLimit` (in this view).
     ui::Rect panelFrameAbove(double bottomLimit) const;
     double contentTop() const;
-    // How far the bottom bar sits above the window's bottom (a popup with the keyboard up lifts it
-    // above the keyboard); 0 by default.
-    virtual double bottomBarLift() const { return 0; }
+    // How far the bottom bar sits above the window's bottom: the keyboard's height while an input
+    // of this popup has it up, else 0.
+    virtual double bottomBarLift() const { return keyboardHeight_; }
+    // The keyboard's height while an input of this popup has it up; 0 otherwise.
+    double keyboardHeight() const { return keyboardHeight_; }
+    // The keyboard came up for an input of this popup (keyboardHeight() is its height), or went
+    // away: by default the popup is laid out again around it in a short animation.
+    virtual void keyboardWillShow(const base::Notification& notification);
+    virtual void keyboardWillHide(const base::Notification& notification);
+    // Lays the popup out again, in the keyboard's short animation.
+    void moveWithKeyboard();
 
     void layoutSubviews() override;
 
@@ -130,9 +141,14 @@ protected:
 
 private:
     void declareKeyRoles();
+    void watchKeyboard();
 
     const BottomBarOnClose bottomBarOnClose_;
     std::function<void()> whenGone_; // see runWhenGone()
     bool closing_ = false;
     bool answered_ = false;
+    const ui::View* keyboardInput_ = nullptr; // the input of this popup the keyboard is up for; identity only
+    double keyboardHeight_ = 0;
+    base::NotificationCenter::Observation keyboardShown_;
+    base::NotificationCenter::Observation keyboardHidden_;
 };

@@ -12,11 +12,15 @@ using Operation = FailureText::Operation;
 
 // Every operation's words for every kind of failure: a full disk is named, so that the user knows
 // to free some space; a row deleted meanwhile is said to be gone, where trying again cannot help;
-// another program holding the data past the store's bound is named where the user saved; any other
-// kind, those added later included, gets the operation's general sentence and never an
-// empty alert.
+// another program holding the data past the store's bound is named where the user saved, and so
+// is a data file that may only be read (a store met in silence once said only "Please try again",
+// which cannot help); any other kind, those added later included, gets the operation's general
+// sentence and never an empty alert.
 TEST(FailureText, EachOperationNamesAFullDiskAndHasWordsForEveryOtherKind)
 {
+    const char* const kTransactionReadOnly
+        = "The transaction could not be saved because your data file is read-only: Tallibo may read it but not "
+          "change it.";
     struct Special {
         Kind kind;
         const char* text;
@@ -45,20 +49,27 @@ TEST(FailureText, EachOperationNamesAFullDiskAndHasWordsForEveryOtherKind)
             { { Kind::Damaged, "Your data could not be opened: the data file is damaged. It was left as it is." },
                 { Kind::Refused,
                     "Your data could not be opened: Tallibo may not open the data file, or a newer version of "
-                    "Tallibo wrote it. The data file was left as it is." } } },
+                    "Tallibo wrote it. The data file was left as it is." },
+                { Kind::ReadOnly,
+                    "Your data could not be opened: the data file or its folder is read-only, and Tallibo must "
+                    "write there to open it. The data file was left as it is." } } },
         { Operation::SaveChanges,
             "Your latest changes could not be saved because the disk is full. The data file keeps what was saved "
             "before.",
             "Your latest changes could not be saved. The data file keeps what was saved before.",
             { { Kind::Unavailable,
-                "Your latest changes could not be saved: another program is holding your data. The data file keeps "
-                "what was saved before." } } },
+                  "Your latest changes could not be saved: another program is holding your data. The data file keeps "
+                  "what was saved before." },
+                { Kind::ReadOnly,
+                    "Your latest changes could not be saved because your data file is read-only. The data file keeps "
+                    "what was saved before." } } },
         { Operation::SaveTransaction,
             "The transaction could not be saved because the disk is full. Please free some space and try again.",
             "The transaction could not be saved. Please try again.",
             { { Kind::Unavailable,
-                "The transaction could not be saved: another program is holding your data. Please try again when "
-                "it is done." } } },
+                  "The transaction could not be saved: another program is holding your data. Please try again when "
+                  "it is done." },
+                { Kind::ReadOnly, kTransactionReadOnly } } },
         { Operation::EditTransaction,
             "The transaction could not be saved because the disk is full. Please free some space and try again.",
             "The transaction could not be saved. Please try again.",
@@ -67,27 +78,37 @@ TEST(FailureText, EachOperationNamesAFullDiskAndHasWordsForEveryOtherKind)
                   "saved." },
                 { Kind::Unavailable,
                     "The transaction could not be saved: another program is holding your data. Please try again "
-                    "when it is done." } } },
+                    "when it is done." },
+                { Kind::ReadOnly, kTransactionReadOnly } } },
         { Operation::DeleteTransaction,
             "The transaction could not be deleted because the disk is full. Please free some space and try again.",
             "The transaction could not be deleted. Please try again.",
             { { Kind::Unavailable,
-                "The transaction could not be deleted: another program is holding your data. Please try again when "
-                "it is done." } } },
+                  "The transaction could not be deleted: another program is holding your data. Please try again when "
+                  "it is done." },
+                { Kind::ReadOnly,
+                    "The transaction could not be deleted because your data file is read-only: Tallibo may read it "
+                    "but not change it." } } },
         { Operation::SaveTransfer,
             "The transfer could not be saved because the disk is full. Please free some space and try again.",
             "The transfer could not be saved. Please try again.",
             { { Kind::NotFound, "The transfer could not be saved: one of its accounts was deleted meanwhile." },
                 { Kind::Unavailable,
                     "The transfer could not be saved: another program is holding your data. Please try again when "
-                    "it is done." } } },
+                    "it is done." },
+                { Kind::ReadOnly,
+                    "The transfer could not be saved because your data file is read-only: Tallibo may read it but "
+                    "not change it." } } },
         { Operation::SaveCategory,
             "The category could not be saved because the disk is full. Please free some space and try again.",
             "The category could not be saved. Please try again.",
             { { Kind::NotFound, "This category is no longer there: it was deleted meanwhile." },
                 { Kind::Unavailable,
                     "The category could not be saved: another program is holding your data. Please try again when "
-                    "it is done." } } },
+                    "it is done." },
+                { Kind::ReadOnly,
+                    "The category could not be saved because your data file is read-only: Tallibo may read it but "
+                    "not change it." } } },
         { Operation::SaveTemplate,
             "The change could not be saved because the disk is full. Please free some space and try again.",
             "The change could not be saved. Please try again.",
@@ -96,7 +117,10 @@ TEST(FailureText, EachOperationNamesAFullDiskAndHasWordsForEveryOtherKind)
                   "saved." },
                 { Kind::Unavailable,
                     "The change could not be saved: another program is holding your data. Please try again when it "
-                    "is done." } } },
+                    "is done." },
+                { Kind::ReadOnly,
+                    "The change could not be saved because your data file is read-only: Tallibo may read it but not "
+                    "change it." } } },
         { Operation::AddReminder,
             "The transaction was saved, but its reminder could not be added to the calendar because the disk is "
             "full.",
@@ -105,7 +129,8 @@ TEST(FailureText, EachOperationNamesAFullDiskAndHasWordsForEveryOtherKind)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.otherwise);
         EXPECT_EQ(FailureText::of(c.operation, Kind::DiskFull), c.fullDisk);
-        for (Kind kind : { Kind::Other, Kind::NotFound, Kind::Damaged, Kind::Refused, Kind::Unavailable }) {
+        for (Kind kind :
+            { Kind::Other, Kind::NotFound, Kind::Damaged, Kind::Refused, Kind::Unavailable, Kind::ReadOnly }) {
             std::string expected = c.otherwise;
             for (const auto& special : c.specials) {
                 if (special.kind == kind)

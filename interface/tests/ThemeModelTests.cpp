@@ -74,8 +74,9 @@ TEST(ThemeModel, SetThemeReadsEveryColourOfItsEntry)
         auto theme = AppThemeConfig::instance().getTheme();
         EXPECT_EQ(theme->theme_name_, name);
         EXPECT_EQ(savedThemeName(), name);
-        auto hex
-            = [&](const char* set, const char* key) { return *colorWithHexString(entry[set][key].get<std::string>()); };
+        auto hex = [&entry = entry](const char* set, const char* key) {
+            return *colorWithHexString(entry[set][key].get<std::string>());
+        };
         EXPECT_EQ(theme->fg_color_set_.theme_font_color_, hex("foreground_color_set", "theme_font_color")) << name;
         EXPECT_EQ(theme->fg_color_set_.text_font_color_, hex("foreground_color_set", "text_font_color")) << name;
         EXPECT_EQ(theme->fg_color_set_.detail_text_font_color_, hex("foreground_color_set", "detail_text_font_color"))

@@ -1,11 +1,16 @@
 #include "platform/base/AtomicFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,12 +28,43 @@ namespace {
         return Status::other(std::string(what) + " " + path.string() + ": " + std::strerror(error));
     }
 
-    // A hidden name beside `path`, unique within this machine's processes.
+    constexpr std::string_view kTemporaryMark = ".tmp-";
+
+    // A hidden name beside `path`, unique within this machine's processes:
+    // ".<name>.tmp-<process id>-<count>".
     std::filesystem::path temporaryFor(const std::filesystem::path& path)
     {
-        auto name = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-"
+        auto name = "." + path.filename().string() + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-"
             + std::to_string(gTemporaryCounter.fetch_add(1));
         return path.parent_path() / name;
+    }
+
+    bool isDigits(std::string_view text)
+    {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+
+    // The process that writes the temporary `name` (see temporaryFor), or nothing for a name that
+    // is not one of them.
+    std::optional<pid_t> writerOf(std::string_view name)
+    {
+        const auto dash = name.rfind('-');
+        const auto mark = name.rfind(kTemporaryMark);
+        if (!name.starts_with('.') || dash == std::string_view::npos || mark == std::string_view::npos || mark == 0
+            || mark + kTemporaryMark.size() >= dash || !isDigits(name.substr(dash + 1)))
+            return std::nullopt;
+        const auto id = name.substr(mark + kTemporaryMark.size(), dash - mark - kTemporaryMark.size());
+        long long number = 0;
+        if (!isDigits(id) || std::from_chars(id.data(), id.data() + id.size(), number).ec != std::errc() || number <= 0
+            || number > std::numeric_limits<pid_t>::max())
+            return std::nullopt;
+        return pid_t(number);
+    }
+
+    // Whether the process may still be writing: it runs, or it cannot be told (another user's).
+    bool mayBeRunning(pid_t process)
+    {
+        return process == ::getpid() || ::kill(process, 0) == 0 || errno != ESRCH;
     }
 
     Status writeAll(int fd, std::string_view contents, const std::filesystem::path& path)
@@ -101,6 +137,21 @@ Status AtomicFile::write(
     }
     syncFolder(path.parent_path());
     return Status::ok();
+}
+
+std::vector<std::string> AtomicFile::removeLeftovers(const std::filesystem::path& folder)
+{
+    std::vector<std::string> removed;
+    std::error_code code;
+    for (std::filesystem::directory_iterator entry(folder, code), end; !code && entry != end; entry.increment(code)) {
+        const auto name = entry->path().filename().string();
+        const auto writer = writerOf(name);
+        if (!writer || mayBeRunning(*writer) || !entry->is_regular_file(code))
+            continue;
+        if (::unlink(entry->path().c_str()) == 0)
+            removed.push_back(name);
+    }
+    return removed;
 }
 
 void AtomicFile::setBeforeRenameForTesting(BeforeRename hook)

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Status.h"
 
@@ -18,6 +20,13 @@ public:
     // Requires: the folder of `path` exists.
     static Status write(const std::filesystem::path& path, std::string_view contents,
         std::filesystem::perms permissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // Removes from `folder` the temporaries that writes killed before their rename left there (a
+    // large export's can take megabytes): files with write()'s temporary names, of writers that no
+    // longer run. A temporary of this process, or of another process still running (the widget
+    // writing its settings), is left alone, and so is every other file. Answers the names of the
+    // files removed.
+    static std::vector<std::string> removeLeftovers(const std::filesystem::path& folder);
 
     // Test seam: when set, called with the flushed temporary and the target just before the rename.
     // An error status makes write() stop there and fail, as a crash at that moment would. Pass an

@@ -1,5 +1,6 @@
 #include "platform/base/Defaults.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -336,6 +337,12 @@ std::filesystem::path Defaults::setAsideFile() const
     return setAsideFile_;
 }
 
+Defaults::LostValues Defaults::lostValues() const
+{
+    std::lock_guard lock(mutex_);
+    return lostValues_;
+}
+
 bool Defaults::synchronizeLocked()
 {
     // Other objects on this file, here or in another program, merge and write one at a time, so
@@ -385,6 +392,7 @@ void Defaults::refreshIfChanged() const
         // A file that is there but cannot be taken (a folder, a pipe, a link to a device, one too
         // large or one the system will not let us read) is damage like any other: it is set aside
         // whole, never written over.
+        lostValues_.allNamed = false;
         setAside("it " + BoundedFile::describe(file.outcome, limits_.maxBytes), stamp);
         return;
     }
@@ -393,10 +401,16 @@ void Defaults::refreshIfChanged() const
     std::string problem;
     auto parsed = Value::dictionaryFromJSON(file.contents, limits_, &problem);
     if (!parsed) {
+        lostValues_.allNamed = false;
         setAside(problem, stamp);
         return;
     }
     if (!parsed->problem.empty()) {
+        for (const auto& key : parsed->unreadableKeys) {
+            if (std::find(lostValues_.keys.begin(), lostValues_.keys.end(), key) == lostValues_.keys.end())
+                lostValues_.keys.push_back(key);
+        }
+        lostValues_.allNamed = lostValues_.allNamed && parsed->readToTheEnd;
         // A damaged file: what could be read of it goes over what this object already held, which
         // setAside() writes out on the next synchronize().
         for (auto& [key, value] : parsed->members)

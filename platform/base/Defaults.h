@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Status.h"
 #include "platform/base/Value.h"
@@ -85,6 +86,14 @@ public:
     // Where the last read that found the file damaged moved it; empty when none did. Lets a caller
     // look for a value of its own in what could not be read.
     std::filesystem::path setAsideFile() const;
+    // The keys whose values the reads that found the file damaged left out, each once in the order
+    // met, and whether they are all that was lost: not when a file was set aside whole or its
+    // reading stopped part way, which loses settings no key names.
+    struct LostValues {
+        std::vector<std::string> keys;
+        bool allNamed = true;
+    };
+    LostValues lostValues() const;
 
 private:
     struct FileStamp {
@@ -113,6 +122,7 @@ private:
     mutable bool rewriteNeeded_ = false; // the file was set aside: write even without changes
     mutable Status loadStatus_;
     mutable bool hadUnreadableValues_ = false;
+    mutable LostValues lostValues_;
     mutable std::filesystem::path setAsideFile_;
 };
 

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/base/Clock.h"
@@ -53,7 +55,8 @@ namespace {
         return buffer;
     }
 
-    void writeAll(int fd, const std::string& text)
+    // Whether all of `text` was written.
+    bool writeAll(int fd, const std::string& text)
     {
         std::size_t written = 0;
         while (written < text.size()) {
@@ -61,9 +64,24 @@ namespace {
             if (result < 0 && errno == EINTR)
                 continue;
             if (result <= 0)
-                return;
+                return false;
             written += static_cast<std::size_t>(result);
         }
+        return true;
+    }
+
+    // Appends `line` to the file open at `fd`, whole or not at all: a write the disk stops part way
+    // is cut off again, so that the next line does not go on after half of this one. The app and
+    // its widget share the file: each holds the file's lock while it appends, so the end it cuts
+    // back to is its own line's start.
+    void appendWhole(int fd, const std::string& line)
+    {
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) { }
+        struct stat before { };
+        const bool sized = ::fstat(fd, &before) == 0;
+        if (!writeAll(fd, line) && sized)
+            (void)::ftruncate(fd, before.st_size);
+        ::flock(fd, LOCK_UN);
     }
 
 } // namespace
@@ -76,12 +94,12 @@ void Log::line(std::string_view text)
 
     std::lock_guard lock(logMutex());
     if (gEchoes.load())
-        writeAll(STDERR_FILENO, line);
+        (void)writeAll(STDERR_FILENO, line);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return; // nowhere to report it but standard error, which already has the line
     Paths::makePrivate(fd); // a log written by an older version may be readable by others
-    writeAll(fd, line);
+    appendWhole(fd, line);
     ::close(fd);
 }
 

@@ -13,6 +13,8 @@ namespace base {
 // and what a screen showed (trace()) only when asked, by TALLIBO_LOG=trace in the environment at
 // the start or by setTracing().
 //
+// A line goes into the file whole or not at all: one the disk has no room for leaves nothing there.
+//
 // Each line is written as one line of valid UTF-8 (base::printableForLog): a line break, another
 // control character or an ill-formed byte in it is written as an escape, so the file stays text.
 //

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <mutex>
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
@@ -91,6 +93,14 @@ NumberFormatter::NumberFormatter(NumberStyle style, Locale locale)
 NumberFormatter::NumberFormatter(const NumberFormatter&) = default;
 NumberFormatter& NumberFormatter::operator=(const NumberFormatter&) = default;
 NumberFormatter::~NumberFormatter() = default;
+
+bool NumberFormatter::operator==(const NumberFormatter& other) const
+{
+    return style_ == other.style_ && locale_ == other.locale_ && currencyCode_ == other.currencyCode_
+        && currencySymbol_ == other.currencySymbol_ && minimumFractionDigits_ == other.minimumFractionDigits_
+        && maximumFractionDigits_ == other.maximumFractionDigits_ && roundingMode_ == other.roundingMode_
+        && usesGrouping_ == other.usesGrouping_;
+}
 
 void NumberFormatter::setNumberStyle(NumberStyle style)
 {
@@ -192,6 +202,29 @@ void NumberFormatter::recompile()
     if (!compiled->formatter)
         compiled->formatter = build(icu::Locale::getRoot());
     compiled_ = std::move(compiled);
+}
+
+std::string NumberFormatter::decimalSeparator(const Locale& locale)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::string, std::less<>> separators; // by locale identifier, under mutex
+    {
+        std::lock_guard lock(mutex);
+        if (auto found = separators.find(locale.identifier()); found != separators.end())
+            return found->second;
+    }
+    // The locale writes 1.5 as "1", its separator, "5"; nothing here depends on its grouping.
+    NumberFormatter formatter(NumberStyle::Decimal, locale);
+    formatter.setMinimumFractionDigits(1);
+    formatter.setUsesGroupingSeparator(false);
+    std::string written = formatter.stringFromNumber(*Decimal::fromString("1.5"));
+    auto one = written.find('1');
+    auto five = written.rfind('5');
+    std::string separator = ".";
+    if (one != std::string::npos && five != std::string::npos && five > one + 1)
+        separator = written.substr(one + 1, five - one - 1);
+    std::lock_guard lock(mutex);
+    return separators.emplace(locale.identifier(), std::move(separator)).first->second;
 }
 
 std::string NumberFormatter::stringFromNumber(const Decimal& number) const

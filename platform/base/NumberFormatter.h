@@ -31,6 +31,9 @@ public:
     NumberFormatter& operator=(const NumberFormatter&);
     ~NumberFormatter();
 
+    // Formatters with the same settings write every number alike.
+    bool operator==(const NumberFormatter& other) const;
+
     NumberStyle numberStyle() const { return style_; }
     void setNumberStyle(NumberStyle style);
     const Locale& locale() const { return locale_; }
@@ -46,6 +49,11 @@ public:
     void setMaximumFractionDigits(int digits);
     void setRoundingMode(RoundingMode mode);
     void setUsesGroupingSeparator(bool uses);
+
+    // The decimal separator of `locale` as its numbers are written ("." for en_US, "," for de_DE;
+    // "." when the locale writes none). Worked out once per locale and kept: a keypad asks it on
+    // every key. Any thread.
+    static std::string decimalSeparator(const Locale& locale);
 
     // An overflowed Decimal is written as the locale's "NaN".
     std::string stringFromNumber(const Decimal& number) const;

@@ -26,6 +26,7 @@ public:
         Damaged, // it is there but cannot be read as what it should be: a damaged store, archive or text
         Refused, // the system or a service would not do it: no permission, a refused sign-in, a bound passed
         Unavailable, // what it needs cannot be reached now and a later try may work: the network, a busy store
+        ReadOnly, // what it would write may only be read: a data file opened for reading only
     };
 
     Status() = default; // ok
@@ -37,6 +38,7 @@ public:
     static Status damaged(std::string message) { return Status(std::move(message), Kind::Damaged); }
     static Status refused(std::string message) { return Status(std::move(message), Kind::Refused); }
     static Status unavailable(std::string message) { return Status(std::move(message), Kind::Unavailable); }
+    static Status readOnly(std::string message) { return Status(std::move(message), Kind::ReadOnly); }
     static Status other(std::string message) { return Status(std::move(message), Kind::Other); }
     // A failure whose kind is worked out at run time (from a library's error code, say).
     static Status error(std::string message, Kind kind) { return Status(std::move(message), kind); }

@@ -1,8 +1,13 @@
 #include "platform/base/Value.h"
 
 #include <array>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <set>
+#include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +16,9 @@ namespace base {
 namespace {
 
     using Json = nlohmann::json;
+
+    // The JSON reader's error id of a number too large for a double.
+    constexpr int kNumberOverflow = 406;
 
     constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -164,7 +172,13 @@ namespace {
         {
         }
 
-        bool null() { return add(Value()); }
+        bool null()
+        {
+            // A number out of range was read as null in its place (see numbersOutOfRangeAsNull).
+            if (outOfRangeNulls_.contains(nullsSeen_++))
+                return failValue("it holds a number out of range", 0);
+            return add(Value());
+        }
         bool boolean(bool value) { return add(Value(value)); }
         bool number_integer(std::int64_t value) { return add(Value(value)); }
         bool number_unsigned(std::uint64_t value) { return add(Value(value)); }
@@ -181,8 +195,14 @@ namespace {
                 stack_.back().key = std::move(key);
             return true;
         }
-        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&)
+        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error)
         {
+            // Valid JSON, but a number too large for a double (1e400): the value cannot be read.
+            if (error.id == kNumberOverflow) {
+                numberOverflowed_ = true;
+                note("it holds a number out of range");
+                return false;
+            }
             syntaxError_ = true;
             note("it is not valid JSON");
             return false;
@@ -202,6 +222,7 @@ namespace {
             Value::PartialDictionary result;
             result.unreadableKeys = std::move(unreadableKeys_);
             result.problem = problem_;
+            result.readToTheEnd = !syntaxError_ && !numberOverflowed_;
             if (root_ && root_->dictionary()) {
                 result.members = std::move(*root_->dictionary());
                 return result;
@@ -210,7 +231,7 @@ namespace {
                 problem_ = "it holds a " + std::string(root_->typeName()) + ", not a dictionary";
                 return std::nullopt;
             }
-            if (syntaxError_ && !stack_.empty() && !stack_.front().isArray) {
+            if ((syntaxError_ || numberOverflowed_) && !stack_.empty() && !stack_.front().isArray) {
                 result.members = unescapedMembers(std::move(stack_.front().dictionary));
                 return result;
             }
@@ -219,6 +240,9 @@ namespace {
 
         const std::string& problem() const { return problem_; }
         bool hadSyntaxError() const { return syntaxError_; }
+        bool hadNumberOverflow() const { return numberOverflowed_; }
+        // The `null`s of the text (counted from 0) that stand for numbers out of range.
+        void setOutOfRangeNulls(std::set<std::size_t> nulls) { outOfRangeNulls_ = std::move(nulls); }
 
     private:
         struct Frame {
@@ -304,7 +328,57 @@ namespace {
         std::vector<std::string> unreadableKeys_;
         std::string problem_;
         bool syntaxError_ = false;
+        bool numberOverflowed_ = false;
+        std::set<std::size_t> outOfRangeNulls_;
+        std::size_t nullsSeen_ = 0;
     };
+
+    // A number of JSON text too large for a double: the JSON reader stops at it.
+    bool isOutOfRange(std::string_view number)
+    {
+        // Read as the JSON reader reads it, whatever the program's locale.
+        static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+        const std::string text(number);
+        return std::isinf(strtod_l(text.c_str(), nullptr, cLocale));
+    }
+
+    // `json` with each number too large for a double replaced by `null` (padded with spaces to its
+    // length), and the ordinals among the text's `null`s of those that replaced one. One pass over
+    // the text, outside its strings.
+    std::pair<std::string, std::set<std::size_t>> numbersOutOfRangeAsNull(std::string_view json)
+    {
+        std::string text(json);
+        std::set<std::size_t> replaced;
+        std::size_t nulls = 0;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const char c = text[i];
+            if (c == '"') {
+                for (++i; i < text.size() && text[i] != '"'; ++i) {
+                    if (text[i] == '\\')
+                        ++i;
+                }
+                ++i;
+            } else if (c == '-' || (c >= '0' && c <= '9')) {
+                std::size_t end = i;
+                while (
+                    end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos)
+                    ++end;
+                // The shortest number out of range ("2e308") is longer than `null`.
+                if (end - i >= 4 && isOutOfRange(std::string_view(text).substr(i, end - i))) {
+                    text.replace(i, end - i, "null" + std::string(end - i - 4, ' '));
+                    replaced.insert(nulls++);
+                }
+                i = end;
+            } else if (std::string_view(text).substr(i, 4) == "null") {
+                ++nulls;
+                i += 4;
+            } else {
+                ++i;
+            }
+        }
+        return { std::move(text), std::move(replaced) };
+    }
 
     std::string tooLarge(const JSONLimits& limits)
     {
@@ -412,8 +486,19 @@ std::optional<Value::PartialDictionary> Value::dictionaryFromJSON(
     } else {
         ValueBuilder builder(limits, ValueBuilder::Mode::Partial);
         parse(json, builder);
-        result = builder.partial();
-        why = builder.problem();
+        if (!builder.hadNumberOverflow()) {
+            result = builder.partial();
+            why = builder.problem();
+        } else {
+            // The reader stops at a number out of range: read again with each one in place of a
+            // `null` that leaves out only its own member.
+            auto [text, nulls] = numbersOutOfRangeAsNull(json);
+            ValueBuilder again(limits, ValueBuilder::Mode::Partial);
+            again.setOutOfRangeNulls(std::move(nulls));
+            parse(text, again);
+            result = again.partial();
+            why = again.problem();
+        }
     }
     if (problem)
         *problem = result ? std::string() : why;

@@ -141,6 +141,9 @@ public:
         Dictionary members; // every member that could be read
         std::vector<std::string> unreadableKeys; // members left out: a malformed or too deeply nested value
         std::string problem; // "" when the whole text was read, else the first thing wrong with it
+        // The text was read to its end: unreadableKeys are all the members it lost. False when a
+        // syntax error stopped the reading, and the members after it are unknown.
+        bool readToTheEnd = true;
     };
     // Like fromJSON(), but a member whose value cannot be read is left out rather than failing the
     // whole object, and after a syntax error the members read before it are kept. nullopt (with

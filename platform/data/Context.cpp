@@ -795,6 +795,12 @@ bool Context::hasChanges() const
     return rowsInserted_ || !inserted_.empty() || !updated_.empty() || !deleted_.empty();
 }
 
+base::Status Context::writeFailure() const
+{
+    std::lock_guard lock(mutex_);
+    return writeError_;
+}
+
 base::Status Context::beginIfNeeded()
 {
     if (inTransaction_)

@@ -123,6 +123,9 @@ public:
     [[nodiscard]] std::optional<std::int64_t> countForFetchRequest(const FetchRequest& request, base::Status& error);
 
     bool hasChanges() const;
+    // The first write that failed since the last save or rollback, which save() answers then (a
+    // read-only store, a full disk, with its kind); ok when none failed.
+    base::Status writeFailure() const;
 
     // For tests of what callers do when a read fails: from now on every fetch of the entity
     // (executeFetchEx(), and the dictionary fetches: executeDictionaryFetchEx(),

@@ -624,17 +624,20 @@ void Store::restartLog()
     recordFoldedLog();
 }
 
-void Store::startLog(int version)
+base::Status Store::startLog(int version)
 {
     // A new log's salts are drawn as its first commit writes it, so a crash before they are
     // recorded would leave a log the next open cannot tell from another's. This first commit
     // changes no page (replaying it changes nothing), and the store's own commits follow it in a
     // log whose salts are recorded.
+    base::Status started;
     if (!detail::readLogSalts(path_.string() + "-wal")) {
-        if (auto status = writer_->execute("PRAGMA user_version = " + std::to_string(version)); !status)
-            base::log("Store " + path_.string() + " could not start its log: " + status.message());
+        started = writer_->execute("PRAGMA user_version = " + std::to_string(version));
+        if (!started)
+            base::log("Store " + path_.string() + " could not start its log: " + started.message());
     }
     recordLog();
+    return started;
 }
 
 std::shared_ptr<Store> Store::open(
@@ -678,7 +681,14 @@ std::shared_ptr<Store> Store::open(
     store->setAsideLog_ = files.setAsideLog;
     if (files.replaysLog)
         store->restartLog();
-    store->startLog(model->version());
+    // A file this process may not write is opened for reading only: it shows what it holds, and
+    // what cannot be done is said once, here, rather than by each save.
+    if (sqlite3_db_readonly(store->writer_->handle(), "main") == 1) {
+        store->writeProblem_ = base::Status::readOnly("the file " + path.string() + " is read-only");
+    } else if (auto started = store->startLog(model->version());
+               started.kind() == base::Status::Kind::ReadOnly || started.kind() == base::Status::Kind::Refused) {
+        store->writeProblem_ = started.withPrefix("store " + path.string() + " cannot be written: ");
+    }
     store->seenDataVersion_ = store->dataVersion();
     store->openedDataVersion_ = store->seenDataVersion_;
     store->isOpen_ = true;

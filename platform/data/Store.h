@@ -84,6 +84,13 @@ public:
     // Whether open() ran the full damage check (the file had not been closed cleanly).
     bool wasCheckedOnOpen() const { return checkedOnOpen_; }
 
+    // Why the store cannot be written, as open() found it: the file is read-only to this process
+    // (SQLite opened it for reading only; of kind ReadOnly, naming the file), or open()'s first
+    // write was refused (a folder where the log cannot be made). Ok when the store can be written.
+    // The store opens either way and shows what the file holds; every save fails until it is
+    // opened again, writable.
+    const base::Status& writeProblem() const { return writeProblem_; }
+
     // A log found beside the file that was not this store's, and where open() moved it.
     struct SetAsideLog {
         std::filesystem::path file; // where the log is now
@@ -177,6 +184,7 @@ private:
     std::unique_ptr<detail::Connection> reader_; // committed data only
     std::atomic<bool> hasContext_ { false };
     bool checkedOnOpen_ = false;
+    base::Status writeProblem_; // see writeProblem()
     std::optional<SetAsideLog> setAsideLog_;
     bool isOpen_ = false; // opened fully, and not closed yet
 
@@ -187,8 +195,9 @@ private:
     std::int64_t openedDataVersion_ = 0; // see openedDataVersion()
     bool changedElsewhere_ = false; // another connection committed while this store was open
 
-    // Writes the log's first commit, when there is no log yet, and records its salts.
-    void startLog(int version);
+    // Writes the log's first commit, when there is no log yet, and records its salts. Answers
+    // the failure of that commit.
+    base::Status startLog(int version);
     // Checkpoints a log replayed at the open whole and empties it, so that the next commit starts
     // a log of new salts.
     void restartLog();

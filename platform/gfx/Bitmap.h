@@ -63,6 +63,8 @@ public:
     _cairo_surface* surface() const { return surface_; }
 
 private:
+    friend class PixelPool; // makes bitmaps in memory of its own
+
     Bitmap(_cairo_surface* surface, double scale);
 
     _cairo_surface* surface_ = nullptr; // owned reference

@@ -12,6 +12,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/DrawingCounts.h"
 #include "platform/gfx/detail/Blur.h"
+#include "platform/gfx/detail/PooledSurface.h"
 
 namespace gfx {
 namespace {
@@ -46,7 +47,7 @@ ShadowMask::ShadowMask(const Bitmap& picture, const Shadow& shadow)
     , pictureHeight_(picture.pixelHeight())
 {
     int width = pictureWidth_ + 2 * margin_, height = pictureHeight_ + 2 * margin_;
-    mask_ = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    mask_ = detail::pooledAlphaSurface(width, height);
     ++DrawingCounts::current().shadowMasksMade;
     blur(picture, Region(Rect(0, 0, pictureWidth_, pictureHeight_)));
 }
@@ -96,7 +97,9 @@ void ShadowMask::blur(const Bitmap& picture, const Region& changed)
     cairo_surface_flush(mask_);
     std::uint8_t* data = cairo_image_surface_get_data(mask_);
     int stride = cairo_image_surface_get_stride(mask_);
-    std::vector<std::uint8_t> values;
+    // Kept from one blur to the next on this thread: a mask is as large as its picture, and memory
+    // of that size taken and handed back each time is faulted in again each time.
+    thread_local std::vector<std::uint8_t> values;
     for (const Rect& rect : changed.rects()) {
         // A mask pixel reads the coverage within 3 radii of it: blurring the coverage of the change
         // grown by two margins gives every pixel within one margin of it as the whole blur does.

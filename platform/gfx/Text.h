@@ -41,6 +41,9 @@ struct TextMetrics {
     double fontScale = 1; // the factor the font was shrunk by (1 when it was not)
     int lineCount = 0; // lines shown
     bool isTruncated = false; // some text is hidden (clipped or replaced by "…")
+    // Characters of the text laid out that no installed font has a glyph for (drawn as boxes):
+    // 0 when the font, or the fonts the font stack falls back to, draw every one.
+    int missingGlyphs = 0;
 
     friend bool operator==(const TextMetrics&, const TextMetrics&) = default;
 };

@@ -27,6 +27,9 @@ void AppRunner::handOver(const LaunchRequest& request, Window* window)
     if (window)
         window->raise();
     request.deliver();
+    // Whatever the request led to (a question, a refusal) has been done; the window tests wait for
+    // this before they look at what a later start did, or did not do.
+    base::trace("Request of a later start handled");
 }
 
 int AppRunner::run(

@@ -11,7 +11,7 @@
 
 namespace host {
 
-class LaunchRequest;
+struct LaunchRequest;
 class Window;
 
 // The desktop main loop of an app built on the toolkit:

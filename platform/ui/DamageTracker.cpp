@@ -674,7 +674,7 @@ namespace {
         const AffineTransform& was = drawn.placement;
         bool onlyMoved = toSurface.a == 1 && toSurface.d == 1 && toSurface.b == 0 && toSurface.c == 0 && was.a == 1
             && was.d == 1 && was.b == 0 && was.c == 0;
-        Size by(toSurface.tx - was.tx, toSurface.ty - was.ty);
+        Size by { toSurface.tx - was.tx, toSurface.ty - was.ty };
         if (!onlyMoved || !isWholePixels(by.width, scale) || !isWholePixels(by.height, scale))
             return std::nullopt;
         Rect opaque = opaqueArea(view, style, toSurface, above.clip);

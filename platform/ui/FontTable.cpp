@@ -10,7 +10,9 @@ namespace {
 
     // The design's fonts and the Lato face that stands in for each, weight for weight. fontconfig reports Lato's
     // faces as Hairline 100, Thin 200, Light 300, Regular 400, Medium 500, Semibold 600, Bold 700, Heavy 800 and
-    // Black 900, so "Lato Thin" is weight UltraLight here.
+    // Black 900, so "Lato Thin" is weight UltraLight here. A character the face lacks is drawn from the fonts
+    // fontconfig falls back to (Noto, DejaVu, and VL Gothic for the square yuan of the Chinese Yuan's symbol,
+    // which scripts/install-deps puts in place).
     constexpr std::array kFonts = {
         FontTableEntry { "Avenir-Light", "Lato", FontWeight::Light },
         FontTableEntry { "Avenir-Book", "Lato", FontWeight::Regular },

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/Context.h"
+#include "platform/gfx/PixelPool.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/DrawCounts.h"
 #include "platform/ui/Renderer.h"
@@ -163,7 +164,7 @@ void FramePainter::followUnderlay(const DamageTracker::FrameChanges& changes)
     if (underlay_ || !changes.animates || changes.drawnBeforeAnimated.expired() || drawsWhole_
         || !isWholeNumber(frame_.scale()) || movesBelow(changes.firstAnimatedOrder))
         return;
-    underlay_.emplace(Underlay { gfx::Bitmap(frame_.pixelWidth(), frame_.pixelHeight(), frame_.scale()),
+    underlay_.emplace(Underlay { gfx::PixelPool::bitmap(frame_.pixelWidth(), frame_.pixelHeight(), frame_.scale()),
         changes.drawnBeforeAnimated, changes.firstAnimatedOrder, Region(pixelBounds()) });
 }
 

@@ -473,7 +473,7 @@ std::map<std::string, InterfaceClassFactory, std::less<>> builtInInterfaceClasse
 std::string applyInterfaceProperties(View& view, const Value::Dictionary& values)
 {
     for (const auto& [key, value] : values) {
-        bool known = std::ranges::any_of(properties(), [&](const Property& p) { return p.key == key; });
+        bool known = std::ranges::any_of(properties(), [&key = key](const Property& p) { return p.key == key; });
         if (!known)
             return "unknown property \"" + key + "\"";
     }

@@ -1,6 +1,5 @@
 #include "platform/ui/Keypad.h"
 
-#include "platform/base/Decimal.h"
 #include "platform/base/Locale.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Appearance.h"
@@ -35,20 +34,6 @@ namespace {
     const Palette& palette()
     {
         return Appearance::keypad().userInterfaceStyle == UserInterfaceStyle::Dark ? kDarkKeys : kLightKeys;
-    }
-
-    // The current locale's decimal separator, as its numbers are written.
-    std::string decimalSeparator()
-    {
-        base::NumberFormatter formatter(base::NumberStyle::Decimal, base::Locale::current());
-        formatter.setMinimumFractionDigits(1);
-        formatter.setUsesGroupingSeparator(false);
-        std::string text = formatter.stringFromNumber(*base::Decimal::fromString("1.5"));
-        auto one = text.find('1');
-        auto five = text.rfind('5');
-        if (one == std::string::npos || five == std::string::npos || five <= one + 1)
-            return ".";
-        return text.substr(one + 1, five - one - 1);
     }
 
 } // namespace
@@ -95,9 +80,10 @@ Keypad::Keypad(KeyboardType type, const Rect& frame)
     , type_(type)
 {
     setBackgroundColor(palette().backdrop);
-    std::string corner = type == KeyboardType::DecimalPad ? decimalSeparator()
-        : type == KeyboardType::PhonePad                  ? "+"
-                                                          : "";
+    std::string corner = type == KeyboardType::DecimalPad
+        ? base::NumberFormatter::decimalSeparator(base::Locale::current())
+        : type == KeyboardType::PhonePad ? "+"
+                                         : "";
     titles_ = { "1", "2", "3", "4", "5", "6", "7", "8", "9", corner, "0", kDelete };
     for (const auto& title : titles_) {
         if (title.empty()) {

@@ -13,11 +13,11 @@ Pasteboard& Pasteboard::general()
     return *pasteboard;
 }
 
-void Pasteboard::requestString(std::function<void(const std::string&)> take)
+void Pasteboard::requestString(Take take)
 {
     if (!system_.read) {
         if (text_ && !text_->empty())
-            take(*text_);
+            hand(*text_, take);
         return;
     }
     if (reading_)
@@ -33,7 +33,13 @@ void Pasteboard::requestString(std::function<void(const std::string&)> take)
     });
 }
 
-void Pasteboard::finishRead(Read read, const std::function<void(const std::string&)>& take)
+void Pasteboard::hand(const std::string& text, const Take& take)
+{
+    if (!take(text) && cameTooLate_)
+        cameTooLate_();
+}
+
+void Pasteboard::finishRead(Read read, const Take& take)
 {
     if (read.failed) {
         if (readFailed_)
@@ -44,7 +50,7 @@ void Pasteboard::finishRead(Read read, const std::function<void(const std::strin
         return;
     auto valid = base::validText(*read.text, base::LineBreaks::Keep);
     if (!valid.text.empty())
-        take(valid.text);
+        hand(valid.text, take);
     if (valid.changed && textChanged_)
         textChanged_();
 }
@@ -54,7 +60,10 @@ std::optional<std::string> Pasteboard::string()
     if (reading_)
         return std::nullopt; // a paste waits for the text already
     std::optional<std::string> text;
-    requestString([&text](const std::string& pasted) { text = pasted; });
+    requestString([&text](const std::string& pasted) {
+        text = pasted;
+        return true;
+    });
     // What did not come at once is not waited for here; `text` goes out of scope with this call.
     cancelRead();
     return text;

@@ -41,9 +41,12 @@ public:
     static Pasteboard& general();
 
     // Hands the text to paste to `take` when it comes (not at all when there is none, the read
-    // fails or is cancelled; a failure is told through the readFailed handler). A request while
-    // another one waits is dropped: the first paste is still coming.
-    void requestString(std::function<void(const std::string&)> take);
+    // fails or is cancelled; a failure is told through the readFailed handler). `take` answers
+    // whether the text had somewhere to go: false when the field it was for has gone meanwhile
+    // (its form was saved or closed), which is told through the cameTooLate handler. A request
+    // while another one waits is dropped: the first paste is still coming.
+    using Take = std::function<bool(const std::string& text)>;
+    void requestString(Take take);
     // The text to paste when it is at hand now; nothing when there is none, or when it must be
     // read from another program (use requestString).
     std::optional<std::string> string();
@@ -63,12 +66,17 @@ public:
     void setReadFailed(std::function<void()> tell) { readFailed_ = std::move(tell); }
     // Called once for a paste whose text had to be made valid (see above). Empty: nobody is told.
     void setTextChanged(std::function<void()> tell) { textChanged_ = std::move(tell); }
+    // Called when a paste's text comes after the field it was for has gone, so that the user is
+    // told that nothing was pasted. Empty: nobody is told.
+    void setCameTooLate(std::function<void()> tell) { cameTooLate_ = std::move(tell); }
 
 private:
     friend class base::NoDestructor<Pasteboard>; // made once, by general()
     Pasteboard() = default;
 
-    void finishRead(Read read, const std::function<void(const std::string&)>& take);
+    void finishRead(Read read, const Take& take);
+    // Hands `text` to `take`, telling when it had nowhere to go.
+    void hand(const std::string& text, const Take& take);
 
     std::optional<std::string> text_;
     SystemClipboard system_;
@@ -76,6 +84,7 @@ private:
     std::uint64_t readNumber_ = 0; // tells the answer of a read from that of one cancelled before
     std::function<void()> readFailed_;
     std::function<void()> textChanged_;
+    std::function<void()> cameTooLate_;
 };
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "platform/ui/PointerInput.h"
 
+#include "platform/base/Log.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/HeldInput.h"
 #include "platform/ui/KeyInput.h"
@@ -20,11 +21,20 @@ namespace {
             return EventDispatcher::isTouching();
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
-        case TouchPhase::Ended:
             if (!EventDispatcher::isTouching())
                 return false;
             EventDispatcher::touch(phase, point);
             return true;
+        case TouchPhase::Ended: {
+            const bool touching = EventDispatcher::isTouching();
+            if (touching)
+                EventDispatcher::touch(phase, point);
+            // Everything the click does on this thread has been done (a held release is delivered
+            // only now): the window tests wait for this before they look at what a click did, or
+            // did not do.
+            base::trace("Pointer released");
+            return touching;
+        }
         case TouchPhase::Cancelled:
             break;
         }

@@ -7,6 +7,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/PixelPool.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/DrawCounts.h"
 #include "platform/ui/Image.h"
@@ -212,15 +213,16 @@ namespace {
         }
     }
 
-    // A new picture of the view on `grid`.
+    // A new picture of the view on `grid`, in memory kept from pictures that went (a screen opened
+    // and closed again and again takes the same pages each time).
     std::unique_ptr<detail::KeptLayer> makePicture(
         View& view, const DrawnStyle& style, const detail::KeptLayer::Grid& grid, const Pass& pass)
     {
         ++DrawCounts::current().picturesMade;
         int width = int(std::ceil(grid.area.width() * grid.scale + grid.phase.x - 1e-6));
         int height = int(std::ceil(grid.area.height() * grid.scale + grid.phase.y - 1e-6));
-        auto kept = std::unique_ptr<detail::KeptLayer>(
-            new detail::KeptLayer { grid, gfx::Bitmap(std::max(width, 1), std::max(height, 1), grid.scale), {} });
+        auto kept = std::unique_ptr<detail::KeptLayer>(new detail::KeptLayer {
+            grid, gfx::PixelPool::bitmap(std::max(width, 1), std::max(height, 1), grid.scale), {} });
         drawPicture(view, style, *kept, nullptr, pass);
         return kept;
     }

@@ -31,10 +31,6 @@ namespace {
     // Bridges the built-in index bar to the table's data source.
     class IndexBarSource : public SectionIndexBarDataSource {
     public:
-        explicit IndexBarSource(TableView& table)
-            : table_(table)
-        {
-        }
         std::vector<std::string> sectionIndexTitles(SectionIndexBar&) override { return titles; }
         void sectionIndexBarDidSelectTitle(SectionIndexBar&, const std::string& title, int index) override
         {
@@ -43,9 +39,6 @@ namespace {
         }
         std::vector<std::string> titles;
         std::function<void(const std::string&, int)> onSelect;
-
-    private:
-        TableView& table_;
     };
 
 } // namespace
@@ -839,7 +832,7 @@ void TableView::updateIndexBar()
         return;
     }
     if (!indexBar_) {
-        auto source = std::make_shared<IndexBarSource>(*this);
+        auto source = std::make_shared<IndexBarSource>();
         source->onSelect = [this](const std::string& title, int index) {
             auto dataSource = dataSource_.lock();
             if (!dataSource)

@@ -299,7 +299,6 @@ private:
     Color sectionIndexBackgroundColor_ = Color::clear();
     bool allowsSelection_ = true;
     bool editing_ = false;
-    bool needsReload_ = true;
     bool applyingUpdates_ = false; // cells are placed by the update, not by scrolling
 
     std::vector<SectionLayout> sections_;

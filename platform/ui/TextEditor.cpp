@@ -202,13 +202,18 @@ void TextEditor::paste()
     // The text may come later, from another program: it goes where the caret is then, if this
     // editor is still there.
     Pasteboard::general().requestString([this, alive = std::weak_ptr<char>(lifetime_)](const std::string& text) {
-        if (!alive.expired())
-            insertPasted(text);
+        if (alive.expired())
+            return false;
+        insertPasted(text);
+        return true;
     });
 }
 
 bool TextEditor::insertPasted(const std::string& text)
 {
+    // A paste is one act the user repeats on purpose: each one the bound cuts is told, also when
+    // the text was at the bound already.
+    toldOfLimit_ = false;
     std::string pasted = text;
     if (!client_.isMultiline()) {
         // A one-line field takes pasted lines joined by spaces.

@@ -79,6 +79,10 @@ public:
     // Asks the general pasteboard for its text, which replaces the selection when it comes: at
     // once for a text at hand, later for one another program hands over (see Pasteboard).
     void paste();
+    // Puts pasted text in place of the selection, as a paste does (a one-line editor joins its
+    // lines). A paste the bound cuts is told each time, also when the text was at the bound
+    // already: nothing is pasted without a word.
+    bool insertPasted(const std::string& text);
 
     // Moving and editing keys, and the Ctrl shortcuts (A, C, X, V). Returns whether the key was
     // used; Return, Tab, Escape, Up and Down (and Return in a multi-line client, which the owner
@@ -99,9 +103,6 @@ private:
 
     // `replacement` cut to what fits in place of `range` under the limit, at a character boundary.
     std::string fittingReplacement(TextRange range, const std::string& replacement);
-
-    // The pasted text, as a paste inserts it (a one-line editor joins its lines).
-    bool insertPasted(const std::string& text);
 
     Client& client_;
     std::string text_;

@@ -422,10 +422,11 @@ bool TextField::keyDown(const KeyEvent& event)
         Pasteboard::general().requestString([weak = weak_from_this()](const std::string& pasted) {
             auto self = std::static_pointer_cast<TextField>(weak.lock());
             if (!self)
-                return;
+                return false;
             std::string kept = self->filteredInput(pasted);
             if (!kept.empty())
-                self->editor_.insertText(kept);
+                self->editor_.insertPasted(kept);
+            return true;
         });
         return true;
     }

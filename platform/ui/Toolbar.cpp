@@ -7,7 +7,6 @@ namespace ui {
 namespace {
 
     constexpr double kToolbarEdgeMargin = 8;
-    constexpr Color kDefaultToolbarColor = Color::fromRGBA8(247, 247, 247);
 
 } // namespace
 
@@ -59,7 +58,7 @@ void Toolbar::layoutSubviews()
 void Toolbar::draw(gfx::Context& context, const Rect&)
 {
     Rect b = bounds();
-    context.fillRect(b, barTintColor_.value_or(kDefaultToolbarColor));
+    context.fillRect(b, barTintColor_.value_or(kDefaultBarColor));
     context.fillRect(Rect(b.x(), b.y(), b.width(), chrome::kHairline), chrome::kSeparatorColor);
 }
 

@@ -15,6 +15,8 @@ namespace ui {
 class Toolbar : public View {
 public:
     static constexpr double kHeight = 44;
+    // The bar's colour when it has no tint of its own.
+    static constexpr Color kDefaultBarColor = Color::fromRGBA8(247, 247, 247);
 
     explicit Toolbar(const Rect& frame = {});
 

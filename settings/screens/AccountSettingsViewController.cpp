@@ -56,6 +56,17 @@ void AccountSettingsViewController::viewDidLoad()
         if (auto screen = weak.lock())
             screen->backButtonTapped();
     });
+    // The default account's currency may change anywhere: the list this menu pushes, the
+    // account's own currency list, another program.
+    storeRefresher_ = ScreenRefresher(self, [weak] {
+        if (auto screen = weak.lock())
+            screen->tableView_->reloadData();
+    });
+}
+
+void AccountSettingsViewController::viewWillAppear(bool)
+{
+    storeRefresher_.redrawIfStale();
 }
 
 void AccountSettingsViewController::backButtonTapped()

@@ -5,11 +5,14 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
+#include "interface/ScreenRefresher.h"
+
 class AppFrame;
 
 // The Account Settings menu: Account Options, Categories and Select Currency (with the default
-// account's currency code beside it). Each row pushes its screen; the menu stores nothing.
-// Main thread; made with std::make_shared.
+// account's currency code beside it, which follows every change of the store, wherever it is
+// made). Each row pushes its screen; the menu stores nothing. Main thread; made with
+// std::make_shared.
 class AccountSettingsViewController : public ui::ViewController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate {
@@ -19,6 +22,7 @@ public:
     void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void backButtonTapped();
 
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
@@ -30,4 +34,5 @@ public:
 private:
     std::shared_ptr<ui::TableView> tableView_;
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
+    ScreenRefresher storeRefresher_; // the currency code shown follows the store
 };

@@ -236,6 +236,9 @@ void CurrencyListTableViewCtrl::didSelectRowAtIndexPath(ui::TableView& table, co
         MessageAlert::present(*this, "", base::L("The currency could not be saved. Please try again."));
         return;
     }
+    const auto& chosenFor = account_ ? account_ : defaultAccount;
+    if (chosenFor)
+        base::trace("Currency chosen for the account \"" + chosenFor->text("name") + "\": " + code);
     if (auto* navigation = navigationController())
         (void)navigation->popViewControllerAnimated(true);
 }

@@ -3,6 +3,7 @@
 // History row's editor opening and closing over it. Every frame must still equal a whole redraw.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/gfx/DrawingCounts.h"
+#include "platform/gfx/PixelPool.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/DrawCounts.h"
@@ -78,9 +80,12 @@ protected:
         painter->paint();
     }
 
+    // Whether a frame painted is checked against a whole redraw (which costs more than the frame).
+    enum class Check { AgainstWholeRedraw, No };
+
     // Paints a frame of what changed, checks it against a whole redraw and returns the pixels it
     // drew or moved; `cost` gains what painting it made.
-    ui::Region paintFrame(const std::string& step, Cost& cost)
+    ui::Region paintFrame(const std::string& step, Cost& cost, Check check = Check::AgainstWholeRedraw)
     {
         auto pictures = ui::DrawCounts::current().picturesMade;
         auto masks = gfx::DrawingCounts::current();
@@ -89,6 +94,8 @@ protected:
         cost.shadowMasksMade += gfx::DrawingCounts::current().shadowMasksMade - masks.shadowMasksMade;
         cost.shadowMasksUpdated += gfx::DrawingCounts::current().shadowMasksUpdated - masks.shadowMasksUpdated;
         ++cost.frames;
+        if (check == Check::No)
+            return painted;
         auto whole = driver->render();
         auto difference = host::Driver::firstDifferingPixel(painter->frame(), whole);
         EXPECT_EQ(difference, "") << step;
@@ -105,14 +112,14 @@ protected:
 
     // Paints a frame every 1/60 s until the animations have ended and a frame draws nothing (the
     // app's timers keep its run loop from ever being idle); returns what that cost.
-    Cost playUntilSettled(const std::string& what)
+    Cost playUntilSettled(const std::string& what, Check check = Check::AgainstWholeRedraw)
     {
         Cost cost;
         bool drew = true;
         while (
             cost.frames < 240 && (drew || ui::Animator::needsFrames(false) || ui::Animator::hasPendingCompletions())) {
             driver->advance(ui::RunLoop::kFrameInterval);
-            drew = !paintFrame(what + ", frame " + std::to_string(cost.frames), cost).isEmpty();
+            drew = !paintFrame(what + ", frame " + std::to_string(cost.frames), cost, check).isEmpty();
         }
         EXPECT_LT(cost.frames, 240) << what << " never settled";
         return cost;
@@ -204,6 +211,43 @@ TEST_F(AppFrameCost, AnEditorOpenedAndClosedMakesEachPictureOnce)
         }
         EXPECT_EQ(closing.shadowMasksMade + closing.shadowMasksUpdated, 0u)
             << what << "shadows blurred while it closed";
+    }
+}
+
+// A screen's pictures and the masks of their shadows went back to the system when it closed, and
+// each opening faulted their pages in again (some six hundred page faults per opening of a row's
+// editor). Opened and closed ten times, a screen takes new picture memory only the first time.
+TEST_F(AppFrameCost, AScreenOpenedAndClosedTenTimesTakesNewPictureMemoryOnlyTheFirstTime)
+{
+    struct Case {
+        const char* name;
+        std::function<bool()> open; // false when nothing opened
+    };
+    const Case cases[] = {
+        { "a History row's editor", [&] { return openEditor() != nullptr; } },
+        { "the Add screen",
+            [&] {
+                driver->pressShortcut(U'n');
+                return root().presentedViewController() != nullptr;
+            } },
+    };
+    for (const auto& c : cases) {
+        std::uint64_t madeAfterTheFirstRound = 0;
+        for (int round = 1; round <= 10; ++round) {
+            std::string what = std::string(c.name) + ", round " + std::to_string(round);
+            const auto before = gfx::PixelPool::counts();
+            ASSERT_TRUE(c.open()) << what;
+            playUntilSettled(what + ", opening", Check::No);
+            driver->pressKey(ui::Key::Escape);
+            playUntilSettled(what + ", closing", Check::No);
+            ASSERT_FALSE(root().presentedViewController()) << what << ": Escape closed it";
+            const auto after = gfx::PixelPool::counts();
+            EXPECT_GE(after.blocksMade + after.blocksReused, before.blocksMade + before.blocksReused + 3)
+                << what << ": its pictures take the pool's memory";
+            if (round > 1)
+                madeAfterTheFirstRound += after.blocksMade - before.blocksMade;
+        }
+        EXPECT_EQ(madeAfterTheFirstRound, 0u) << c.name << ": blocks of picture memory made after the first round";
     }
 }
 

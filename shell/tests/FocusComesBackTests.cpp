@@ -63,7 +63,10 @@ protected:
     std::shared_ptr<AccountRecord> addAccount(const char* name)
     {
         auto account = AccountManager().addAccountWithName(name, base::Clock::now(), "USD", 0);
-        EXPECT_TRUE(account);
+        if (!account) {
+            ADD_FAILURE() << "the account " << name << " could not be added";
+            return nullptr;
+        }
         EXPECT_TRUE(AccountReordering().appendAccount(account->text("accountId"), name).isOk());
         return account;
     }

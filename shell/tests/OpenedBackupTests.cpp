@@ -33,7 +33,6 @@
 #include "backup/screens/LoginController.h"
 #include "backup/screens/RestoreBackupProcess.h"
 #include "backup/screens/RestoreProgressView.h"
-#include "interface/FailureText.h"
 #include "recurring/RecurringPassGate.h"
 #include "settings/PasscodeStore.h"
 #include "settings/screens/Passcode.h"
@@ -48,6 +47,9 @@ namespace {
 
 constexpr const char* kQuestion
     = "Are you sure, you want to Restore Backup data ? Restoring data will add more accounts from the backup";
+// What the user reads once a restore has ended, as it went.
+constexpr const char* kRestored = "The backup was restored.";
+constexpr const char* kNotRestored = "Restore not successful! Please try again.";
 
 class OpenedBackupTest : public ShellPasscodeLaunchTest {
 protected:
@@ -68,21 +70,45 @@ protected:
     {
         base::Status error;
         auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
-        EXPECT_TRUE(bytes) << error.message();
         auto path = base::Paths::home() / name;
+        if (!bytes) {
+            ADD_FAILURE() << "the backup " << name << " could not be made: " << error.message();
+            return path;
+        }
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
         return path;
     }
 
-    // Opens `file` as the desktop does (a private copy in the Inbox); answers the copy's URL.
+    // Opens `file` as the desktop does (a private copy in the Inbox); answers the copy's URL, or
+    // nothing, and the test failed, when the file could not be copied there.
     std::string open(const std::filesystem::path& file)
     {
-        auto url = host::importIntoInbox(file);
-        EXPECT_TRUE(url);
+        ui::RefusedFile refused;
+        auto url = host::importIntoInbox(file, &refused);
+        if (!url) {
+            ADD_FAILURE() << file << " was not copied into the Inbox (reason " << int(refused.reason)
+                          << "; the log says why)";
+            return {};
+        }
         EXPECT_FALSE(ui::Application::sharedApplication().openURL(*url));
         driver->pumpUntilIdle();
         return *url;
+    }
+
+    // Pumps the main queue until the log holds `text`, for at most 30 s; whether it came.
+    bool waitForLogLine(const std::string& text)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream in(base::Paths::logs() / std::string(base::Log::fileName()));
+            std::string log { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+            if (log.find(text) != std::string::npos)
+                return true;
+            driver->pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
 
     static std::set<std::string> accountNames()
@@ -117,7 +143,7 @@ TEST_F(OpenedBackupTest, YesRestoresTheBackupAndSaysSo)
     auto restored = AccountManager().getAccountForAccountName("Trip");
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->decimal("totalExpense").toString(), "12.5");
-    ASSERT_TRUE(driver->find(RestoreBackupProcess::successMessage()));
+    ASSERT_TRUE(driver->find(kRestored));
     ASSERT_TRUE(driver->tap("Ok"));
     EXPECT_FALSE(std::filesystem::exists(*host::pathFromFileURL(url))) << "the Inbox copy goes";
     EXPECT_TRUE(std::filesystem::exists(backup)) << "the user's own file stays";
@@ -141,8 +167,7 @@ TEST_F(OpenedBackupTest, RenamedAccountsAreNamedInTheAlert)
     ASSERT_TRUE(driver->tap("Yes"));
     waitForRestore();
     EXPECT_EQ(accountNames(), (std::set<std::string> { "Home", "Savings", "Savings (2)" }));
-    auto expected = RestoreBackupProcess::successMessage() + "\n\n"
-        + RestoreBackedUpData::renamedAccountsMessage({ { "Savings", "Savings (2)" } });
+    const std::string expected = "The backup was restored.\n\nThe account \"Savings\" was restored as \"Savings (2)\".";
     EXPECT_TRUE(driver->find(expected)) << driver->dumpTree();
     ASSERT_TRUE(driver->tap("Ok"));
 }
@@ -163,22 +188,27 @@ TEST_F(OpenedBackupTest, NamesThatAreNotValidTextComeInValidAndTheAlertSaysSo)
     ASSERT_TRUE(driver->tap("Yes"));
     waitForRestore();
     EXPECT_EQ(accountNames(), (std::set<std::string> { "Home", "Tr\xEF\xBF\xBDp \xEF\xBF\xBD" }));
-    auto expected = RestoreBackupProcess::successMessage() + "\n\n" + RestoreBackedUpData::repairedTextsMessage(1);
+    const std::string expected
+        = "The backup was restored.\n\nSome names or notes in the backup held characters that are "
+          "not valid text; they were replaced or left out.";
     EXPECT_TRUE(driver->find(expected)) << driver->dumpTree();
     ASSERT_TRUE(driver->tap("Ok"));
 }
 
 // While a recurring pass runs the restore waits for it, behind its progress view; then it runs.
+// The restore's worker is looked at once it says it waits at the pass's gate, however long a loaded
+// machine takes to run it that far.
 TEST_F(OpenedBackupTest, TheRestoreAndTheRecurringPassesDoNotOverlap)
 {
     auto backup = makeBackup("Home.tbk");
     open(backup);
+    base::Log::setTracing(true);
+    struct TracingOff {
+        ~TracingOff() { base::Log::setTracing(false); }
+    } tracingOff;
     std::optional<RecurringPassGate> pass = RecurringPassGate::enter();
     ASSERT_TRUE(driver->tap("Yes"));
-    for (int turn = 0; turn < 20; ++turn) {
-        driver->advance(0.01);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(waitForLogLine("Waiting for a recurring pass to end")) << "the restore did not wait for the pass";
     ASSERT_TRUE(RestoreBackupProcess::instance().isRestoring()) << "it waits for the pass";
     auto progress = RestoreBackupProcess::instance().progressView();
     ASSERT_TRUE(progress);
@@ -188,7 +218,7 @@ TEST_F(OpenedBackupTest, TheRestoreAndTheRecurringPassesDoNotOverlap)
     pass.reset();
     waitForRestore();
     EXPECT_FALSE(RestoreBackupProcess::instance().isRestoring());
-    EXPECT_TRUE(driver->find(RestoreBackupProcess::successMessage()));
+    EXPECT_TRUE(driver->find(kRestored));
     ASSERT_TRUE(driver->tap("Ok"));
 }
 
@@ -243,7 +273,7 @@ TEST_F(OpenedBackupTest, NoKeyStartsAnythingBehindTheRestoresProgressView)
 
     pass.reset();
     waitForRestore();
-    EXPECT_TRUE(driver->find(RestoreBackupProcess::successMessage()));
+    EXPECT_TRUE(driver->find(kRestored));
     ASSERT_TRUE(driver->tap("Ok"));
 }
 
@@ -311,7 +341,7 @@ TEST_F(OpenedBackupTest, ASecondRestoreLeavesOneMessageToAcknowledge)
     ASSERT_TRUE(driver->tap("Ok"));
     driver->advance(1);
     EXPECT_EQ(alertWindows(), 0u) << "one Ok left messages up";
-    EXPECT_FALSE(driver->find(RestoreBackupProcess::successMessage()));
+    EXPECT_FALSE(driver->find(kRestored));
 }
 
 // Damaged or hostile files: the failure alert, and the store as it was.
@@ -332,8 +362,8 @@ TEST_F(OpenedBackupTest, AFileThatIsNoBackupChangesNothingAndSaysSo)
         open(path);
         ASSERT_TRUE(driver->tap("Yes")) << name;
         waitForRestore();
-        EXPECT_TRUE(driver->find(FailureText::of(FailureText::Operation::Restore))) << name;
-        EXPECT_FALSE(driver->find(RestoreBackupProcess::successMessage())) << name;
+        EXPECT_TRUE(driver->find(kNotRestored)) << name;
+        EXPECT_FALSE(driver->find(kRestored)) << name;
         ASSERT_TRUE(driver->tap("Ok")) << name;
         EXPECT_EQ(accountNames(), before) << name;
         EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped")) << name;
@@ -394,7 +424,7 @@ TEST_F(OpenedBackupTest, TheQuestionIsTranslatedOnBothRoads)
         ASSERT_TRUE(driver->tap("Ja")) << name;
         driver->pumpUntilIdle();
         waitForRestore();
-        ASSERT_TRUE(driver->find(RestoreBackupProcess::successMessage())) << name;
+        ASSERT_TRUE(driver->find(kRestored)) << name;
         ASSERT_TRUE(driver->tap("Ok")) << name;
     }
 }
@@ -459,8 +489,7 @@ TEST_F(OpenedBackupTest, AFullDiskIsNamedWhenAnOpenedFileABackupOrARestoreFails)
         }
     }
     driver->pumpUntilIdle();
-    const auto backupFailure = FailureText::of(FailureText::Operation::BackupToSend, base::Status::Kind::DiskFull);
-    EXPECT_NE(backupFailure.find("the disk is full"), std::string::npos);
+    const std::string backupFailure = "The backup could not be made because the disk is full, so nothing was sent.";
     EXPECT_TRUE(driver->find(backupFailure)) << driver->dumpTree();
     ASSERT_TRUE(driver->tap("Ok"));
 
@@ -471,8 +500,8 @@ TEST_F(OpenedBackupTest, AFullDiskIsNamedWhenAnOpenedFileABackupOrARestoreFails)
         ASSERT_TRUE(driver->tap("Yes"));
         waitForRestore();
     }
-    const auto restoreFailure = FailureText::of(FailureText::Operation::Restore, base::Status::Kind::DiskFull);
-    EXPECT_NE(restoreFailure.find("the disk is full"), std::string::npos);
+    const std::string restoreFailure
+        = "Restore not successful: the disk is full. Please free some space and try again.";
     EXPECT_TRUE(driver->find(restoreFailure)) << driver->dumpTree();
     ASSERT_TRUE(driver->tap("Ok"));
     EXPECT_EQ(accountNames(), before);
@@ -562,20 +591,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return cloud.uploads() >= count;
-    }
-
-    bool waitForLogLine(const std::string& text)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::ifstream in(base::Paths::logs() / std::string(base::Log::fileName()));
-            std::string log { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-            if (log.find(text) != std::string::npos)
-                return true;
-            driver->pumpUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
     }
 
     fake::Cloud cloud;

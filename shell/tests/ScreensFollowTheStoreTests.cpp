@@ -317,8 +317,11 @@ protected:
     {
         base::Status error;
         auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
-        EXPECT_TRUE(bytes) << error.message();
         auto path = base::Paths::home() / name;
+        if (!bytes) {
+            ADD_FAILURE() << "the backup " << name << " could not be made: " << error.message();
+            return path;
+        }
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
         return path;

@@ -7,6 +7,7 @@
 
 #include "platform/base/Decimal.h"
 #include "platform/data/Context.h"
+#include "platform/data/tests/CheckedInsert.h"
 #include "platform/services/EventStore.h"
 #include "platform/services/FakeEventStore.h"
 
@@ -34,9 +35,13 @@ protected:
         VlxEventKit::resetForTesting();
     }
 
+    // The new account or row, unsaved; nullptr, and the test failed with the reason, when the
+    // store cannot be written.
     std::shared_ptr<data::Object> makeAccount(const std::string& name, const std::string& currency = "USD")
     {
-        auto account = context->insertNewObject("Account");
+        auto account = data::testing::insertChecked(*context, "Account");
+        if (!account)
+            return nullptr;
         account->setValue("name", name);
         account->setValue("accountId", name + "-id");
         account->setValue("currencyCode", currency);
@@ -47,7 +52,9 @@ protected:
     std::shared_ptr<data::Object> makeRow(const char* entity, const std::shared_ptr<data::Object>& account,
         const char* amount, const std::string& category, base::Date date)
     {
-        auto row = context->insertNewObject(entity);
+        auto row = data::testing::insertChecked(*context, entity);
+        if (!row)
+            return nullptr;
         row->setValue("amount", base::Decimal::fromString(amount).value());
         row->setValue("category", category);
         row->setValue("date", date);

@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <typeinfo>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -62,7 +65,6 @@
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/AudioPlayer.h"
-#include "interface/FailureText.h"
 #include "interface/HapticManager.h"
 #include "interface/PurseAppShortcuts.h"
 #include "interface/SyncIndicatorView.h"
@@ -545,7 +547,7 @@ TEST_F(StartUpTest, TheInboxCopyGoesOnceTheRestoreQuestionIsAnswered)
         EXPECT_FALSE(std::filesystem::exists(*copy)) << answer;
         if (std::string(answer) == "Yes") {
             // Not a backup: the restore says so.
-            ASSERT_TRUE(driver->find(FailureText::of(FailureText::Operation::Restore)));
+            ASSERT_TRUE(driver->find("Restore not successful! Please try again."));
             ASSERT_TRUE(driver->tap("Ok"));
         }
     }
@@ -768,6 +770,62 @@ TEST_F(StartUpTest, DamagedSettingsAreReportedAndDoNotReseedTheCategories)
     EXPECT_FALSE(ExpenseCategoryControl().get("Pizza"));
     ASSERT_TRUE(driver->tap("Ok"));
     EXPECT_FALSE(driver->find("Settings Reset"));
+}
+
+// Used to go wrong: a settings file that held one number out of range (1e400), valid JSON
+// otherwise, lost every setting written after it (base's DefaultsTest holds what is kept); the
+// user is told which setting went back to its default.
+TEST_F(StartUpTest, ASettingThatCannotBeReadIsResetAloneAndNamed)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    AppSettingManager::setAnimationStatus(false);
+    shutDown();
+
+    const auto file = base::Paths::preferences() / "standard.json";
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string animation = "\"kAnimationStatus\": false";
+    const auto at = text.find(animation);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, animation.size(), "\"kAnimationStatus\": 1e400");
+    std::ofstream(file, std::ios::trunc) << text;
+
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    EXPECT_TRUE(driver->find("Settings Reset"));
+    EXPECT_NE(driver->dumpTree().find("These settings could not be read and were reset to their defaults: "
+                                      "kAnimationStatus. Your other settings were kept"),
+        std::string::npos)
+        << driver->dumpTree();
+    ASSERT_TRUE(driver->tap("Ok"));
+}
+
+// Used to go wrong: an export killed while it wrote left "Documents/.Tallibo.csv.tmp-<pid>-<n>"
+// (megabytes of it) for good. The start clears what writers that no longer run left in the
+// home's folders; a temporary another program may still be writing stays.
+TEST_F(StartUpTest, LeftoversOfKilledWritesAreClearedAtStart)
+{
+    const pid_t killed = ::fork();
+    if (killed == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(killed, &status, 0);
+    const auto killedExport = base::Paths::documents() / (".Tallibo.csv.tmp-" + std::to_string(killed) + "-0");
+    const auto killedSettings = base::Paths::preferences() / (".standard.json.tmp-" + std::to_string(killed) + "-4");
+    const auto widgetWriting = base::Paths::shared() / (".group.json.tmp-" + std::to_string(::getppid()) + "-1");
+    for (const auto& file : { killedExport, killedSettings, widgetWriting }) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "Account,Date\n" << std::string(64 * 1024, 'x');
+    }
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    EXPECT_FALSE(std::filesystem::exists(killedExport));
+    EXPECT_FALSE(std::filesystem::exists(killedSettings));
+    EXPECT_TRUE(std::filesystem::exists(widgetWriting)) << "its writer still runs";
 }
 
 // A home whose folders cannot be written is reported at the start instead of losing every change

@@ -12,6 +12,7 @@
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/data/Context.h"
 #include "platform/data/Store.h"
+#include "platform/data/tests/CheckedInsert.h"
 #include "platform/services/FakeEventStore.h"
 #include "platform/services/tests/ServicesTestReset.h"
 
@@ -84,9 +85,13 @@ protected:
     // Leaves a row pending that no save accepts, so the next save fails.
     void poisonNextSave() { context->insertNewObject("Poison"); }
 
+    // The new account, saved; nullptr, and the test failed with the reason, when the store cannot
+    // be written.
     std::shared_ptr<data::Object> makeAccount(const std::string& name, std::int64_t isDefault = 0)
     {
-        auto account = context->insertNewObject("Account");
+        auto account = data::testing::insertChecked(*context, "Account");
+        if (!account)
+            return nullptr;
         account->setValue("name", name);
         account->setValue("accountId", name + "-id");
         account->setValue("currencyCode", "USD");

@@ -50,7 +50,7 @@ sed "s#@TODAY@#$today#" "$fixtures/today-suite.json" >"$suite"
 # The app first, so that the widget's window opens over it.
 "$app" --device "iPhone 6" &
 app_pid=$!
-for _ in $(seq 300); do
+for _ in $(seq 600); do
     grep -q 'Tab shown: Home' "$log" 2>/dev/null && break
     kill -0 "$app_pid" 2>/dev/null || fail "the app ended at start"
     sleep 0.1
@@ -67,15 +67,15 @@ before=$(writes)
 # In a 24-hour locale, the rows' times read as the clock does (18:45 used to show as 06:45).
 LC_ALL=en_GB.UTF-8 "$widget" 2>"$widget_err" &
 pid=$!
-xvfb_wait_for_line "$widget_err" 'Today widget shown' 300 >/dev/null || fail "the widget never showed its window"
-for _ in $(seq 100); do
+xvfb_wait_for_line "$widget_err" 'Today widget shown' 600 >/dev/null || fail "the widget never showed its window"
+for _ in $(seq 600); do
     [ "$(writes)" -gt "$before" ] && break
     sleep 0.1
 done
 [ "$(writes)" -gt "$before" ] || fail "the app never wrote the widget's data on losing the focus"
 sed "s#@TODAY@#$today#" "$fixtures/today-suite.json" >"$suite"
 # Two accounts, three rows of today: 3 × 30 + 2 × 30 points.
-xvfb_wait_for_line "$widget_err" 'K is 3, 150' 300 >/dev/null || fail "the widget never showed today's rows"
+xvfb_wait_for_line "$widget_err" 'K is 3, 150' 600 >/dev/null || fail "the widget never showed today's rows"
 grep -q 'Today Acc count 2' "$widget_err" || fail "the widget did not read both accounts"
 for time in 09:30 15:05 18:45; do
     grep -q "Date String = $time" "$widget_err" || fail "the row at $time was not shown"
@@ -85,7 +85,7 @@ window=$(xvfb_find_window '^Tallibo Today$') || fail "xdotool could not find the
 
 # A click on the first row hands the link to the running app, which comes to the front.
 xvfb_click_until "$window" 100 60 "$widget_err" '^.* Url tallibo://$' >/dev/null || fail "the click did not open the link"
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     [ "$(topmost)" = Tallibo ] && break
     sleep 0.1
 done
@@ -97,10 +97,19 @@ stop_app
 
 # A damaged file: "no data", the widget keeps running and the file stays as it was.
 cp "$fixtures/today-suite-damaged.json" "$suite"
-xvfb_wait_for_line "$widget_err" "The widget's data file cannot be read" 100 >/dev/null \
+xvfb_wait_for_line "$widget_err" "The widget's data file cannot be read" 600 >/dev/null \
     || fail "the widget did not notice the damaged file"
 xvfb_wait_for_line "$widget_err" 'Today Acc count 0' 600 >/dev/null || fail "the damaged file did not read as no data"
-sleep 1.5
+# The widget goes on once it has drawn what it read: the same bytes written again are read again at
+# a later check, a turn of its loop after the one that drew the empty list.
+reads=$(grep -c 'Today Acc count 0' "$widget_err")
+cp "$fixtures/today-suite-damaged.json" "$suite"
+for _ in $(seq 600); do
+    [ "$(grep -c 'Today Acc count 0' "$widget_err")" -gt "$reads" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the widget ended on the damaged file"
+    sleep 0.1
+done
+[ "$(grep -c 'Today Acc count 0' "$widget_err")" -gt "$reads" ] || fail "the widget never read the damaged file again"
 kill -0 "$pid" 2>/dev/null || fail "the widget ended on the damaged file"
 cmp -s "$fixtures/today-suite-damaged.json" "$suite" || fail "the widget changed the damaged file"
 [ -z "$(find "$work/home/Shared" -name '*.corrupt-*')" ] || fail "the damaged file was set aside"

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Paths.h"
+#include "platform/data/tests/CheckedInsert.h"
 #include "platform/host/Driver.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/Screen.h"
@@ -155,7 +156,9 @@ protected:
         const char* amount, const std::string& category, base::Date date, const std::string& comments = "")
     {
         static int stamp = 0;
-        auto row = context->insertNewObject(entity);
+        auto row = data::testing::insertChecked(*context, entity);
+        if (!row)
+            return nullptr;
         row->setValue("amount", storetest::dec(amount));
         row->setValue("category", category);
         row->setValue("date", date);

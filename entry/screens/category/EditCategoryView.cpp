@@ -2,7 +2,6 @@
 
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toolbar.h"
@@ -13,6 +12,7 @@
 #include "interface/ConfirmAlert.h"
 #include "interface/VXCustomAlertView.h"
 #include "interface/categories/CategoryNameCheck.h"
+#include "interface/popups/KeyboardDoneBar.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
 #include "store/StringUtils.h"
@@ -38,11 +38,7 @@ EditCategoryView::EditCategoryView(const ui::Rect& frame, const SubCategoryData&
 {
     catTextField_->setText(record.name_);
     // A "Done" bar over the keyboard puts it away without saving.
-    auto toolbar = std::make_shared<ui::Toolbar>(ui::Rect { { 0, 0 }, { frame.size.width, 44 } });
-    auto done = ui::BarButtonItem::withTitle(
-        base::L("Done"), ui::BarButtonItemStyle::Plain, [this](ui::BarButtonItem&) { doneToolbarTapped(); });
-    toolbar->setItems({ ui::BarButtonItem::flexibleSpace(), done });
-    catTextField_->setInputAccessoryView(toolbar);
+    catTextField_->setInputAccessoryView(KeyboardDoneBar::make(frame.size.width, [this] { doneToolbarTapped(); }));
     auto trash = ui::Image::named("trash_grey");
     deleteButton_->setImage(trash ? trash->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
     deleteButton_->setTintColor(ui::Color::red());

@@ -450,8 +450,8 @@ TransactionDraft EntryTableView::draft(const std::shared_ptr<AccountRecord>& acc
     return draft;
 }
 
-bool EntryTableView::save(
-    const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed, std::function<void(bool)> done)
+bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed,
+    std::function<void(const base::Status&)> done)
 {
     if (saving_)
         return false;
@@ -497,7 +497,7 @@ bool EntryTableView::save(
                     entryform::showReminderNotMade(*reminder);
                 }
                 if (form && done)
-                    done(saved->isOk());
+                    done(saved->status);
                 busy.reset();
             };
         });

@@ -9,6 +9,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
+#include "platform/base/Status.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
@@ -96,12 +97,12 @@ public:
     // then saves without asking again until the date changes). Otherwise moves History's date to
     // now and starts the save (true): the draft is saved on a worker thread, which waits there
     // while another program holds the store's write lock, and `done` runs on the main thread once
-    // it has ended, with whether it was saved; a failed save is told to the user first (another
-    // program holding the data past the store's bound, in words of its own). While a save is
-    // under way (isSaving()) a second one is refused without a word. Whatever the answer, the form
-    // keeps everything as typed.
+    // it has ended, with the store's answer (ok when saved); a failed save is told to the user
+    // first (another program holding the data past the store's bound, in words of its own). While
+    // a save is under way (isSaving()) a second one is refused without a word. Whatever the
+    // answer, the form keeps everything as typed.
     bool save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed = {},
-        std::function<void(bool saved)> done = {});
+        std::function<void(const base::Status& saved)> done = {});
     bool isSaving() const { return saving_; }
     // How far from today, in days either way, a date is saved only after a question.
     static constexpr int kFarDays = TransactionDraft::kFarDays;

@@ -208,7 +208,7 @@ void IncExpTransactionViewController::doneButtonTapped()
         if (auto screen = std::static_pointer_cast<IncExpTransactionViewController>(weak.lock()))
             screen->doneButtonTapped();
     };
-    const auto ended = [weak](bool saved) {
+    const auto ended = [weak](const base::Status& saved) {
         if (auto screen = std::static_pointer_cast<IncExpTransactionViewController>(weak.lock()))
             screen->saveEnded(saved);
     };
@@ -218,10 +218,10 @@ void IncExpTransactionViewController::doneButtonTapped()
     base::trace("Add screen saving: " + amountText());
 }
 
-void IncExpTransactionViewController::saveEnded(bool saved)
+void IncExpTransactionViewController::saveEnded(const base::Status& saved)
 {
     showSaving(false);
-    if (!saved)
+    if (!saved.isOk())
         return; // the form said why, and keeps what was typed
     base::trace("Add screen saved: " + amountText());
     auto self = sharedController();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/Decimal.h"
+#include "platform/base/Status.h"
 #include "platform/ui/ViewController.h"
 
 #include "entry/screens/forms/HeaderView.h"
@@ -100,7 +101,7 @@ private:
     // Shows that a save is under way (Done reads "Saving…", nothing takes a touch) or not.
     void showSaving(bool saving);
     // The end of a save that was under way.
-    void saveEnded(bool saved);
+    void saveEnded(const base::Status& saved);
 
     IncomeExpenseForms forms_;
 

@@ -101,9 +101,9 @@ void IncomeExpenseView::doneButtonTapped()
         if (auto popup = weak.lock())
             popup->doneButtonTapped();
     };
-    const auto ended = [weak](bool saved) {
+    const auto ended = [weak](const base::Status& saved) {
         auto popup = weak.lock();
-        if (!popup || !saved || !popup->canAnswer())
+        if (!popup || !saved.isOk() || !popup->canAnswer())
             return; // the form has said why; everything stays as typed
         popup->answerAndClose([popup] {
             if (auto delegate = popup->delegate_.lock())

@@ -3,39 +3,23 @@
 #include <algorithm>
 
 #include "platform/base/Localization.h"
-#include "platform/ui/Animator.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 
 #include "interface/AppThemeConfig.h"
+#include "interface/popups/KeyboardDoneBar.h"
 
 namespace {
 
 constexpr double kTextHeight = 180;
-constexpr double kToolbarHeight = 44;
-constexpr double kKeyboardMoveSeconds = 0.2;
 
 } // namespace
 
 std::shared_ptr<CommentsView> CommentsView::create(const ui::Rect& frame, const ui::Rect& cellRect)
 {
     auto popup = std::make_shared<CommentsView>(frame, cellRect);
-    std::weak_ptr<CommentsView> weak = popup;
-    auto& center = base::NotificationCenter::defaultCenter();
-    popup->keyboardShowObservation_
-        = center.addObserver(std::string(ui::kKeyboardWillShowNotification), [weak](const base::Notification& note) {
-              if (auto self = weak.lock())
-                  self->keyboardWillShow(note);
-          });
-    popup->keyboardHideObservation_
-        = center.addObserver(std::string(ui::kKeyboardWillHideNotification), [weak](const base::Notification& note) {
-              if (auto self = weak.lock())
-                  self->keyboardWillHide(note);
-          });
     popup->textView_value_->setInputAccessoryView(popup->createTextViewToolbar());
     popup->openInAnimation();
     return popup;
@@ -69,21 +53,11 @@ void CommentsView::setColors()
 
 std::shared_ptr<ui::Toolbar> CommentsView::createTextViewToolbar()
 {
-    auto& config = AppThemeConfig::instance();
-    auto theme = config.getTheme();
-    auto toolbar = std::make_shared<ui::Toolbar>(ui::Rect { { 0, 0 }, { bounds().size.width, kToolbarHeight } });
     std::weak_ptr<CommentsView> weak = std::static_pointer_cast<CommentsView>(shared_from_this());
-    auto done
-        = ui::BarButtonItem::withTitle(base::L("Done"), ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
-              if (auto self = weak.lock())
-                  self->doneToolbarTapped();
-          });
-    done->setTitleTextAttributes({ theme->fg_color_set_.theme_font_color_, ui::Font::named("Avenir-Medium", 20) });
-    toolbar->setItems({ ui::BarButtonItem::flexibleSpace(), done });
-    // Light themes get the default bar, dark ones a black one, to match the keyboard.
-    toolbar->setBarTintColor(
-        config.isDarkThemeSelected() ? std::optional<ui::Color>(ui::Color::black()) : std::nullopt);
-    return toolbar;
+    return KeyboardDoneBar::make(bounds().size.width, [weak] {
+        if (auto self = weak.lock())
+            self->doneToolbarTapped();
+    });
 }
 
 void CommentsView::didMoveToWindow()
@@ -117,26 +91,16 @@ void CommentsView::layoutContent(const ui::Rect& content)
         { content.size.width - 2 * kContentMargin, height } });
 }
 
-void CommentsView::moveAboveKeyboard(double clearance)
+void CommentsView::keyboardWillShow(const base::Notification&)
 {
-    bottomConstraint_ = clearance;
-    ui::Animator::animateWithDuration(kKeyboardMoveSeconds, [this] {
-        setNeedsLayout();
-        layoutIfNeeded();
-    });
-}
-
-void CommentsView::keyboardWillShow(const base::Notification& notification)
-{
-    double keyboard = ui::Keyboard::frameEnd(notification).size.height;
-    keyboardHeight_ = keyboard;
-    moveAboveKeyboard(std::max(keyboard + kKeyboardGap, kMinimumKeyboardClearance));
+    bottomConstraint_ = std::max(keyboardHeight() + kKeyboardGap, kMinimumKeyboardClearance);
+    moveWithKeyboard();
 }
 
 void CommentsView::keyboardWillHide(const base::Notification&)
 {
-    keyboardHeight_ = 0;
-    moveAboveKeyboard(kKeyboardDownClearance);
+    bottomConstraint_ = kKeyboardDownClearance;
+    moveWithKeyboard();
 }
 
 void CommentsView::doneToolbarTapped()

@@ -38,8 +38,8 @@ public:
     void saveBtnTapped();
     void cancelBtnTapped();
     void doneToolbarTapped();
-    void keyboardWillShow(const base::Notification& notification);
-    void keyboardWillHide(const base::Notification& notification);
+    void keyboardWillShow(const base::Notification& notification) override;
+    void keyboardWillHide(const base::Notification& notification) override;
     void setColors();
 
     ui::TextView& textView_() const { return *textView_value_; }
@@ -59,18 +59,13 @@ protected:
     void layoutContent(const ui::Rect& content) override;
     ui::Rect panelFrame() const override;
     void didMoveToWindow() override;
-    double bottomBarLift() const override { return keyboardHeight_; }
 
 private:
     std::shared_ptr<ui::Toolbar> createTextViewToolbar();
-    void moveAboveKeyboard(double clearance);
 
     std::shared_ptr<ui::TextView> textView_value_;
     std::optional<std::string> comments_; // the note as given or last reported; none until given
     const ui::Rect cellRect_;
     double bottomConstraint_ = kKeyboardDownClearance;
-    double keyboardHeight_ = 0; // while it is up
     std::weak_ptr<CommentsViewDelegate> delegate_;
-    base::NotificationCenter::Observation keyboardShowObservation_;
-    base::NotificationCenter::Observation keyboardHideObservation_;
 };

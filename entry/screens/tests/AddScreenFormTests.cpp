@@ -2,14 +2,17 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextEditor.h"
 
 #include "entry/screens/forms/EntryFormRows.h"
 #include "entry/screens/forms/IncExpTransactionViewController.h"
@@ -18,7 +21,7 @@
 #include "entry/screens/tests/EntryFormFixture.h"
 #include "history/FilterOptions.h"
 #include "interface/AppSettingManager.h"
-#include "interface/FailureText.h"
+#include "interface/TypedTextLimit.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseCategoryControl.h"
 
@@ -438,6 +441,64 @@ TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
     EXPECT_EQ(completion->calls, 1);
 }
 
+// Used to go wrong: another program's text pasted into the note came after Ctrl+S had saved the
+// form, and was dropped without a word. The user is told that nothing was pasted, and the saved
+// note is the one typed.
+TEST_F(AddScreenTest, APasteThatComesAfterItsFormWasSavedIsTold)
+{
+    TypedTextLimit::install();
+    ui::Pasteboard::ReadDone answer; // the clipboard's owner answers when the test says
+    ui::Pasteboard::general().setSystemClipboard(
+        { [&answer](ui::Pasteboard::ReadDone done) { answer = std::move(done); }, [] {}, [](const std::string&) {} });
+    struct Restore {
+        ~Restore()
+        {
+            ui::Pasteboard::general().setSystemClipboard({});
+            ui::TextEditor::setLimit({});
+        }
+    } restore;
+    open();
+    screen->visibleForm().didAmountEntered(base::Decimal(40));
+    tapRow(Row::Comments);
+    ASSERT_TRUE(driver.typeText("lunch").isOk());
+    driver.pressShortcut(U'v');
+    ASSERT_TRUE(answer) << "the paste never asked the clipboard";
+    driver.pressShortcut(U's');
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_FALSE(isOpen()) << "Ctrl+S did not save";
+
+    answer({ std::string(" and coffee"), false });
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_TRUE(driver.find("Nothing Pasted"));
+    EXPECT_TRUE(driver.find(TypedTextLimit::pasteTooLateMessage()));
+    auto expenses = rows("Expense");
+    ASSERT_EQ(expenses.size(), 1u);
+    EXPECT_EQ(expenses.front()->text("comments"), "lunch");
+    ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+}
+
+// The end of a save on the worker is told with the store's answer, as every completion that can
+// fail is: ok when saved, else the store's failure with its kind (it used to be a bare flag).
+TEST_F(AddScreenTest, TheEndOfASaveCarriesTheStoresAnswer)
+{
+    open();
+    auto& form = screen->visibleForm();
+    form.didAmountEntered(base::Decimal(12));
+    std::vector<base::Status> ended;
+    const auto done = [&ended](const base::Status& saved) { ended.push_back(saved); };
+    poisonNextSave();
+    ASSERT_TRUE(form.save(home, {}, done));
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+    ASSERT_TRUE(form.save(home, {}, done));
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_FALSE(ended[0].isOk());
+    EXPECT_NE(ended[0].message().find("Poison.mustBeSet"), std::string::npos) << ended[0].message();
+    EXPECT_TRUE(ended[1].isOk()) << ended[1].message();
+    EXPECT_EQ(rows("Expense").size(), 1u);
+}
+
 // Used to go wrong: while another program held the store, Done waited on the window's thread (no
 // frame drawn, no key taken) and after 5 s the user read "The transaction could not be saved.
 // Please try again.", as for any failure. The save waits off the window's thread: meanwhile Done
@@ -446,6 +507,8 @@ TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
 // keeps what was typed. Once the program is done, Done saves it once.
 TEST_F(AddScreenTest, ASaveWaitsForAnotherProgramWithoutASecondSaveAndNamesItWhenItHoldsOn)
 {
+    const std::string heldOn = "The transaction could not be saved: another program is holding your data. Please "
+                               "try again when it is done.";
     entrytest::ShortWriteWait shortWait(std::chrono::milliseconds(400));
     open();
     screen->visibleForm().didAmountEntered(base::Decimal(40));
@@ -468,8 +531,7 @@ TEST_F(AddScreenTest, ASaveWaitsForAnotherProgramWithoutASecondSaveAndNamesItWhe
 
     ASSERT_TRUE(driver.pumpUntilIdle()); // the save gives up at the bound
     EXPECT_FALSE(screen->isSaving());
-    EXPECT_TRUE(driver.find(FailureText::of(FailureText::Operation::SaveTransaction, base::Status::Kind::Unavailable)))
-        << "the alert names the program holding the data";
+    EXPECT_TRUE(driver.find(heldOn)) << "the alert names the program holding the data";
     EXPECT_FALSE(driver.find(base::L("The transaction could not be saved. Please try again.")));
     EXPECT_TRUE(isOpen());
     EXPECT_EQ(completion->calls, 0);
@@ -480,8 +542,7 @@ TEST_F(AddScreenTest, ASaveWaitsForAnotherProgramWithoutASecondSaveAndNamesItWhe
     EXPECT_EQ(rows("Expense").size(), 0u);
     ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
     ASSERT_TRUE(driver.pumpUntilIdle());
-    ASSERT_FALSE(driver.find(FailureText::of(FailureText::Operation::SaveTransaction, base::Status::Kind::Unavailable)))
-        << "another save was tried while the first one waited, and failed too";
+    ASSERT_FALSE(driver.find(heldOn)) << "another save was tried while the first one waited, and failed too";
 
     holder.release();
     ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
@@ -499,7 +560,7 @@ TEST_F(AddScreenTest, ASaveWaitsForAnotherProgramWithoutASecondSaveAndNamesItWhe
 // does; the user hears that the reminder is not, and why. A reminder made says nothing.
 TEST_F(AddScreenTest, AReminderTheCalendarRefusesIsSaidSoAndTheExpenseIsSaved)
 {
-    const std::string refused = FailureText::of(FailureText::Operation::AddReminder, base::Status::Kind::Other);
+    const std::string refused = "The transaction was saved, but its reminder could not be added to the calendar.";
     struct Case {
         const char* name;
         bool calendarFails;

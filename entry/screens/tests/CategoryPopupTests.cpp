@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TextField.h"
 
@@ -12,6 +13,9 @@
 #include "entry/screens/category/FrequentExpenseCategoryView.h"
 #include "entry/screens/category/FrequentIncomeCategoryView.h"
 #include "entry/screens/category/NewCategoryView.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/tests/TextContrastCheck.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/FrequentIncomeCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
@@ -192,9 +196,6 @@ TEST_F(CategoryPopups, ClosingWithATypedNameAsksFirst)
                 kept.pop_back();
             }
             auto closeIt = [&] {
-                // The keyboard's bar may lie over the bottom bar: the keyboard goes first.
-                popup->catTextField().resignFirstResponder();
-                host->driver.advance(1);
                 auto control = host->driver.findId(close.id);
                 ASSERT_TRUE(control && control->isShownOnScreen()) << how << ": no close to click";
                 tapId(close.id);
@@ -216,6 +217,52 @@ TEST_F(CategoryPopups, ClosingWithATypedNameAsksFirst)
     EXPECT_FALSE(ExpenseCategoryControl().get("Food & Drinks"));
     EXPECT_TRUE(ExpenseCategoryControl().get("Food"));
     EXPECT_TRUE(listener->heard.empty());
+}
+
+// Used to go wrong: while a category's name was typed in a dark theme, a white bar with a
+// light-grey "Done" lay over the popup's own Close and Save, and could hardly be read. The keyboard's
+// bar takes the theme's shade with a Done that reads on it, and the popup keeps its bottom bar (and
+// its panel) above the keyboard, on the phone and the tablet, in light and dark themes.
+TEST_F(CategoryPopups, WhileANameIsTypedTheKeyboardsBarReadsAndCoversNothingOfThePopup)
+{
+    seedCategories();
+    SubCategoryData food;
+    food.name_ = "Food";
+    food.iconIdx_ = 8;
+    host.reset();
+    for (const char* device : { "iPhone 6", "iPad" }) {
+        for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+            const std::string name = std::string(device) + ", " + theme;
+            AppThemeConfig::instance().setTheme(theme);
+            CustomThemes::setCustomThemes();
+            entrytest::PopupHost shown(device);
+            auto popup = EditCategoryView::create(shown.bounds(), food, true);
+            shown.show(popup);
+            ASSERT_TRUE(popup->catTextField().becomeFirstResponder()) << name;
+            ASSERT_TRUE(shown.driver.typeText(" & Drinks").isOk()) << name;
+            shown.driver.advance(1);
+
+            ASSERT_TRUE(ui::Keyboard::isVisible()) << name;
+            const auto keyboard = ui::Keyboard::frame();
+            ASSERT_GT(keyboard.size.height, 0) << name << ": the Done bar shows nothing";
+            auto save = shown.driver.findId("PopupDone");
+            ASSERT_TRUE(save && save->isShownOnScreen()) << name;
+            const auto saveFrame = save->convertRect(save->bounds(), nullptr);
+            EXPECT_LE(saveFrame.maxY(), keyboard.minY()) << name << ": the keyboard's bar lies over Save";
+            auto icons = shown.driver.findId("EditCategoryView.icons");
+            ASSERT_TRUE(icons) << name;
+            EXPECT_LE(icons->convertRect(icons->bounds(), nullptr).maxY(), saveFrame.minY())
+                << name << ": the panel runs under the bottom bar";
+            ASSERT_TRUE(ui::Keyboard::window()) << name;
+            EXPECT_EQ(interfacetest::TextContrastCheck(*ui::Keyboard::window()).faults(), "") << name;
+            const std::string file = std::string("category-edit-typing-")
+                + (device == std::string("iPad") ? "tablet" : "phone") + "-"
+                + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light") + ".png";
+            EXPECT_TRUE(shown.driver.snapshot(file).isOk()) << name;
+            popup->catTextField().resignFirstResponder();
+            shown.driver.advance(1);
+        }
+    }
 }
 
 TEST_F(CategoryPopups, FrequentPopupOffersTheEightMostUsedAndReportsAPickWhenTheRingArrives)

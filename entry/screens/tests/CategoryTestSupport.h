@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/data/tests/CheckedInsert.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -39,7 +40,9 @@ protected:
     std::shared_ptr<data::Object> addCategory(
         const char* entity, const std::string& name, const std::string& group, std::int64_t icon)
     {
-        auto row = context->insertNewObject(entity);
+        auto row = data::testing::insertChecked(*context, entity);
+        if (!row)
+            return nullptr;
         row->setValue("name", name);
         row->setValue("category", group);
         row->setValue("iconIdx", icon);

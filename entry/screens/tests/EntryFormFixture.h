@@ -12,6 +12,7 @@
 #include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Store.h"
+#include "platform/data/tests/CheckedInsert.h"
 
 #include "PopupTestSupport.h"
 #include "entry/screens/popups/EntryPickers.h"
@@ -124,7 +125,9 @@ protected:
 
     void addCategory(const char* entity, const char* name)
     {
-        auto row = context->insertNewObject(entity);
+        auto row = data::testing::insertChecked(*context, entity);
+        if (!row)
+            return;
         row->setValue("name", std::string(name));
         row->setValue("category", std::string("Others"));
         row->setValue("iconIdx", std::int64_t(1));

@@ -358,7 +358,8 @@ TEST_F(EntryPopupsTest, ClosingCommentsWithATypedNoteAsksFirst)
 
 // Used to go wrong: a note of 204,800 bytes pasted here was saved, and every backup made after it
 // was one the restore refuses. The note stops at the store's bound of a text, the user is told,
-// and what is handed on is the note as it stopped.
+// and what is handed on is the note as it stopped. A second paste into the note at its bound took
+// nothing and said nothing: it is told as well.
 TEST_F(EntryPopupsTest, CommentsStopAtTheStoresBoundAndSaySo)
 {
     TypedTextLimit::install();
@@ -379,6 +380,12 @@ TEST_F(EntryPopupsTest, CommentsStopAtTheStoresBoundAndSaySo)
     EXPECT_TRUE(host.driver.find("Text Too Long"));
     EXPECT_TRUE(host.driver.find(TypedTextLimit::message()));
     EXPECT_NE(TypedTextLimit::message().find("65536"), std::string::npos);
+    ASSERT_TRUE(host.driver.tap("Ok").isOk());
+    ASSERT_FALSE(host.driver.find("Text Too Long"));
+    host.driver.pressShortcut('v');
+    host.driver.pumpUntilIdle();
+    EXPECT_EQ(popup->textView_().text().size(), PurseAppModel::kMaxTextBytes);
+    EXPECT_TRUE(host.driver.find("Text Too Long")) << "the second paste took nothing without a word";
     ASSERT_TRUE(host.driver.tap("Ok").isOk());
     tap("PopupDone");
     ASSERT_EQ(recorder->heard.size(), 1u);

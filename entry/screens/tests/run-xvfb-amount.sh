@@ -26,7 +26,13 @@ app_settled_after 'Amount popup opened' # the popup springs open
 
 # Calculator keys of the 667-point phone: columns at x 72, 149, 226, 303; rows at y 228, 269,
 # 310, 351, 392 (C ⌫ ± ÷ / 7 8 9 × / 4 5 6 - / 1 2 3 + / . 0 = Done).
-click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; sleep 0.2; }
+# Each click is handled by the app before the next one comes.
+click() {
+    local released
+    released=$(app_count 'Pointer released$')
+    xdotool mousemove --sync --window "$window" "$1" "$2" click 1
+    app_wait_for_more 'Pointer released$' "$released" "the click at ($1, $2) was never handled"
+}
 click 72 351  # 1
 click 149 351 # 2
 click 303 351 # +

@@ -1,11 +1,17 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CountingLabel.h"
@@ -18,6 +24,7 @@
 #include "HistoryScreenSupport.h"
 #include "accounts/AccountReordering.h"
 #include "history/DashboardAccountSettings.h"
+#include "history/DashboardPanelReader.h"
 #include "history/RecentTransactionControl.h"
 #include "history/screens/AccountBalanceView.h"
 #include "history/screens/AccountTableFilterView.h"
@@ -121,9 +128,10 @@ protected:
     }
 
     // "Jan 2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50", or the
-    // no-data text in place of the lists.
-    std::string panel() const
+    // no-data text in place of the lists; once the lists asked for are read (off the main thread).
+    std::string panel()
     {
+        EXPECT_TRUE(historyscreentest::pumpUntil(driver, [&] { return !screen->isReadingPanel(); }));
         auto& table = *screen->accountTableView();
         std::string text = table.dateLabel()->text() + " | ";
         if (table.tableContainerView()->isHidden())
@@ -366,6 +374,152 @@ TEST_F(DashboardScreen, AnAddedTransactionCountsTheBalanceUp)
     EXPECT_EQ(panel(),
         "Jan 2026 | Rent $800.00, Gifts $97.50, Food $42.50 | Rent $800.00, Gifts $97.50, "
         "Food $30.00, Food $12.50");
+}
+
+// Where the panel's lists are read: every read of the screen goes through it, counted by the
+// thread it runs on; a closed gate holds the reads that start off the main thread until it opens
+// (ten seconds at most).
+class PanelReads {
+public:
+    PanelReads()
+    {
+        DashboardPanelReader::setSourceForTesting([this](const DashboardPanelReader::Question& question) {
+            if (base::Dispatch::isMainThread()) {
+                ++onMain;
+                return DashboardPanelReader::listsOf(question);
+            }
+            ++offMain;
+            std::unique_lock lock(mutex_);
+            ++waiting_;
+            changed_.notify_all();
+            changed_.wait_for(lock, std::chrono::seconds(10), [&] { return open_; });
+            --waiting_;
+            lock.unlock();
+            return DashboardPanelReader::listsOf(question);
+        });
+    }
+    ~PanelReads()
+    {
+        open();
+        DashboardPanelReader::setSourceForTesting(nullptr);
+    }
+
+    int all() const { return onMain + offMain; }
+    void close()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+    }
+    void open()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    // Waits, at most ten seconds, for a read to wait at the closed gate.
+    bool waitForAReadAtTheGate()
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return waiting_ > 0; });
+    }
+
+    std::atomic<int> onMain { 0 };
+    std::atomic<int> offMain { 0 };
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = true; // under mutex_
+    int waiting_ = 0; // under mutex_
+};
+
+// Home's panel was read again on the window's thread after every commit of another program: a
+// month that such a program filled held the window for most of each second.
+TEST_F(DashboardScreen, AnotherProgramsCommitIsReadOffTheMainThreadAndShownAsTheStoreHoldsIt)
+{
+    PanelReads reads;
+    show();
+    ASSERT_GE(reads.offMain, 1) << "the panel read its lists as the screen appeared";
+    EXPECT_EQ(reads.onMain, 0);
+    EXPECT_EQ(panel(), "Jan 2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50");
+
+    // Another program books an expense in Cash through a store of its own on the same file; the
+    // app's sync pass folds it in and tells whoever follows the store.
+    {
+        base::Status error;
+        auto elsewhere = data::Store::open(context->store()->path(), storetest::modelWithPoison(), error);
+        ASSERT_TRUE(elsewhere) << error.message();
+        auto other = data::Context::make(elsewhere);
+        auto cash = other->existingObject("Account", account->id());
+        ASSERT_TRUE(cash);
+        const data::Dictionary values { { "amount", storetest::dec("99") }, { "category", "Outside" },
+            { "date", at(2026, 1, 15, 10) }, { "account", data::Value(cash) } };
+        auto row = other->insertNewObject("Expense", values, error);
+        ASSERT_TRUE(row) << error.message();
+        ASSERT_TRUE(other->save().isOk());
+    }
+    const int before = reads.all();
+    ASSERT_TRUE(AccountManager().bringAccountBalancesUpToDate().isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_GT(reads.offMain, before) << "the change was read again";
+    EXPECT_EQ(reads.onMain, 0) << "a read on the window's thread";
+    EXPECT_EQ(panel(),
+        "Jan 2026 | Rent $800.00, Outside $99.00, Food $42.50 | Rent $800.00, Outside $99.00, Food $30.00, "
+        "Food $12.50");
+    driver.advance(AccountBalanceView::kCountSeconds + 0.1);
+    EXPECT_EQ(cardText(screen->accScrollVIew()->accountIdx()), "-$301.50") << "the balance card holds the commit";
+}
+
+// Nothing is read for the panel while another screen covers Home; coming back reads it once.
+TEST_F(DashboardScreen, ThePanelIsNotReadWhileHomeIsOffScreen)
+{
+    PanelReads reads;
+    show();
+    nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_FALSE(screen->isAppearingOrVisible());
+    const int before = reads.all();
+    for (const char* amount : { "5", "6", "7" }) {
+        expense(amount, at(2026, 1, 14, 9), "Gifts");
+        ASSERT_TRUE(driver.pumpUntilIdle()); // the store's announcement is handled
+    }
+    // The app frame's refresh after a restore or a sync reaches Home wherever it is.
+    screen->loadDashboardView();
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(reads.all(), before) << "reads while Home was covered";
+
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(reads.all(), before + 1) << "Home reads its panel once as it comes back";
+    EXPECT_EQ(reads.onMain, 0);
+    EXPECT_EQ(panel(),
+        "Jan 2026 | Rent $800.00, Food $42.50, Gifts $18.00 | Rent $800.00, Food $30.00, Food $12.50, Gifts $7.00, "
+        "Gifts $6.00, Gifts $5.00");
+}
+
+// Changes that keep coming while the panel is read are read together, once, after it: a read per
+// change fell ever further behind a program that commits without pause.
+TEST_F(DashboardScreen, ChangesWhileThePanelIsReadAreReadOnceMoreTogether)
+{
+    PanelReads reads;
+    show();
+    reads.close();
+    const int before = reads.all();
+    expense("5", at(2026, 1, 14, 9), "Gifts");
+    base::Dispatch::main().runUntilIdle(); // the announcement: a read starts, and waits at the gate
+    ASSERT_TRUE(reads.waitForAReadAtTheGate());
+    for (const char* amount : { "6", "7", "8", "9" }) {
+        expense(amount, at(2026, 1, 14, 9), "Gifts");
+        base::Dispatch::main().runUntilIdle();
+    }
+    EXPECT_TRUE(screen->isReadingPanel());
+    reads.open();
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(reads.all(), before + 2) << "the read that ran, and one more for the four changes after it began";
+    EXPECT_FALSE(screen->isReadingPanel());
+    EXPECT_EQ(panel(),
+        "Jan 2026 | Rent $800.00, Food $42.50, Gifts $35.00 | Rent $800.00, Food $30.00, Food $12.50, Gifts $9.00, "
+        "Gifts $8.00, Gifts $7.00, Gifts $6.00, Gifts $5.00");
 }
 
 TEST_F(DashboardScreen, ThePeriodPopupClosesWithoutAChoiceOutsideItsBox)

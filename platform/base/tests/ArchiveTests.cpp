@@ -67,7 +67,7 @@ struct Summary {
         if (!reader.contains("name"))
             return std::nullopt; // a summary without a name is refused
         Summary summary;
-        summary.name = *reader.decodeText("name");
+        summary.name = reader.decodeText("name").value_or(""); // a mismatch fails the archive
         summary.accountId = reader.decodeInteger("accountId");
         summary.share = reader.decodeDouble("share").value_or(0);
         summary.items = reader.decodeArray<Item>("items").value_or(std::vector<Item> {});

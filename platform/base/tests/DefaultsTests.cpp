@@ -310,17 +310,25 @@ TEST_F(DefaultsTest, DamagedValuesDropOnlyTheirOwnKeys)
         std::string contents;
         std::vector<std::string> kept;
         const char* problem;
+        std::vector<std::string> lost; // the keys that name what was lost
+        bool allNamed; // and whether they are all of it
     };
     const Case cases[] = {
         { R"({"kAppThemeName": "Dark", "when": {"$date": "soon"}, "count": 3})", { "count", "kAppThemeName" },
-            R"(it holds a malformed "$date" value; left out: when)" },
+            R"(it holds a malformed "$date" value; left out: when)", { "when" }, true },
         { R"({"kAppThemeName": "Dark", "icon": {"$data": "a"}, "price": {"$decimal": "x"}, "count": 3})",
-            { "count", "kAppThemeName" }, R"(it holds a malformed "$data" value; left out: icon, price)" },
+            { "count", "kAppThemeName" }, R"(it holds a malformed "$data" value; left out: icon, price)",
+            { "icon", "price" }, true },
         { "{\"deep\": " + nested(7000) + ", \"kAppThemeName\": \"Dark\"}", { "kAppThemeName" },
-            "it is nested deeper than 64 levels; left out: deep" },
-        { nested(7000), {}, "it is nested deeper than 64 levels" },
+            "it is nested deeper than 64 levels; left out: deep", { "deep" }, true },
+        // Used to cost every setting after it: valid JSON, one number out of range.
+        { R"({"count": 1e400, "kAppThemeName": "Dark"})", { "kAppThemeName" },
+            "it holds a number out of range; left out: count", { "count" }, true },
+        // A syntax error: what came after it is lost without a name.
+        { R"({"kAppThemeName": "Dark", "count": tru)", { "kAppThemeName" }, "it is not valid JSON", {}, false },
+        { nested(7000), {}, "it is nested deeper than 64 levels", {}, false },
         { "{\"kAppThemeName\": \"Dark\", \"pad\": \"" + std::string(Defaults::kDefaultLimits.maxBytes, ' ') + "\"}", {},
-            "it is larger than 8388608 bytes" },
+            "it is larger than 8388608 bytes", {}, false },
     };
     for (const auto& file : { standardFile(), base::Paths::shared() / "group.com.vorlix.tallibo.json" }) {
         for (const auto& c : cases) {
@@ -339,6 +347,8 @@ TEST_F(DefaultsTest, DamagedValuesDropOnlyTheirOwnKeys)
                 if (defaults.objectForKey(key))
                     kept.push_back(key);
             EXPECT_EQ(kept, c.kept) << c.problem;
+            EXPECT_EQ(defaults.lostValues().keys, c.lost) << c.problem;
+            EXPECT_EQ(defaults.lostValues().allNamed, c.allNamed) << c.problem;
 
             ASSERT_TRUE(defaults.synchronize());
             Defaults reread(file);

@@ -1,6 +1,9 @@
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -92,6 +95,36 @@ TEST(Log, LinesFromManyThreadsNeverInterleave)
         seen.insert(text);
     }
     EXPECT_EQ(seen.size(), lines.size());
+}
+
+// Used to go wrong: on a full disk a line was written in part, and the next line went on after it,
+// on the same line. A line that cannot be written whole leaves nothing of itself, here when the
+// process may not make the file any larger (as a full disk stops a write), whatever the room left.
+TEST(Log, ALineIsWrittenWholeOrNotAtAll)
+{
+    base::Log::setEchoesToStandardError(false);
+    base::log("before the disk filled up");
+    const auto path = base::Paths::logs() / std::string(base::Log::fileName());
+    const auto size = std::filesystem::file_size(path);
+    struct rlimit original { };
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    for (std::size_t room : { 0, 1, 30, 200 }) {
+        struct rlimit limited = original;
+        limited.rlim_cur = static_cast<rlim_t>(size + room);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        base::log("a line longer than the room left " + std::string(300, 'x'));
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &original), 0);
+        EXPECT_EQ(std::filesystem::file_size(path), size) << room << " bytes left";
+    }
+    signal(SIGXFSZ, previousHandler);
+    base::log("after there was room again");
+    base::Log::setEchoesToStandardError(true);
+
+    auto lines = logLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "2026-01-15 12:00:00.000 before the disk filled up");
+    EXPECT_EQ(lines[1], "2026-01-15 12:00:00.000 after there was room again");
 }
 
 } // namespace

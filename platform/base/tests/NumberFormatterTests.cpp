@@ -185,3 +185,33 @@ TEST(NumberFormatter, ReadsTextsOfItsOwnStyleBack)
 }
 
 } // namespace
+
+// The separator is kept per locale: asked again after another locale's, it is still its own.
+TEST(NumberFormatter, EachLocaleHasItsOwnDecimalSeparator)
+{
+    struct Case {
+        const char *locale, *separator;
+    };
+    const Case cases[] = {
+        { "en_US", "." }, { "de_DE", "," }, { "fr_FR", "," }, { "en_US", "." }, { "de_DE", "," },
+        { "xx_NOWHERE", "." }, // the root locale's
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberFormatter::decimalSeparator(Locale(c.locale)), c.separator) << c.locale;
+}
+
+// Formatters compare by their settings, whatever they were made from.
+TEST(NumberFormatter, FormattersWithTheSameSettingsAreEqual)
+{
+    EXPECT_EQ(currencyFormatter("de_DE", "EUR"), currencyFormatter("de_DE", "EUR"));
+    EXPECT_NE(currencyFormatter("de_DE", "EUR"), currencyFormatter("de_DE", "USD"));
+    EXPECT_NE(currencyFormatter("de_DE", "EUR"), currencyFormatter("fr_FR", "EUR"));
+    auto replaced = currencyFormatter("km_KH", "KHR");
+    replaced.setCurrencySymbol("KHR");
+    EXPECT_NE(replaced, currencyFormatter("km_KH", "KHR"));
+    NumberFormatter decimal(NumberStyle::Decimal, Locale("en_US"));
+    NumberFormatter fewer = decimal;
+    fewer.setMaximumFractionDigits(1);
+    EXPECT_NE(decimal, fewer);
+    EXPECT_EQ(decimal, NumberFormatter(NumberStyle::Decimal, Locale("en_US")));
+}

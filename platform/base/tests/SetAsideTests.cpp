@@ -19,13 +19,13 @@ std::filesystem::path folder()
     return base::testing::testHome() / "files";
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& contents)
+void writeText(const std::filesystem::path& path, const std::string& contents)
 {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
 }
 
-std::string readFile(const std::filesystem::path& path)
+std::string readText(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -46,7 +46,7 @@ std::string listing()
 // Writes `contents` to the file and sets it aside as damaged; fails the test when it cannot.
 SetAside::Moved setAside(const std::filesystem::path& file, const std::string& contents)
 {
-    writeFile(file, contents);
+    writeText(file, contents);
     base::Status error;
     auto moved = SetAside::move(file, SetAside::kDamaged, error);
     EXPECT_TRUE(moved) << error.message();
@@ -68,14 +68,14 @@ TEST(SetAside, ANameThatIsTakenIsNeverReplaced)
 {
     const auto file = folder() / "a.json";
     const auto stamp = folder() / "a.json.corrupt-20260115-120000";
-    writeFile(stamp, "first");
+    writeText(stamp, "first");
     std::filesystem::create_directory(stamp.string() + "-2");
     std::filesystem::create_symlink(folder() / "nowhere", stamp.string() + "-3");
 
     auto moved = setAside(file, "damaged");
     EXPECT_EQ(moved.file, stamp.string() + "-4");
-    EXPECT_EQ(readFile(moved.file), "damaged");
-    EXPECT_EQ(readFile(stamp), "first");
+    EXPECT_EQ(readText(moved.file), "damaged");
+    EXPECT_EQ(readText(stamp), "first");
     EXPECT_TRUE(std::filesystem::is_directory(stamp.string() + "-2"));
     EXPECT_TRUE(std::filesystem::is_symlink(stamp.string() + "-3"));
     EXPECT_FALSE(std::filesystem::exists(folder() / "nowhere")) << "nothing was written through the link";
@@ -104,8 +104,8 @@ TEST(SetAside, ANameTakenWhileMovingIsNotReplaced)
         std::function<bool()> stillThere; // what appeared is as it was
     };
     const Case cases[] = {
-        { "a file", [](const std::filesystem::path& at) { writeFile(at, "another's"); },
-            [&] { return readFile(stamp) == "another's"; } },
+        { "a file", [](const std::filesystem::path& at) { writeText(at, "another's"); },
+            [&] { return readText(stamp) == "another's"; } },
         { "a link to nowhere",
             [](const std::filesystem::path& at) { std::filesystem::create_symlink(folder() / "nowhere", at); },
             [&] {
@@ -116,7 +116,7 @@ TEST(SetAside, ANameTakenWhileMovingIsNotReplaced)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder());
-        writeFile(file, "damaged");
+        writeText(file, "damaged");
         bool taken = false;
         SetAside::setBeforeMoveForTesting([&](const std::filesystem::path&, const std::filesystem::path& aside) {
             if (!taken) {
@@ -132,7 +132,7 @@ TEST(SetAside, ANameTakenWhileMovingIsNotReplaced)
         EXPECT_TRUE(taken) << "the name was taken before the rename";
         EXPECT_TRUE(c.stillThere()) << "what appeared at " << stamp.filename() << " was replaced";
         EXPECT_EQ(moved->file, stamp.string() + "-2");
-        EXPECT_EQ(readFile(moved->file), "damaged");
+        EXPECT_EQ(readText(moved->file), "damaged");
         EXPECT_FALSE(std::filesystem::exists(folder() / "nowhere")) << "nothing was written through the link";
     }
 }
@@ -170,7 +170,7 @@ TEST(SetAside, OnlyTheNewestFewOfAKindStay)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         base::Clock::set(base::Date(base::testing::kTestEpoch + step.clock));
-        writeFile(file, "x");
+        writeText(file, "x");
         std::filesystem::resize_file(file, step.bytes);
         base::Status error;
         auto moved = SetAside::move(file, SetAside::kDamaged, error);
@@ -194,14 +194,14 @@ TEST(SetAside, NothingButItsOwnKindIsRemoved)
         "standard.json.corrupt-20260101-000000.bak", // more after it
     };
     for (const auto& name : others)
-        writeFile(folder() / name, "keep");
+        writeText(folder() / name, "keep");
     std::filesystem::create_directory(folder() / "standard.json.corrupt-20260101-000001");
     std::filesystem::create_symlink(
         folder() / "other.json.corrupt-20260101-000000", folder() / "standard.json.corrupt-20260101-000002");
     for (int i = 0; i < 2 * int(SetAside::kKeptFiles); ++i)
         (void)setAside(file, "damaged");
     for (const auto& name : others)
-        EXPECT_EQ(readFile(folder() / name), "keep") << name;
+        EXPECT_EQ(readText(folder() / name), "keep") << name;
     EXPECT_TRUE(std::filesystem::is_directory(folder() / "standard.json.corrupt-20260101-000001"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder() / "standard.json.corrupt-20260101-000002"));
     std::size_t ours = 0;

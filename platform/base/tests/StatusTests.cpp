@@ -26,6 +26,8 @@ const char* name(Kind kind)
         return "Refused";
     case Kind::Unavailable:
         return "Unavailable";
+    case Kind::ReadOnly:
+        return "ReadOnly";
     }
     return "?";
 }
@@ -34,7 +36,8 @@ const char* name(Kind kind)
 // below became a failure of no kind above.
 TEST(Status, APrefixKeepsTheKindAndOkStaysOk)
 {
-    for (Kind kind : { Kind::Other, Kind::DiskFull, Kind::NotFound, Kind::Damaged, Kind::Refused, Kind::Unavailable }) {
+    for (Kind kind : { Kind::Other, Kind::DiskFull, Kind::NotFound, Kind::Damaged, Kind::Refused, Kind::Unavailable,
+             Kind::ReadOnly }) {
         auto inner = base::Status::error("no room", kind);
         auto outer = inner.withPrefix("cannot save: ").withPrefix("The expense could not be saved: ");
         EXPECT_FALSE(outer.isOk());

@@ -159,6 +159,14 @@ TEST(Value, PartialDictionaryKeepsWhatCanBeRead)
         { R"({"$$bad": {"$data": "*"}, "c": 3})", { "c" }, { "$bad" }, R"(it holds a malformed "$data" value)" },
         { "{\"deep\": " + nestedArrays(7000) + ", \"c\": 3, \"also\": " + nestedObjects(300) + ", \"d\": [4]}",
             { "c", "d" }, { "deep", "also" }, "it is nested deeper than 256 levels" },
+        // Used to go wrong: valid JSON with a number too large for a double (1e400) stopped the
+        // reading there, and every member after it was lost. Only the member holding it is.
+        { R"({"a": 1, "big": 1e400, "c": 3})", { "a", "c" }, { "big" }, "it holds a number out of range" },
+        { R"({"big": -2.5E+999, "n": null, "s": "1e400", "in": [null, {"x": 1e999}], "m": 1e-400, "c": 3})",
+            { "c", "m", "n", "s" }, { "big", "in" }, "it holds a number out of range" },
+        { "{\"wide\": 1" + std::string(400, '0') + ", \"c\": 3}", { "c" }, { "wide" },
+            "it holds a number out of range" },
+        { R"({"a": 1e400, "b": tru)", {}, { "a" }, "it holds a number out of range" },
         // After a syntax error, the members read before it stay.
         { R"({"a": 1, "b": [2, 3], "c": tru)", { "a", "b" }, {}, "it is not valid JSON" },
         { R"({"a": 1, "b": [2, 3)", { "a" }, {}, "it is not valid JSON" },

@@ -467,8 +467,10 @@ base::Status::Kind Connection::kindOf(int resultCode, int systemError)
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return base::Status::Kind::Damaged;
-    case SQLITE_PERM:
+    // The file was opened for reading only (this process may not write it).
     case SQLITE_READONLY:
+        return base::Status::Kind::ReadOnly;
+    case SQLITE_PERM:
     case SQLITE_AUTH:
         return base::Status::Kind::Refused;
     // Another connection holds the lock past the busy timeout: a later try may find it free.

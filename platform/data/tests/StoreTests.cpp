@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sys/stat.h>
 #include <thread>
@@ -228,7 +229,9 @@ TEST_F(Store, SnapshotHoldsExactlyTheCommittedRows)
 TEST_F(Store, SnapshotWhileAnotherThreadWrites)
 {
     // The writer saves batches of 10 rows of amount 1, each with its batch number, and keeps the
-    // next batch unsaved for a while. Every copy must hold whole saved batches only.
+    // next batch unsaved for a while. Every copy must hold whole saved batches only. Each copy is
+    // made while the writer is saving: its count of batches moves right before the copy, however
+    // long a loaded machine leaves its thread without a turn.
     auto account = addAccount("Home");
     ASSERT_TRUE(context->save().isOk());
     std::atomic<bool> stop = false;
@@ -244,7 +247,28 @@ TEST_F(Store, SnapshotWhileAnotherThreadWrites)
             ++savedBatches;
         }
     });
+    // Stops the writer however the test ends.
+    struct StopWriter {
+        std::atomic<bool>& stop;
+        std::thread& writer;
+        ~StopWriter()
+        {
+            stop = true;
+            writer.join();
+        }
+    } stopWriter { stop, writer };
+    // True once the writer has saved a batch after the `seen` ones; false after 20 s without one.
+    auto savesAgain = [&](int seen) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (savedBatches == seen) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    };
     for (int i = 0; i < 15; ++i) {
+        ASSERT_TRUE(savesAgain(savedBatches)) << "the writer stopped saving before copy " << i;
         int before = savedBatches;
         auto copy = base::testing::testHome() / ("copy" + std::to_string(i) + ".sqlite");
         auto status = store->copySnapshot(copy, data::Overwrite::No);
@@ -256,11 +280,7 @@ TEST_F(Store, SnapshotWhileAnotherThreadWrites)
         EXPECT_GE(rows / 10, before);
         EXPECT_LE(rows / 10, after + 1); // a save may land between the copy and the counter
         EXPECT_EQ(plainQuery(copy, "SELECT count(DISTINCT category) * 10 = count(*) FROM Expense"), "1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    stop = true;
-    writer.join();
-    EXPECT_GT(savedBatches.load(), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/data/Context.h"
+#include "platform/data/tests/CheckedInsert.h"
 
 namespace data::testing {
 
@@ -65,9 +66,13 @@ protected:
 
     std::filesystem::path path() const { return base::testing::testHome() / "Test.sqlite"; }
 
+    // The new object, unsaved; nullptr, and the test failed with the reason, when the store
+    // cannot be written.
     ObjectPtr addAccount(const std::string& name)
     {
-        auto account = context->insertNewObject("Account");
+        auto account = insertChecked(*context, "Account");
+        if (!account)
+            return nullptr;
         account->setValue("name", name);
         account->setValue("accountId", name + "-ID");
         return account;
@@ -75,7 +80,9 @@ protected:
 
     ObjectPtr addExpense(const ObjectPtr& account, const char* amount, const std::string& category, base::Date date)
     {
-        auto expense = context->insertNewObject("Expense");
+        auto expense = insertChecked(*context, "Expense");
+        if (!expense)
+            return nullptr;
         expense->setValue("amount", dec(amount));
         expense->setValue("category", category);
         expense->setValue("date", date);

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@ using data::FetchRequest;
 using data::testing::day;
 using data::testing::StoreTest;
 using SteadyClock = std::chrono::steady_clock;
+
+// How long a test waits for another thread to get on (a commit, a start): generous, as a loaded
+// machine may leave a thread without a turn for a long while.
+constexpr auto kProgressBound = std::chrono::seconds(20);
 
 // Another program on the store's file: a connection of its own, on a thread of its own.
 class OtherProgram {
@@ -29,7 +34,7 @@ public:
     }
 
     // Commits one expense at a time, without a pause, as a script with autocommit inserts does,
-    // until stop().
+    // until stop(). Returns once the first commits are in.
     void commitWithoutPause()
     {
         thread_ = std::thread([this] {
@@ -40,9 +45,21 @@ public:
                     ++commits_;
             }
         });
-        // Running before the test writes: the first commits are in.
-        while (commits_ < 5)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int commit = 0; commit < 5; ++commit)
+            ASSERT_TRUE(commitsAgain()) << "the other program made " << commits_ << " commits and no more";
+    }
+    // Waits for one more commit than the other program has made so far: true once it is in, false
+    // when none came within kProgressBound (the program stopped, or its commits fail).
+    [[nodiscard]] bool commitsAgain() const
+    {
+        const int seen = commits_;
+        const auto deadline = SteadyClock::now() + kProgressBound;
+        while (commits_ == seen) {
+            if (SteadyClock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return true;
     }
     // Holds the write lock in a transaction of its own until stop(), as a program stuck in one does.
     void holdTheWriteLock() { ASSERT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); }
@@ -55,7 +72,6 @@ public:
         if (!sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    int commits() const { return commits_; }
 
 private:
     sqlite3* db_ = nullptr;
@@ -84,7 +100,9 @@ using WriteLock = StoreTest;
 // failed after 5 s with "database is locked": SQLite's busy handler slept in growing steps and
 // lost the lock to the next commit every time it woke. A write tries again every moment and takes
 // the lock in a gap between two commits, well within the bound, whether the window's thread writes
-// at once or a worker waits for the lock (performWriting).
+// at once or a worker waits for the lock (performWriting). Each write is made while the other
+// program is known to be committing: its count moves right before the write and again right after
+// it, however long a loaded machine leaves its thread without a turn.
 TEST_F(WriteLock, AWriteIsNeverRefusedWhileAnotherProgramCommitsWithoutPause)
 {
     const auto bound = std::chrono::milliseconds(2000);
@@ -92,13 +110,15 @@ TEST_F(WriteLock, AWriteIsNeverRefusedWhileAnotherProgramCommitsWithoutPause)
     auto home = addAccount("Home");
     ASSERT_TRUE(context->save().isOk());
     OtherProgram other(path());
-    other.commitWithoutPause();
+    ASSERT_NO_FATAL_FAILURE(other.commitWithoutPause());
 
     constexpr int kWrites = 12;
     int saved = 0;
     auto slowest = SteadyClock::duration::zero();
     for (int i = 0; i < kWrites; ++i) {
         const bool onWorker = i % 2 == 1;
+        const std::string which = "write " + std::to_string(i) + (onWorker ? " (on a worker)" : "");
+        ASSERT_TRUE(other.commitsAgain()) << "the other program stopped committing before " << which;
         const auto started = SteadyClock::now();
         base::Status status;
         auto write = [&] {
@@ -115,14 +135,14 @@ TEST_F(WriteLock, AWriteIsNeverRefusedWhileAnotherProgramCommitsWithoutPause)
             write();
         }
         slowest = std::max(slowest, SteadyClock::now() - started);
-        EXPECT_TRUE(status.isOk()) << "write " << i << (onWorker ? " (on a worker)" : "") << ": " << status.message();
+        EXPECT_TRUE(status.isOk()) << which << ": " << status.message();
         if (status.isOk())
             ++saved;
         else
             context->rollback();
+        ASSERT_TRUE(other.commitsAgain()) << "the other program stopped committing after " << which;
     }
     other.stop();
-    EXPECT_GT(other.commits(), kWrites) << "the other program kept committing";
     EXPECT_EQ(saved, kWrites);
     EXPECT_LT(slowest, bound) << "the slowest write took "
                               << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count() << " ms";
@@ -199,13 +219,21 @@ TEST_F(WriteLock, AWorkerTakesTheLockAsSoonAsTheOtherProgramLetsGo)
     stuck.holdTheWriteLock();
     base::Status lockTaken, saved;
     SteadyClock::time_point savedAt;
+    std::atomic<bool> started { false };
     std::thread worker([&] {
+        started = true;
         lockTaken = context->performWriting([&] {
             addExpense(home, "4", "Waited", day(1));
             saved = context->save();
         });
         savedAt = SteadyClock::now();
     });
+    // The worker has a moment to begin its wait once its thread runs, which a loaded machine may
+    // put off.
+    const auto deadline = SteadyClock::now() + kProgressBound;
+    while (!started && SteadyClock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(started) << "the worker's thread never ran";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto released = SteadyClock::now();
     stuck.stop();

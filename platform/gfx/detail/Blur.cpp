@@ -39,7 +39,7 @@ namespace {
             std::memcpy(before.data() + static_cast<std::size_t>(y) * rowBytes,
                 pixels + static_cast<std::ptrdiff_t>(y) * stride, rowBytes);
         auto rowBefore = [&](int y) { return before.data() + static_cast<std::size_t>(y) * rowBytes; };
-        std::fill(sums.begin(), sums.end(), 0);
+        std::fill_n(sums.begin(), width, 0);
         for (int y = 0; y < std::min(radius, height); ++y) {
             const std::uint8_t* row = rowBefore(y);
             for (int x = 0; x < width; ++x)
@@ -71,9 +71,14 @@ void boxBlur(std::uint8_t* pixels, int width, int height, int stride, int radius
 {
     if (radius <= 0 || width <= 0 || height <= 0)
         return;
-    std::vector<std::uint8_t> scratch(std::max(width, height));
-    std::vector<std::uint8_t> before(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    std::vector<int> sums(static_cast<std::size_t>(width));
+    // Kept on this thread from one blur to the next, grown as needed: memory as large as the mask,
+    // taken and handed back on every blur, is faulted in again on every blur.
+    thread_local std::vector<std::uint8_t> scratch;
+    thread_local std::vector<std::uint8_t> before;
+    thread_local std::vector<int> sums;
+    scratch.resize(std::max(scratch.size(), std::size_t(std::max(width, height))));
+    before.resize(std::max(before.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height)));
+    sums.resize(std::max(sums.size(), static_cast<std::size_t>(width)));
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < height; ++y)
             boxPass(pixels + y * stride, width, 1, radius, scratch);

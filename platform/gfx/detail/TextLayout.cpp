@@ -309,6 +309,7 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, Size maxSi
         metrics_.isTruncated = needsCut;
     }
     metrics_.lineCount = std::max(0, text.empty() ? 0 : shown);
+    metrics_.missingGlyphs = pango_layout_get_unknown_glyphs_count(layout_);
 
     // 3. Measure the lines shown.
     PangoLayoutIter* iter = pango_layout_get_iter(layout_);

@@ -259,7 +259,9 @@ TEST(DrawingCache, TextIsLaidOutOnceUntilItsTextFontOrWidthChanges)
         auto measured = gfx::measureText(text, caseStyle, box);
         EXPECT_EQ(gfx::detail::reusedLayoutCount(), reusedBefore) << text;
         gfx::TextMetrics fresh;
-        std::thread([&] { fresh = gfx::measureText(text, caseStyle, box); }).join();
+        std::thread([&fresh, &text = text, &caseStyle = caseStyle, &box = box] {
+            fresh = gfx::measureText(text, caseStyle, box);
+        }).join();
         EXPECT_EQ(measured, fresh) << text;
     }
     EXPECT_NE(gfx::measureText("Groceries and more", oneLine, { 60, 1e6 }).lineCount, metrics.lineCount);

@@ -62,6 +62,25 @@ TEST(Text, MeasuresByFontSizeAndWeight)
     EXPECT_EQ(gfx::measureText("", style(), kUnbounded).size.width, 0);
 }
 
+// Used to go wrong: the Chinese Yuan's symbol "CN㍐" showed "CN" and a box, as no font of the stack had
+// the square yuan. Text a font lacks is drawn from the fonts the font stack falls back to, and the
+// layout counts what no font has.
+TEST(Text, CharactersTheFontLacksComeFromTheFontsItFallsBackTo)
+{
+    struct Case {
+        const char* text;
+        int missing;
+    };
+    const Case cases[] = {
+        { "Balance 1,234.50", 0 }, { "CN\u3350", 0 }, // the square yuan, which Lato lacks
+        { "\ufdfc", 0 }, // the rial sign
+        { "\u20b9 \u20ae \u20b5", 0 }, // rupee, tugrik, cedi
+        { "a\U000F0001b\U000F0002", 2 }, // private use: no font has these
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gfx::measureText(c.text, style(), kUnbounded).missingGlyphs, c.missing) << c.text;
+}
+
 TEST(Text, WrapsWithinWidthAndLimitsLines)
 {
     double oneLine = gfx::measureText(kSentence, style(), kUnbounded).size.height;

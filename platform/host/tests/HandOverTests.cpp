@@ -251,7 +251,7 @@ namespace {
         SingleInstance::Role role;
         ASSERT_TRUE(SingleInstance::start(location, {}, {}, instance, role));
         EXPECT_EQ(role, SingleInstance::Role::Primary);
-        EXPECT_TRUE(instance);
+        ASSERT_TRUE(instance);
         EXPECT_TRUE(instance->isListening());
     }
 

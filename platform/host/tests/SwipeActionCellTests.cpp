@@ -137,7 +137,7 @@ TEST(SwipeActionCell, TapElsewhereClosesTheRowWithoutCallingAButton)
     f.driver.pumpUntilIdle();
     EXPECT_FALSE(f.cell(1)->openSide());
     EXPECT_DOUBLE_EQ(f.cell(1)->contentOffsetX(), 0);
-    EXPECT_EQ(f.table->indexPathForSelectedRow(), IndexPath(0, 6));
+    EXPECT_EQ(f.table->indexPathForSelectedRow(), (IndexPath { 0, 6 }));
     EXPECT_EQ(joined(f.rows->log), "");
 
     // A reused row comes back shut and without the old row's buttons.

@@ -17,7 +17,7 @@ namespace {
 using ui::IndexPath;
 
 // A list of named rows in sections, which records what the table tells it.
-class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+class SectionRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     std::vector<std::vector<std::string>> sections;
     std::vector<std::string> headers;
@@ -26,9 +26,9 @@ public:
     bool movable = false;
     double (*height)(const IndexPath&) = nullptr;
 
-    static std::shared_ptr<Rows> numbered(int count)
+    static std::shared_ptr<SectionRows> numbered(int count)
     {
-        auto rows = std::make_shared<Rows>();
+        auto rows = std::make_shared<SectionRows>();
         rows->sections.emplace_back();
         for (int i = 0; i < count; ++i)
             rows->sections[0].push_back("Row " + std::to_string(i));
@@ -105,9 +105,9 @@ using hosttest::describe;
 struct Screen {
     host::Driver driver;
     std::shared_ptr<ui::TableView> table;
-    std::shared_ptr<Rows> rows;
+    std::shared_ptr<SectionRows> rows;
 
-    Screen(std::shared_ptr<Rows> source, ui::TableViewStyle style = ui::TableViewStyle::Plain)
+    Screen(std::shared_ptr<SectionRows> source, ui::TableViewStyle style = ui::TableViewStyle::Plain)
         : table(std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 667), style))
         , rows(std::move(source))
     {
@@ -119,7 +119,7 @@ struct Screen {
 
 TEST(TableView, ThousandRowsScrollSelectTheTappedRowAndReuseCells)
 {
-    Screen screen(Rows::numbered(1000));
+    Screen screen(SectionRows::numbered(1000));
     auto& table = *screen.table;
     EXPECT_EQ(describe(ui::Rect({ 0, 0 }, table.contentSize())), "0,0 375x44000");
     // 667 points show rows 0 to 15.
@@ -165,7 +165,7 @@ TEST(TableView, ThousandRowsScrollSelectTheTappedRowAndReuseCells)
 
 TEST(TableView, GeometryFollowsHeightsHeadersAndStyle)
 {
-    auto rows = std::make_shared<Rows>();
+    auto rows = std::make_shared<SectionRows>();
     rows->sections = { { "a", "b", "c" }, { "d", "e" } };
     rows->headers = { "First", "Second" };
     rows->height = [](const IndexPath& indexPath) { return indexPath.row == 1 ? 80.0 : 50.0; };
@@ -207,7 +207,7 @@ TEST(TableView, GeometryFollowsHeightsHeadersAndStyle)
 
 TEST(TableView, ScrollToRowPutsItWhereAsked)
 {
-    Screen screen(Rows::numbered(100));
+    Screen screen(SectionRows::numbered(100));
     auto& table = *screen.table;
     table.scrollToRowAtIndexPath({ 0, 50 }, ui::TableViewScrollPosition::Top, false);
     EXPECT_EQ(table.contentOffset().y, 2200);
@@ -224,11 +224,11 @@ TEST(TableView, ScrollToRowPutsItWhereAsked)
 
 // A list under a navigation bar and over a tab bar: a row scrolled to the top, middle or bottom,
 // or into view, lands in the part between the bars, and a page of Page Down or Page Up is that part
-// less a line, so that the line at its edge before the key is the first one after it. Rows and
+// less a line, so that the line at its edge before the key is the first one after it. SectionRows and
 // pages went by the whole list and ended under a bar.
 TEST(TableView, RowsAndPagesLandClearOfTheBarsOverTheList)
 {
-    Screen screen(Rows::numbered(100));
+    Screen screen(SectionRows::numbered(100));
     auto& table = *screen.table;
     // 64 points of navigation bar over the top, 49 of tab bar over the bottom.
     table.setBarInsets({ 64, 0, 49, 0 });
@@ -282,10 +282,10 @@ TEST(TableView, RowsAndPagesLandClearOfTheBarsOverTheList)
 // took the keys and moved nothing.
 TEST(TableView, AListAsTallAsItsRowsLeavesThePageKeysToTheListAroundIt)
 {
-    Screen screen(Rows::numbered(100));
+    Screen screen(SectionRows::numbered(100));
     auto& outer = *screen.table;
     auto inner = std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 5 * 44));
-    auto innerRows = Rows::numbered(5);
+    auto innerRows = SectionRows::numbered(5);
     inner->setDataSource(innerRows);
     inner->setDelegate(innerRows);
     outer.setTableHeaderView(inner);
@@ -304,8 +304,8 @@ TEST(TableView, AListAsTallAsItsRowsLeavesThePageKeysToTheListAroundIt)
 
 TEST(TableView, SwipeToDeleteReportsTheRowTheCellShowsAfterAReload)
 {
-    Screen screen(Rows::numbered(20));
-    // Rows come and go above while the cells stay: the cell of "Row 5" is now row 3.
+    Screen screen(SectionRows::numbered(20));
+    // SectionRows come and go above while the cells stay: the cell of "Row 5" is now row 3.
     screen.rows->sections[0].erase(screen.rows->sections[0].begin(), screen.rows->sections[0].begin() + 2);
     screen.table->reloadData();
     screen.driver.pumpUntilIdle();
@@ -354,7 +354,7 @@ TEST(TableView, DraggingARowByItsGripCallsMoveWithTheRightIndexes)
         { 2, 0.3, "", "Row 0, Row 1, Row 2, Row 3, Row 4, Row 5" },
     };
     for (const auto& c : cases) {
-        auto rows = Rows::numbered(6);
+        auto rows = SectionRows::numbered(6);
         rows->movable = true;
         Screen screen(rows);
         screen.table->setEditing(true);
@@ -375,7 +375,7 @@ TEST(TableView, DraggingARowByItsGripCallsMoveWithTheRightIndexes)
 
 TEST(TableView, SectionIndexScrollsToTheSectionOfTheTouchedTitle)
 {
-    auto rows = std::make_shared<Rows>();
+    auto rows = std::make_shared<SectionRows>();
     for (char letter : std::string("ABCDEFGH")) {
         rows->headers.push_back(std::string(1, letter));
         rows->indexTitles.push_back(std::string(1, letter));

@@ -445,7 +445,7 @@ TEST(HostWindowFit, ATabletLargerThanTheDisplayIsScaledDownAndStaysUsable)
     SDL_Rect usable {};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
     auto device = ui::Screen::main().bounds().size;
-    ASSERT_EQ(device, ui::Size(768, 1024));
+    ASSERT_EQ(device, (ui::Size { 768, 1024 }));
     EXPECT_EQ(window->pointSize(), device) << "the app still sees the tablet's points";
     EXPECT_LE(window->windowSize().height, usable.h);
     EXPECT_LE(window->windowSize().width, usable.w);

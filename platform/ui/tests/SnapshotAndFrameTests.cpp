@@ -53,7 +53,7 @@ TEST(Snapshot, PicturesAViewWithItsSubviewsAtItsOwnSize)
         const auto& bitmap = *image->bitmap();
         EXPECT_EQ(bitmap.pixelWidth(), c.width) << c.scale;
         EXPECT_EQ(bitmap.pixelHeight(), c.height) << c.scale;
-        EXPECT_EQ(image->size(), Size(100, 40)) << c.scale;
+        EXPECT_EQ(image->size(), (Size { 100, 40 })) << c.scale;
         EXPECT_EQ(rgb(bitmap.colorAt({ 5, 5 })), "255,0,0,255") << c.scale;
         EXPECT_EQ(rgb(bitmap.colorAt({ 90, 20 })), "0,0,255,255") << c.scale;
         EXPECT_EQ(rgb(bitmap.colorAt({ 90, 35 })), "255,0,0,255") << c.scale;
@@ -62,7 +62,7 @@ TEST(Snapshot, PicturesAViewWithItsSubviewsAtItsOwnSize)
     EXPECT_EQ(snapshot->frame(), row->frame());
     EXPECT_EQ(snapshot->superview(), nullptr);
     ASSERT_TRUE(snapshot->image());
-    EXPECT_EQ(snapshot->image()->size(), Size(100, 40));
+    EXPECT_EQ(snapshot->image()->size(), (Size { 100, 40 }));
     EXPECT_FALSE(Renderer::imageOfView(*std::make_shared<View>(Rect(0, 0, 0, 10))));
 }
 

@@ -540,7 +540,7 @@ TEST(TableViewSelfSizing, InterfaceFileCellStretchesBetweenPhoneAndTabletWidths)
             rows->owners.at(shown.get())->card_->setBackgroundColor(Color::white());
         }
         writeScreenSnapshot(
-            "toolkit_interface_cell_" + std::to_string(int(c.width)) + ".png", Size(c.width, rowRect.maxY() + 20));
+            "toolkit_interface_cell_" + std::to_string(int(c.width)) + ".png", Size { c.width, rowRect.maxY() + 20 });
         // A one-word comment keeps the file's height less what its comment box does not need.
         EXPECT_LT(table->rectForRowAtIndexPath({ 0, 0 }).height(), rowRect.height()) << c.width;
         window->setHidden(true);

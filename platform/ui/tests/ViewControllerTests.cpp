@@ -184,8 +184,8 @@ namespace {
         pump();
         EXPECT_EQ(bar.backButton(), nullptr);
         EXPECT_EQ(customBack->superview(), &bar);
-        EXPECT_EQ(customBack->frame().size, Size(60, 30));
-        EXPECT_EQ(left->frame().size, Size(80, 40));
+        EXPECT_EQ(customBack->frame().size, (Size { 60, 30 }));
+        EXPECT_EQ(left->frame().size, (Size { 80, 40 }));
         EXPECT_GE(left->frame().x(), customBack->frame().maxX()) << "left items follow the back item";
         tapView(*left);
         EXPECT_EQ(menuTaps, 1);
@@ -230,7 +230,7 @@ namespace {
         home->presentViewController(modal, false);
         pump();
         auto& bar = modal->navigationBar();
-        EXPECT_EQ(back->frame().size, Size(80, NavigationBar::kContentHeight)) << "the button keeps its width";
+        EXPECT_EQ(back->frame().size, (Size { 80, NavigationBar::kContentHeight })) << "the button keeps its width";
         EXPECT_GE(back->frame().minY(), bar.bounds().height() - NavigationBar::kContentHeight);
         EXPECT_LE(back->frame().maxY(), bar.bounds().height()) << "the button lies within the bar";
         tapView(*back);

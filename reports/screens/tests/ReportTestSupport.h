@@ -35,6 +35,8 @@ protected:
     void expenseCategory(const std::string& name, std::int64_t iconIdx = 0)
     {
         auto row = ExpenseCategoryControl().addExpenseCategoryWithName(name, "0", "0", name + "-uuid", context);
+        // A refused insert answers nothing; the save says why.
+        ASSERT_TRUE(row) << "the category " << name << " was not added: " << context->save().message();
         row->setValue("iconIdx", iconIdx);
         ASSERT_TRUE(context->save().isOk());
     }

@@ -1,8 +1,14 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/base/Bundle.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/Log.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Paths.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/ImageView.h"
@@ -33,6 +39,15 @@ std::shared_ptr<SettingsViewController> settingsMenu(const std::shared_ptr<FakeF
     auto menu = std::make_shared<SettingsViewController>();
     menu->setRootViewCtrl_(frame);
     return menu;
+}
+
+// What the log holds so far.
+std::string logText()
+{
+    std::ifstream file(base::Paths::logs() / std::string(base::Log::fileName()));
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 // The texts of the visible alert windows, joined.
@@ -101,6 +116,43 @@ TEST_F(SettingsTest, SelectCurrencyRowShowsTheDefaultAccountsCode)
     show(settingsMenu(frame));
     ASSERT_TRUE(driver.tap("Account Settings").isOk());
     EXPECT_TRUE(driver.find("EUR")) << driver.dumpTree();
+}
+
+// Used to go wrong: after Select Currency took British Pound Sterling the row kept saying "USD"
+// for the rest of the run, and nothing logged the choice. The row follows the default account's
+// currency wherever it changes: the list pushed from the row, or a save made elsewhere while the
+// menu shows.
+TEST_F(SettingsTest, SelectCurrencyRowFollowsTheDefaultAccountsCurrency)
+{
+    base::Log::setTracing(true);
+    auto detailOfCurrencyRow = [this] {
+        auto* cell = dynamic_cast<ui::TableViewCell*>(driver.findId("Row Select Currency").get());
+        return cell ? cell->detailTextLabel().text() : std::string("(no row)");
+    };
+    show(settingsMenu(frame));
+    ASSERT_TRUE(driver.tapId("Row Account Settings").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(detailOfCurrencyRow(), "USD");
+
+    ASSERT_TRUE(driver.tapId("Row Select Currency").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    auto* list = dynamic_cast<CurrencyListTableViewCtrl*>(nav->topViewController());
+    ASSERT_TRUE(list);
+    list->searchBarTextDidChange(*list->searchBar(), "British");
+    ASSERT_EQ(list->currentList().front().CurrencyCode, "GBP");
+    list->didSelectRowAtIndexPath(*list->tableView(), { 0, 0 });
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_EQ(topTitle(), "Account Settings");
+    EXPECT_EQ(home->text("currencyCode"), "GBP");
+    EXPECT_EQ(detailOfCurrencyRow(), "GBP");
+    EXPECT_NE(logText().find("Currency chosen for the account \"Home\": GBP"), std::string::npos) << logText();
+
+    // Changed elsewhere (the account's own currency list) while the menu shows.
+    home->setValue("currencyCode", "JPY");
+    ASSERT_TRUE(context->save().isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(detailOfCurrencyRow(), "JPY");
+    base::Log::setTracing(false);
 }
 
 // A currency the store failed to save was only logged: the list closed as if it had been taken.

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Text.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
 
 #include "SettingsFixture.h"
+#include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "interface/ThemeConstants.h"
@@ -18,6 +22,7 @@
 #include "settings/screens/ThemesViewController.h"
 #include "settings/screens/UtilsViewCtrl.h"
 #include "settings/screens/VlxPasscodeViewCtrl.h"
+#include "store/VXCurrencyList.h"
 
 namespace {
 
@@ -142,6 +147,46 @@ TEST_F(SettingsSnapshotTest, LockScreenTellingThePasscodeFilesProblem)
     std::filesystem::remove(PasscodeStore::file());
     std::filesystem::rename(kept, PasscodeStore::file());
     PasscodeStore::useFastHashingForTesting(false);
+}
+
+// Used to go wrong: the Chinese Yuan's symbol "CN㍐" was drawn as "CN" and a box, as no font of the
+// stack had the square yuan. Every currency's symbol is drawn, in the list's own font, from fonts
+// that have its glyphs; the pictures show the Yuan's row on the phone and the tablet, light and dark.
+TEST_F(SettingsSnapshotTest, EveryCurrencySymbolIsDrawnFromAFontThatHasItsGlyphs)
+{
+    for (const char* device : { "iPhone 6", "iPad" }) {
+        for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+            const std::string name = std::string(device) + ", " + theme;
+            host::Driver shape(device);
+            AppCentral::instance().setAppScreenWidth(float(ui::Screen::main().bounds().size.width));
+            AppThemeConfig::instance().setTheme(theme);
+            CustomThemes::setCustomThemes();
+            auto currencies = make<CurrencyListTableViewCtrl>();
+            currencies->setAccount_(home);
+            show(currencies);
+            currencies->searchBarTextDidChange(*currencies->searchBar(), "Yuan");
+            ASSERT_TRUE(driver.pumpUntilIdle());
+            auto cell = currencies->tableView()->cellForRowAtIndexPath({ 0, 0 });
+            ASSERT_TRUE(cell) << name;
+            auto* symbol = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(2));
+            ASSERT_TRUE(symbol) << name;
+            EXPECT_EQ(symbol->text(), "CN\u3350") << name;
+            gfx::TextStyle style;
+            style.font = symbol->font().description();
+            EXPECT_EQ(gfx::measureText(symbol->text(), style, { 1e6, 1e6 }).missingGlyphs, 0) << name;
+            const std::string file = std::string("settings-currency-yuan-")
+                + (device == std::string("iPad") ? "tablet" : "phone") + "-"
+                + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light") + ".png";
+            ASSERT_TRUE(driver.snapshot(file).isOk()) << name;
+
+            std::string lacking;
+            for (const auto& currency : VXCurrencyList::sharedManager().currencyArr_()) {
+                if (gfx::measureText(currency.CurrencySymbol, style, { 1e6, 1e6 }).missingGlyphs > 0)
+                    lacking += currency.CurrencyCode + " " + currency.CurrencySymbol + "; ";
+            }
+            EXPECT_EQ(lacking, "") << name;
+        }
+    }
 }
 
 TEST_F(SettingsSnapshotTest, ThemePopupOnTablet)

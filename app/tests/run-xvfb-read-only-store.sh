@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# A store that may only be read, in a real window on a private X server, met as a user meets it:
+# the data file belongs to another user (root, when the test runs as root, and the app runs as
+# "nobody"; otherwise the file's write bits are taken away).
+# 1. A first start books 11 and closes.
+# 2. The data file may only be read, its folder still written: the start says once that the data
+#    cannot be saved, naming the file and that it is read-only (the start used to say nothing),
+#    and a save says so in words of its own (it used to say "Please try again").
+# 3. The folder may only be read too, so the store cannot be opened at all: the start says the data
+#    file or its folder is read-only, and leaves the file as it is.
+# 4. All writable again: no word at the start, 33 is booked; the store holds 11 and 33 and nothing
+#    was lost.
+#
+# usage: run-xvfb-read-only-store.sh <path to tallibo>
+set -euo pipefail
+
+binary=$1
+
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
+xvfb_label="xvfb read-only store"
+xvfb_run_privately 1 "$0" "$@"
+
+app_begin
+app_log_lines=80
+documents="$work/home/Documents"
+
+# Root ignores file modes: as root the app runs as "nobody", who owns the home, and the files are
+# taken from it; another user runs the app as themselves and takes the write bits away.
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$work"
+    mkdir -p "$work/home"
+    chown nobody "$work/home"
+    runner="$work/as-nobody"
+    printf '#!/bin/sh\nexec setpriv --reuid=%s --regid=%s --clear-groups "%s" "$@"\n' \
+        "$(id -u nobody)" "$(id -g nobody)" "$binary" >"$runner"
+    chmod 755 "$runner"
+    binary=$runner
+    user=nobody
+else
+    user=$(id -un)
+fi
+
+# Takes writing away from the data file ($1 = file) or from it and its folder ($1 = folder), or
+# gives it back ($1 = back).
+take_writing() {
+    local files=() file
+    for file in "$store" "$store"-*; do
+        [ -e "$file" ] && files+=("$file")
+    done
+    if [ "$(id -u)" -eq 0 ]; then
+        case $1 in
+        file) chown root "${files[@]}" && chmod 644 "${files[@]}" ;;
+        folder) chown root "$documents" && chmod 755 "$documents" ;;
+        back) chown -R "$user" "$documents" && chmod 700 "$documents" && chmod 600 "${files[@]}" ;;
+        esac
+    else
+        case $1 in
+        file) chmod 444 "${files[@]}" ;;
+        folder) chmod 555 "$documents" ;;
+        back) chmod 700 "$documents" && chmod 600 "${files[@]}" ;;
+        esac
+    fi
+}
+
+# Books an expense of $1 by keys: Ctrl+N, the amount, Enter, Ctrl+S; waits for the line $2.
+book() {
+    message="Ctrl+N never opened a new expense" app_press_for 'Add screen shown: New Expense' ctrl+n
+    app_settled
+    local keys=()
+    for digit in $(echo "$1" | grep -o .); do
+        keys+=("$digit")
+    done
+    message="typing $1 and Enter never showed the amount" app_press_for 'Amount row shows: ' "${keys[@]}" Return
+    app_settled
+    message="Ctrl+S never led to: $2" app_press_for "$2" ctrl+s
+    app_settled
+}
+
+# The amounts of the store's expenses, in order: "11 33".
+amounts() {
+    sqlite3 "$store" "SELECT group_concat(amount, ' ') FROM (SELECT CAST(amount AS INTEGER) AS amount FROM Expense ORDER BY 1)"
+}
+
+# 1. A first start books 11.
+app_open
+app_settled_after 'Tab shown: Home'
+book 11 'Add screen saved: '
+app_stop "after booking 11"
+[ "$(amounts)" = "11" ] || fail "the first start stored [$(amounts)], not 11"
+
+# 2. The data file may only be read.
+take_writing file
+app_open
+xvfb_wait_for_line "$log" 'Message shown: Changes Cannot Be Saved: Your data cannot be saved: the data file /.*/Documents/PurseApp\.sqlite is read-only, so the changes you make will not be kept\.' 600 \
+    >/dev/null || fail "the start did not say that the data file is read-only, naming it"
+[ "$(app_count 'Message shown: Changes Cannot Be Saved')" -eq 1 ] || fail "the start said it more than once"
+app_settled_after 'Message shown: Changes Cannot Be Saved'
+app_press Return
+app_settled "Enter on the message"
+book 25 'Message shown: The transaction could not be saved because your data file is read-only'
+app_stop "with the data file read-only"
+[ "$(amounts)" = "11" ] || fail "the read-only store holds [$(amounts)], not 11"
+
+# 3. Its folder may only be read as well: the store cannot even be opened.
+take_writing folder
+app_start
+xvfb_wait_for_line "$log" 'Message shown: Error: Your data could not be opened: the data file or its folder is read-only' 600 \
+    >/dev/null || fail "the start did not say that the data file or its folder is read-only"
+# The message's OK ends the app; a close request while it shows ends it as well.
+xvfb_stop_program || true
+
+# 4. Writable again: nothing to say, 33 is booked, nothing was lost.
+take_writing back
+before=$(app_count 'Changes Cannot Be Saved')
+app_open
+app_settled_after 'Tab shown: Home'
+book 33 'Add screen saved: '
+[ "$(app_count 'Changes Cannot Be Saved')" -eq "$before" ] || fail "a writable store was said to be read-only"
+app_stop "after booking 33"
+[ "$(amounts)" = "11 33" ] || fail "the store holds [$(amounts)], not 11 and 33"
+echo "xvfb read-only store: said once at the start that the read-only data file cannot be saved, and why; a save said so in its own words; writable again, 11 and 33 are there"
