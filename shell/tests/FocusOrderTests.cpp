@@ -39,7 +39,12 @@ protected:
         driver->pumpUntilIdle();
         window().endEditing(true);
         driver->pumpUntilIdle();
-        // The period's name comes with the rows, read in the background.
+        waitForHistoryRows();
+    }
+    // The period's name comes with the rows, read in the background: however long a loaded
+    // machine takes to read them.
+    void waitForHistoryRows()
+    {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline && !hasLoaded()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -223,6 +228,8 @@ TEST_F(FocusOrderTest, EveryStopSaysANameAPersonWouldSay)
                 root().tabBarController()->setSelectedIndex(std::size_t(screen.place));
             }
             driver->advance(1);
+            if (isTablet && screen.place == History)
+                waitForHistoryRows();
             for (const std::string tapped : screen.taps) {
                 auto status = tapped.find('.') == std::string::npos ? driver->tap(tapped) : driver->tapId(tapped);
                 if (!status.isOk() && tapped.find('.') == std::string::npos && driver->findId(tapped))
