@@ -361,10 +361,6 @@ namespace {
         return Rect(minX, minY, std::max(0.0, maxX - minX), std::max(0.0, maxY - minY));
     }
 
-} // namespace
-
-namespace {
-
     // How far the ring's stroke reaches outside its rectangle (chrome::drawFocusRing).
     constexpr double kRingStroke = 2;
 
