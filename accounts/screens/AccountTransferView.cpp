@@ -12,6 +12,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -169,12 +170,15 @@ void AccountTransferView::layoutSubviews()
     cancelBtn_->setFrame({ { 0, 0 }, { 90, PopupLayout::kTitleBarHeight } });
     doneBtn_->setFrame({ { width - 90, 0 }, { 90, PopupLayout::kTitleBarHeight } });
     navLabel_->setFrame({ { 90, 0 }, { width - 180, PopupLayout::kTitleBarHeight } });
-    tableView_value_->setFrame({ { 0, PopupLayout::kTitleBarHeight + 10 },
-        { width, std::max(0.0, height - PopupLayout::kTitleBarHeight - 10) } });
+    double pad = 0;
     if (amountDecimalPad_) {
-        const double pad = std::min(kPadHeight, height - PopupLayout::kTitleBarHeight);
+        pad = std::min(kPadHeight, height - PopupLayout::kTitleBarHeight);
         amountDecimalPad_->setFrame({ { 0, height - pad }, { width, pad } });
     }
+    // The keypad takes the foot of the popup and the rows the room above it: a list covered by the
+    // keypad would lose the keys (and its ring) while the amount is typed.
+    tableView_value_->setFrame({ { 0, PopupLayout::kTitleBarHeight + 10 },
+        { width, std::max(0.0, height - PopupLayout::kTitleBarHeight - 10 - pad) } });
 }
 
 std::vector<std::string> AccountTransferView::rowTitles() const
@@ -203,6 +207,15 @@ AccountTransferView::Row AccountTransferView::rowAt(int row) const
 {
     const auto rows = visibleRows();
     return rows[std::size_t(std::clamp(row, 0, int(rows.size()) - 1))];
+}
+
+std::optional<ui::IndexPath> AccountTransferView::indexPathOf(Row row) const
+{
+    const auto rows = visibleRows();
+    const auto found = std::find(rows.begin(), rows.end(), row);
+    if (found == rows.end())
+        return std::nullopt;
+    return ui::IndexPath { 0, int(found - rows.begin()) };
 }
 
 std::string AccountTransferView::rowValue(int row) const
@@ -347,6 +360,18 @@ void AccountTransferView::didSelectRowAtIndexPath(ui::TableView& tableView, cons
     }
 }
 
+std::optional<ui::IndexPath> AccountTransferView::indexPathForRowTypedInto(ui::TableView&)
+{
+    if (!amountDecimalPad_ || !selectedRow_)
+        return std::nullopt;
+    return indexPathOf(*selectedRow_);
+}
+
+void AccountTransferView::endTypingIntoRow(ui::TableView&, const ui::IndexPath&)
+{
+    closeDecimalPad();
+}
+
 void AccountTransferView::chooseFromList(const std::string& title, const std::vector<std::string>& options,
     void (AccountTransferView::*chosen)(const std::string&))
 {
@@ -369,6 +394,7 @@ void AccountTransferView::closeDecimalPad()
         return;
     amountDecimalPad_->removeFromSuperview();
     amountDecimalPad_.reset();
+    setNeedsLayout();
     tableView_value_->reloadData();
 }
 
@@ -394,13 +420,26 @@ bool AccountTransferView::typeIntoScreen(const std::string& text)
 {
     // Digits typed on the sheet go into its amount, as on the add screen: the keypad opens.
     if (!amountDecimalPad_) {
-        const auto titles = rowTitles();
-        const auto amountRow = std::find(titles.begin(), titles.end(), "Amount");
-        if (amountRow == titles.end() || !VXCalcButtonView::isCalculatorText(text))
+        const auto amountRow = indexPathOf(Row::Amount);
+        if (!amountRow || !VXCalcButtonView::isCalculatorText(text))
             return false;
-        didSelectRowAtIndexPath(*tableView_value_, { 0, int(amountRow - titles.begin()) });
+        didSelectRowAtIndexPath(*tableView_value_, *amountRow);
     }
-    return amountDecimalPad_ && amountDecimalPad_->typeText(text);
+    if (!amountDecimalPad_ || !amountDecimalPad_->typeText(text))
+        return false;
+    // What is typed shows where it goes: the keys and their ring come to the row typed into,
+    // wherever on the sheet they were.
+    const auto typedInto = indexPathForRowTypedInto(*tableView_value_);
+    auto* host = window();
+    if (typedInto && host) {
+        auto& focus = host->keyboardFocus();
+        if (focus.focusedView() != tableView_value_.get() || tableView_value_->indexPathForKeyRow() != typedInto) {
+            tableView_value_->selectRowAtIndexPath(*typedInto, false, ui::TableViewScrollPosition::None);
+            tableView_value_->deselectRowAtIndexPath(*typedInto, false);
+            (void)focus.focus(*tableView_value_);
+        }
+    }
+    return true;
 }
 
 bool AccountTransferView::handleOwnKey(const ui::KeyEvent& event)

@@ -60,6 +60,10 @@ public:
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    // While the keypad is up, the amount row it types into; Enter and Space there, or the keys
+    // moving off it, put the keypad away (keeping the amount).
+    std::optional<ui::IndexPath> indexPathForRowTypedInto(ui::TableView& tableView) override;
+    void endTypingIntoRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     void didSelectAccount(const std::shared_ptr<AccountRecord>& account) override;
     void didAmountEntered(const base::Decimal& amount) override;
@@ -80,7 +84,7 @@ public:
 
     // The physical keyboard types into the amount as the keys come up the responder chain: digits
     // and the point open the amount keypad when it is closed and type on it (Backspace too), as
-    // in the add popup.
+    // in the add popup. The keys (and their ring) go to the row typed into.
     bool typeIntoScreen(const std::string& text) override;
     bool handleOwnKey(const ui::KeyEvent& event) override;
     // Enter puts the amount keypad away while it shows, else is Done; Escape puts the keypad away
@@ -117,6 +121,8 @@ private:
     // the transfer repeats.
     std::vector<Row> visibleRows() const;
     Row rowAt(int row) const;
+    // Where `row` is shown now, if it is.
+    std::optional<ui::IndexPath> indexPathOf(Row row) const;
     bool isCrossCurrency() const;
     void build();
     void setColors();

@@ -361,6 +361,9 @@ namespace {
         return Rect(minX, minY, std::max(0.0, maxX - minX), std::max(0.0, maxY - minY));
     }
 
+    // How far the ring's stroke reaches outside its rectangle (chrome::drawFocusRing).
+    constexpr double kRingStroke = 2;
+
 } // namespace
 
 Rect KeyboardFocus::ringRect(View& view) const
@@ -391,7 +394,12 @@ Rect KeyboardFocus::ringRect(View& view) const
             frame = cutClearOf(frame, over.convertRect(over.bounds(), nullptr));
         }
     }
-    return frame;
+    // Nor past the window's own edges: a stop at an edge (a bar's last button) is ringed inside it,
+    // the stroke included.
+    Rect inside = window_.bounds().insetBy(kRingStroke, kRingStroke);
+    if (!frame.intersects(inside))
+        return Rect(frame.origin, { 0, 0 });
+    return frame.intersection(inside);
 }
 
 void KeyboardFocus::pointerPressed(Point point)

@@ -36,6 +36,8 @@ public:
     }
     void textFieldDidBeginEditing(TextField&) override
     {
+        // The bar rings its field while it is edited (see draw).
+        bar_.setNeedsDisplay();
         if (auto delegate = bar_.delegate())
             delegate->searchBarTextDidBeginEditing(bar_);
         if (auto controller = bar_.controller_.lock())
@@ -48,6 +50,7 @@ public:
     }
     void textFieldDidEndEditing(TextField&) override
     {
+        bar_.setNeedsDisplay();
         if (auto delegate = bar_.delegate())
             delegate->searchBarTextDidEndEditing(bar_);
     }
@@ -206,6 +209,7 @@ void SearchBar::setShowsCancelButton(bool shows, bool)
     showsCancelButton_ = shows;
     cancelButton_->setHidden(!shows);
     setNeedsLayout();
+    setNeedsDisplay(); // the field drawn by the bar makes room for the button, or takes it back
 }
 
 void SearchBar::setScopeButtonTitles(std::vector<std::string> titles)

@@ -113,6 +113,11 @@ std::optional<IndexPath> TableViewDelegate::willSelectRowAtIndexPath(TableView&,
 }
 void TableViewDelegate::didSelectRowAtIndexPath(TableView&, const IndexPath&) { }
 void TableViewDelegate::didDeselectRowAtIndexPath(TableView&, const IndexPath&) { }
+std::optional<IndexPath> TableViewDelegate::indexPathForRowTypedInto(TableView&)
+{
+    return std::nullopt;
+}
+void TableViewDelegate::endTypingIntoRow(TableView&, const IndexPath&) { }
 TableViewCellEditingStyle TableViewDelegate::editingStyleForRowAtIndexPath(TableView&, const IndexPath&)
 {
     return TableViewCellEditingStyle::Delete;

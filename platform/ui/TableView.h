@@ -89,6 +89,11 @@ public:
     virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
     virtual void didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
     virtual void didDeselectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
+    // The row whose value is being typed into now (an amount on a keypad the screen shows), or
+    // nothing (the default). Enter and Space on that row end the typing (endTypingIntoRow) instead
+    // of opening the row again, and a key that moves the keys off that row ends it first.
+    virtual std::optional<IndexPath> indexPathForRowTypedInto(TableView& tableView);
+    virtual void endTypingIntoRow(TableView& tableView, const IndexPath& indexPath);
 
     virtual TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
     virtual std::string titleForDeleteConfirmationButton(TableView& tableView, const IndexPath& indexPath);
@@ -200,7 +205,8 @@ public:
     // Keyboard (TableViewKeys.cpp): a stop of the focus chain whose cells' controls are stops too;
     // Up and Down move a visible selection, Home and End to the first and last row, Page Up and
     // Page Down scroll; Space and Enter open the row the keys stand on. The ring goes around that
-    // row. The keys stand on the row last selected, also once it is deselected again or the rows
+    // row; on a row the delegate says is typed into, Space and Enter end the typing and the keys
+    // that leave it end it first. The keys stand on the row last selected, also once it is deselected again or the rows
     // are reloaded (while it is there): a screen that clears its selection after opening a row
     // leaves the keys where they were; a list whose rows say what they stand for (see
     // TableViewDataSource::identityForRowAtIndexPath) keeps the keys on the same object's row. In a

@@ -95,11 +95,18 @@ bool TableView::handleOwnKey(const KeyEvent& event)
 {
     if (event.control || event.alt)
         return false;
+    auto delegate = delegate_.lock();
+    auto typedInto = delegate ? delegate->indexPathForRowTypedInto(*this) : std::nullopt;
     if (event.isSpace() || event.key == Key::Return) {
         auto row = indexPathForKeyRow();
         if (!row)
             return false;
         auto keep = sharedView();
+        // The row being typed into is open already: the key ends the typing there.
+        if (typedInto == row) {
+            delegate->endTypingIntoRow(*this, *row);
+            return true;
+        }
         auto picks = [this] {
             auto dataSource = dataSource_.lock();
             return dataSource && dataSource->indexPathForChosenRow(*this).has_value();
@@ -125,6 +132,11 @@ bool TableView::handleOwnKey(const KeyEvent& event)
     } else if (event.key != Key::Home && at != rows.end()) {
         auto current = std::size_t(at - rows.begin());
         index = event.key == Key::Down ? std::min(current + 1, rows.size() - 1) : (current == 0 ? 0 : current - 1);
+    }
+    // The keys leave the row typed into: the typing there ends before they move on.
+    if (typedInto && *typedInto != rows[index]) {
+        auto keep = sharedView();
+        delegate->endTypingIntoRow(*this, *typedInto);
     }
     selectRowAtIndexPath(rows[index], false, TableViewScrollPosition::None);
     scrollRectToVisible(rectForRowAtIndexPath(rows[index]), false);

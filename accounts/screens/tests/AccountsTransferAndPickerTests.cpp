@@ -39,6 +39,11 @@ using storetest::dec;
 // the order Home, Bank, Cash, Card.
 class AccountsMore : public AccountsScreenTest {
 protected:
+    explicit AccountsMore(const char* device = "iPhone 6")
+        : AccountsScreenTest(device)
+    {
+    }
+
     void SetUp() override
     {
         AccountsScreenTest::SetUp();
@@ -134,6 +139,9 @@ protected:
         base::Status error;
         return context->executeFetchEx(request, error).size();
     }
+
+    // See the test of that name.
+    void checkKeysEndTheAmountTyping(const std::string& device);
 
     // Taps Done and answers the message shown (then dismissed), or "" when none.
     std::string doneMessage(const std::vector<std::string>& expected)
@@ -703,7 +711,119 @@ TEST_F(AccountsMore, TransferSnapshots)
     }
 }
 
+class AccountsMoreOnTablet : public AccountsMore {
+protected:
+    AccountsMoreOnTablet()
+        : AccountsMore("iPad")
+    {
+    }
+};
+
+// Enter on the transfer sheet's Amount row while its amount was typed opened the row again (a new
+// keypad over the typed amount), and the arrows moved the keys on to Date with the keypad still
+// up. Each key that acts on the row typed into, or takes the keys off it, ends the typing: the
+// keypad goes, the amount stays, nothing opens, and Done books what was typed. Digits typed with
+// the ring elsewhere on the sheet bring the ring to Amount. Snapshots of the sheet while typing
+// and after Enter: transfer-typing-<device>-<theme>.png and transfer-typed-<device>-<theme>.png.
+void AccountsMore::checkKeysEndTheAmountTyping(const std::string& device)
+{
+    struct KeysCase {
+        const char* name;
+        ui::Key key; // ui::Key::Character: Space, typed as text
+        const char* ringRow; // the row the keys stand on afterwards
+    };
+    const KeysCase cases[] = {
+        { "Enter", ui::Key::Return, "Amount" },
+        { "Space", ui::Key::Character, "Amount" },
+        { "Down", ui::Key::Down, "Date" },
+        { "Up", ui::Key::Up, "To" },
+        { "End", ui::Key::End, "Comments" },
+    };
+    std::size_t booked = 0;
+    auto cash = dec("20");
+    auto card = dec("0");
+    for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+        useTheme(theme);
+        showAccounts();
+        auto& focus = window->keyboardFocus();
+        const std::string suffix = device + "-" + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + suffix);
+            auto transfer = openTransfer();
+            ASSERT_NO_FATAL_FAILURE(pick(*transfer, "From", "Cash"));
+            ASSERT_NO_FATAL_FAILURE(pick(*transfer, "To", "Card"));
+            ASSERT_EQ(transfer->rowTitles(),
+                (std::vector<std::string> { "From", "To", "Amount", "Date", "Recurring", "Notification", "Comments" }));
+            // The ring to Amount by keys, Enter opens it, the keyboard types 1.5.
+            auto& table = *transfer->tableView_();
+            ASSERT_TRUE(focus.focus(table));
+            driver.pressKey(ui::Key::Home);
+            driver.pressKey(ui::Key::Down);
+            driver.pressKey(ui::Key::Down);
+            ASSERT_EQ(table.indexPathForKeyRow(), (ui::IndexPath { 0, 2 }));
+            driver.pressKey(ui::Key::Return);
+            ASSERT_TRUE(transfer->amountDecimalPad()) << "Enter did not open Amount";
+            ASSERT_TRUE(driver.typeText("1.5").isOk());
+            ASSERT_EQ(transfer->amount(), dec("1.5"));
+            if (c.key == ui::Key::Return)
+                ASSERT_TRUE(driver.snapshot("transfer-typing-" + suffix + ".png").isOk());
+            std::weak_ptr<ui::View> pad = transfer->amountDecimalPad()->sharedView();
+
+            if (c.key == ui::Key::Character)
+                ASSERT_TRUE(driver.typeText(" ").isOk());
+            else
+                driver.pressKey(c.key);
+            driver.advance(1);
+            EXPECT_FALSE(transfer->amountDecimalPad()) << "the keypad stayed up, or the row opened again";
+            EXPECT_TRUE(pad.expired()) << "the keypad typed on is still held";
+            EXPECT_EQ(transfer->amount(), dec("1.5"));
+            EXPECT_EQ(transfer->rowValue(2), "$1.50");
+            EXPECT_FALSE(topmost<TransferDateView>(*transfer)) << "a row was opened";
+            EXPECT_FALSE(topmost<SelectAccountView>(*transfer)) << "a row was opened";
+            EXPECT_EQ(focus.focusedView(), &table);
+            EXPECT_TRUE(focus.isRingShown());
+            auto row = table.indexPathForKeyRow();
+            ASSERT_TRUE(row);
+            EXPECT_EQ(transfer->rowTitles()[std::size_t(row->row)], c.ringRow);
+            if (c.key == ui::Key::Return)
+                ASSERT_TRUE(driver.snapshot("transfer-typed-" + suffix + ".png").isOk());
+
+            // Digits typed with the ring on another row bring it back to Amount and type there.
+            if (row->row != 2) {
+                ASSERT_TRUE(driver.typeText("0").isOk());
+                EXPECT_TRUE(transfer->amountDecimalPad());
+                EXPECT_EQ(table.indexPathForKeyRow(), (ui::IndexPath { 0, 2 })) << "the ring stayed on " << c.ringRow;
+                EXPECT_EQ(focus.focusedView(), &table);
+                EXPECT_TRUE(focus.isRingShown());
+                EXPECT_EQ(transfer->amount(), dec("1.5"));
+                driver.pressKey(ui::Key::Return);
+                EXPECT_FALSE(transfer->amountDecimalPad()) << "Enter after the digits";
+            }
+
+            ASSERT_TRUE(driver.tapId("AccountTransferView.done").isOk());
+            driver.advance(1);
+            EXPECT_FALSE(transfer->window()) << "Done left the sheet open";
+            ++booked;
+            cash = cash - dec("1.5");
+            card = card + dec("1.5");
+            EXPECT_EQ(balances(), "Home 0, Bank 100, Cash " + cash.toString() + ", Card " + card.toString());
+            EXPECT_EQ(transferRows("Expense"), booked);
+            EXPECT_EQ(transferRows("Income"), booked);
+        }
+    }
+}
+
 } // namespace
+
+TEST_F(AccountsMore, KeysOnTheAmountRowEndItsTyping)
+{
+    checkKeysEndTheAmountTyping("phone");
+}
+
+TEST_F(AccountsMoreOnTablet, KeysOnTheAmountRowEndItsTyping)
+{
+    checkKeysEndTheAmountTyping("tablet");
+}
 
 // Enter in the transfer's date popup used to run the sheet's Done: both legs were booked at once,
 // dated today, and the date chosen was lost. The date popup keeps its keys: Up steps its wheel a

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FramePainter.h"
 #include "platform/ui/KeyCommands.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
@@ -176,6 +179,11 @@ protected:
         ASSERT_TRUE(settle());
         EXPECT_FALSE(driver.findId("historyFilter.background")) << "the popup closes after a choice";
     }
+
+    // Tabs onto the search field, on to its Cancel and on again, painting frames as the window
+    // does: each ring lies inside the window, and each frame equals a whole redraw on the search
+    // box. Snapshots history-search-ring-<device>-<theme>.png (the ring on Cancel).
+    void checkSearchRings(const std::string& device);
 
     bool waitForCount(const char* entity, std::size_t count)
     {
@@ -1046,6 +1054,101 @@ protected:
     {
     }
 };
+
+namespace {
+
+    // The pixels of `rect` (points) where a frame and a whole redraw differ by more than the sampling
+    // step an anti-aliased edge cut by the frame's clip may take (17 of 255 a channel); "" when none.
+    std::string stalePixels(const gfx::Bitmap& drawn, const gfx::Bitmap& whole, const ui::Rect& rect)
+    {
+        constexpr int kSamplingStep = 17;
+        const double scale = whole.scale();
+        const int left = std::max(0, int(rect.minX() * scale)),
+                  right = std::min(whole.pixelWidth(), int(rect.maxX() * scale));
+        const int top = std::max(0, int(rect.minY() * scale)),
+                  bottom = std::min(whole.pixelHeight(), int(rect.maxY() * scale));
+        int count = 0;
+        std::string first;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const auto a = drawn.row(y)[x], b = whole.row(y)[x];
+                int most = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    most = std::max(most, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+                if (most <= kSamplingStep)
+                    continue;
+                if (count++ == 0)
+                    first = "pixel " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+        return count == 0 ? "" : std::to_string(count) + " pixels, the first " + first;
+    }
+
+} // namespace
+
+void HistoryScreen::checkSearchRings(const std::string& device)
+{
+    for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+        AppThemeConfig::instance().setTheme(theme);
+        show();
+        driver.advance(0.2); // the loader stops a moment after the rows arrive
+        const std::string suffix = device + "-" + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light");
+        SCOPED_TRACE(suffix);
+        auto whole = driver.render();
+        ui::FramePainter painter(whole.pixelWidth(), whole.pixelHeight(), whole.scale());
+        (void)painter.paint();
+        auto& focus = window->keyboardFocus();
+        auto& bar = *screen->searchBar();
+        auto& field = bar.searchTextField();
+        const auto windowRect = window->convertRect(window->bounds(), nullptr);
+        // Where a frame must equal a whole redraw: the search box and the ring's reach around it.
+        auto checkFrame = [&](const std::string& step) {
+            (void)painter.paint();
+            const auto box = bar.convertRect(bar.bounds(), nullptr).insetBy(-4, -4);
+            EXPECT_EQ(stalePixels(painter.frame(), driver.render(), box), "") << step;
+        };
+        // The ring around the focused view, stroke included, lies inside the window.
+        auto checkRing = [&](const std::string& step) {
+            ui::View* focused = focus.focusedView();
+            ASSERT_TRUE(focused) << step;
+            EXPECT_TRUE(focus.isRingShown()) << step;
+            const auto ring = focus.ringRect(*focused);
+            EXPECT_TRUE(windowRect.contains(ring.insetBy(-2, -2)))
+                << step << ": the ring at " << ring.x() << "," << ring.y() << " " << ring.width() << "x"
+                << ring.height() << " in a window " << windowRect.width() << " wide";
+        };
+
+        for (int press = 0; press < 30 && focus.focusedView() != &field; ++press)
+            driver.pressKey(ui::Key::Tab);
+        ASSERT_EQ(focus.focusedView(), &field) << "Tab never reached the search field";
+        ASSERT_TRUE(field.isFirstResponder());
+        checkRing("the field");
+        checkFrame("the field");
+
+        driver.pressKey(ui::Key::Tab);
+        ASSERT_EQ(focus.focusedView(), &bar.cancelButton()) << "Tab from the field";
+        checkRing("Cancel");
+        checkFrame("Cancel");
+        ASSERT_TRUE(driver.snapshot("history-search-ring-" + suffix + ".png").isOk());
+
+        driver.pressKey(ui::Key::Tab);
+        EXPECT_NE(focus.focusedView(), &bar.cancelButton());
+        checkFrame("past Cancel");
+        driver.pressKey(ui::Key::Escape);
+        driver.pumpUntilIdle();
+        checkFrame("the search ended");
+    }
+}
+
+TEST_F(HistoryScreen, SearchRingsStayInTheWindowAndLeaveNothingBehind)
+{
+    checkSearchRings("phone");
+}
+
+TEST_F(HistoryScreenOnTablet, SearchRingsStayInTheWindowAndLeaveNothingBehind)
+{
+    checkSearchRings("tablet");
+}
 
 TEST_F(HistoryScreen, DeleteBothSidesQuestionShowsItsWholeButton)
 {

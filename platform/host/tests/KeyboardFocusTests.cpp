@@ -827,6 +827,46 @@ TEST(KeyboardFocus, AListsRingStaysClearOfTheBarOverItAndInsideTheSheetThatClips
     }
 }
 
+// A button at the window's right edge (a search's Cancel) had its ring drawn past the edge, cut
+// off by it. Every ring, its stroke included, lies inside the window, and is drawn there.
+TEST(KeyboardFocus, ARingAtTheWindowsEdgeStaysInsideTheWindow)
+{
+    host::Driver driver("iPhone 6");
+    ui::KeyboardFocus::setRingColor(kRingColor);
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto screen = std::make_shared<ScreenController>(log, [](auto&, auto& view) {
+        const double width = ui::Screen::main().bounds().width();
+        // Flush with the right edge; reaching past it; in the top left corner.
+        for (auto [name, frame] : { std::pair { "Right", ui::Rect(width - 70, 300, 70, 36) },
+                 { "Past", ui::Rect(width - 40, 400, 70, 36) }, { "Corner", ui::Rect(0, 0, 70, 36) } }) {
+            auto button = ui::Button::buttonWithType(ui::ButtonType::System);
+            button->setTitle(name);
+            button->setFrame(frame);
+            view.addSubview(button);
+        }
+    });
+    auto window = showController(driver, screen);
+    auto& focus = window->keyboardFocus();
+    constexpr double kStroke = 2; // the ring's stroke reaches past its rectangle
+    const auto windowRect = window->bounds();
+    for (const char* name : { "Right", "Past", "Corner" }) {
+        SCOPED_TRACE(name);
+        auto button = driver.find(name);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(focus.focus(*button));
+        ASSERT_TRUE(focus.isRingShown());
+        auto ring = focus.ringRect(*button);
+        ASSERT_GT(ring.width(), 0);
+        EXPECT_TRUE(windowRect.contains(ring.insetBy(-kStroke, -kStroke)))
+            << "the ring at " << ring.minX() << "," << ring.minY() << " to " << ring.maxX() << "," << ring.maxY()
+            << " in a window " << windowRect.width() << " wide";
+        auto picture = driver.render();
+        const double right = std::min(ring.maxX(), windowRect.maxX() - 1);
+        EXPECT_EQ(picture.colorAt({ right, ring.midY() }).hexString(), kRingColor.hexString())
+            << "no ring drawn on the right";
+    }
+}
+
 // A tall list on the left pulled every stop whose top lay above its middle onto its "line", so
 // the order ran left to right across the whole screen: the list, then the stops beside it in the
 // order of their x. A tall stop is a line of its own now, and a focus group (a split view's
