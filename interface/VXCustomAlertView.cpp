@@ -1,12 +1,15 @@
 #include "interface/VXCustomAlertView.h"
 
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
@@ -97,7 +100,11 @@ void VXCustomAlertView::show()
 
 void VXCustomAlertView::showInView(ui::View& parent)
 {
-    parent.addSubview(std::static_pointer_cast<ui::View>(shared_from_this()));
+    // Named in the log by its title, as the app's other questions are, for the window tests.
+    base::trace("Asked: " + alertLabel_->text());
+    // Modal over `parent`: it holds the keys while it shows, and takes only those pressed from now.
+    ui::presentOverlay(parent, std::static_pointer_cast<ui::View>(shared_from_this()));
+    ui::HeldInput::alertShown();
     openInAnimation();
 }
 

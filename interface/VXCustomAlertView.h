@@ -33,9 +33,9 @@ public:
 
     // Keeps the completion and sets the texts.
     void alertWithTitle(const std::string& title, const std::string& message, std::function<void(bool)> completion);
-    // Adds the popup to the view of the controller on top and opens it.
+    // Shows the popup over the view of the controller on top (ui::presentOverlay) and opens it.
     void show();
-    // Opens it in `parent` instead.
+    // Shows it over `parent` instead (a popup it belongs to).
     void showInView(ui::View& parent);
 
     void setColors();

@@ -1,11 +1,18 @@
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyCommands.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
 #include "interface/HapticManager.h"
 #include "interface/VXCustomAlertView.h"
 #include "interface/VlxButton.h"
@@ -57,6 +64,68 @@ TEST(VXCustomAlertView, OkAndCancelAnswerOnceAndRemoveThePopup)
         EXPECT_FALSE(driver.find("Delete this account?"));
         ui::Screen::main().reset();
     }
+}
+
+// Shown over a screen (signing out, the invitation to sign in), the popup was a plain subview:
+// Tab went on to the screen's controls behind it, Ctrl+N opened a new form under it. Over a
+// screen as over the popup it belongs to, it holds the keys while it shows: Tab stays on its two
+// buttons, a shortcut of the screens does nothing, and Escape answers Cancel. Pictures of it
+// with the ring, on the phone and the tablet in both themes, go to the snapshots.
+TEST(VXCustomAlertView, HoldsTheKeysOverTheViewItIsShownIn)
+{
+    struct Look {
+        const char* device;
+        const char* theme;
+        const char* name;
+    };
+    const Look looks[] = {
+        { "iPhone 6", "Tallibo Light", "phone-light" },
+        { "iPhone 6", "Tallibo Dark", "phone-dark" },
+        { "iPad", "Tallibo Light", "tablet-light" },
+        { "iPad", "Tallibo Dark", "tablet-dark" },
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        AppThemeConfig::instance().setTheme(look.theme);
+        CustomThemes::setCustomThemes();
+        host::Driver driver(look.device, 1);
+        auto screen = std::make_shared<ui::View>(ui::Screen::main().bounds());
+        std::vector<std::string> behind;
+        auto button = ui::Button::buttonWithType(ui::ButtonType::System);
+        button->setFrame(ui::Rect { { 20, 40 }, { 120, 44 } });
+        button->setTitle("Behind");
+        button->addAction([&behind](ui::Control&) { behind.push_back("button"); }, ui::ControlEvents::TouchUpInside);
+        screen->addSubview(button);
+        auto window = driver.showInWindow(screen);
+        window->keyCommands().add(
+            { { ui::Key::Character, U'n', false, true, false }, [&behind] { behind.push_back("new"); } });
+
+        auto popup = std::make_shared<VXCustomAlertView>();
+        std::vector<bool> answers;
+        popup->alertWithTitle("Signout", "Sign out?", [&answers](bool answer) { answers.push_back(answer); });
+        popup->showInView(*screen);
+        driver.pumpUntilIdle();
+        EXPECT_TRUE(popup->isKeyScope());
+        for (int tab = 1; tab <= 3; ++tab) {
+            driver.pressKey(ui::Key::Tab);
+            ui::View* focused = window->keyboardFocus().focusedView();
+            ASSERT_TRUE(focused) << "Tab " << tab;
+            EXPECT_TRUE(focused->isDescendantOfView(popup.get())) << "Tab " << tab << " left the popup";
+        }
+        EXPECT_TRUE(driver.snapshot(std::string("custom-alert-over-a-screen-") + look.name + ".png").isOk());
+        driver.pressShortcut(U'n');
+        EXPECT_TRUE(behind.empty()) << behind.front();
+        EXPECT_TRUE(answers.empty());
+
+        driver.pressKey(ui::Key::Escape);
+        driver.advance(VXCustomAlertView::kAnimationSeconds);
+        EXPECT_EQ(answers, std::vector<bool> { false });
+        EXPECT_FALSE(popup->superview());
+        EXPECT_TRUE(behind.empty());
+        ui::Screen::main().reset();
+    }
+    AppThemeConfig::instance().setTheme("Tallibo Light");
+    CustomThemes::setCustomThemes();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/gfx/Text.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -261,6 +262,13 @@ void AlertController::addTextFieldWithConfigurationHandler(std::function<void(Te
     if (configurationHandler)
         configurationHandler(*field);
     textFields_.push_back(std::move(field));
+}
+
+void AlertController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (style_ == AlertControllerStyle::Alert)
+        HeldInput::alertShown();
 }
 
 void AlertController::viewDidAppear(bool animated)

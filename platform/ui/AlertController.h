@@ -19,7 +19,9 @@ enum class AlertControllerStyle { Alert, ActionSheet };
 // at the bottom (ActionSheet) over a dimmed screen. A tap on an action dismisses the alert and
 // then runs that action's handler, once: later taps during the dismissal are ignored. By the
 // keyboard, Enter presses the preferred action's button (the one drawn bold) and Escape the
-// cancel action's; Tab moves between the buttons.
+// cancel action's; Tab moves between the buttons. An alert of the Alert style takes only the input
+// given after it came (HeldInput::alertShown): keys and clicks held while the work that ends in it
+// ran were not meant as its answer.
 //
 // show() presents it from a window of its own, one level above the topmost window, so that it
 // lies over every screen, popup and modal and needs no presenting controller; the window lives
@@ -62,6 +64,7 @@ public:
     Window* alertWindow() const { return alertWindow_.get(); }
 
     void loadView() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 

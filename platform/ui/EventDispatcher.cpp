@@ -15,8 +15,8 @@ namespace ui {
 
 namespace {
 
-    constexpr double kMultiTapInterval = 0.35; // seconds between taps that count as one series
-    constexpr double kMultiTapDistance = 20; // points
+    constexpr double kMultiTapInterval = EventDispatcher::kMultiTapInterval;
+    constexpr double kMultiTapDistance = EventDispatcher::kMultiTapDistance;
 
     struct DispatchState {
         std::map<int, std::shared_ptr<Touch>> touches; // by finger
@@ -26,6 +26,8 @@ namespace {
         base::Date lastTapTime;
         Point lastTapLocation; // screen coordinates
         int lastTapCount = 0;
+        std::weak_ptr<View> lastTapView; // the view the last click ended on
+        bool clicked = false; // whether a click has ended since the last reset
         std::optional<Point> wheelLocation; // window coordinates, while a wheel event is delivered
     };
 
@@ -193,6 +195,8 @@ namespace {
         if (phase == TouchPhase::Ended) {
             s.lastTapTime = now;
             s.lastTapCount = touch->tapCount();
+            s.lastTapView = touch->view() ? touch->view()->sharedView() : nullptr;
+            s.clicked = true;
         }
         if (ending)
             settleRecognizers();
@@ -239,6 +243,15 @@ bool EventDispatcher::scrollWheel(Point point, double dx, double dy)
     const bool handled = hit->scrollWheel(dx, dy);
     dispatchState().wheelLocation.reset();
     return handled;
+}
+
+bool EventDispatcher::lastClickedViewHasGone()
+{
+    const DispatchState& s = dispatchState();
+    if (!s.clicked)
+        return false;
+    auto view = s.lastTapView.lock();
+    return !view || !view->window();
 }
 
 std::optional<Point> EventDispatcher::wheelLocationInWindow()
@@ -318,6 +331,8 @@ void EventDispatcher::reset()
     s.touches.clear();
     s.active.clear();
     s.lastTapCount = 0;
+    s.lastTapView.reset();
+    s.clicked = false;
 }
 
 } // namespace ui

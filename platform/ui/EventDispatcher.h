@@ -23,11 +23,19 @@ class Window;
 // Main thread only.
 class EventDispatcher {
 public:
+    // Presses at most this far apart in time (seconds) and space (points) make one series of
+    // clicks (a double click).
+    static constexpr double kMultiTapInterval = 0.35;
+    static constexpr double kMultiTapDistance = 20;
+
     // `point` is in screen coordinates; `finger` tells simultaneous touches apart (the mouse is 0).
     static void touch(TouchPhase phase, Point point, int finger = 0);
     // Cancels every touch in progress (the host lost the pointer).
     static void cancelAllTouches();
     static bool isTouching();
+    // Whether the view the last click ended on (the touch's view when the release came) has left
+    // its window since, or is gone: the click closed its screen. False before any click.
+    static bool lastClickedViewHasGone();
 
     // Returns whether some responder handled it.
     static bool scrollWheel(Point point, double dx, double dy);

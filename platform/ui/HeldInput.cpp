@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <deque>
 #include <iterator>
+#include <string>
 
+#include "platform/base/Dispatch.h"
+#include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/ui/Animator.h"
 
@@ -92,6 +95,46 @@ bool HeldInput::hasHeldInput()
     return !held().empty();
 }
 
+bool HeldInput::isDue()
+{
+    const auto& events = held();
+    if (events.empty() || busyHolds > 0)
+        return false;
+    if (waitsForWhatBusyStarted)
+        return true;
+    const std::uint64_t mark = events.front().mark;
+    return mark == 0 || Animator::hasPassedMark(mark);
+}
+
+void HeldInput::alertShown()
+{
+    auto& events = held();
+    const auto before = events.size();
+    // A move or release held behind a dropped press goes with it; one whose press was delivered
+    // before stays.
+    bool pressDropped = false;
+    std::erase_if(events, [&pressDropped](const Held& e) {
+        switch (e.kind) {
+        case Kind::Key:
+            return true;
+        case Kind::Press:
+            pressDropped = true;
+            return true;
+        case Kind::PointerMove:
+            return pressDropped;
+        case Kind::PointerRelease: {
+            const bool dropped = pressDropped;
+            pressDropped = false;
+            return dropped;
+        }
+        }
+        return false;
+    });
+    // The window tests wait for this line before they look at what the input did not do.
+    if (events.size() != before)
+        base::trace("Held input dropped: " + std::to_string(before - events.size()) + " given before an alert came");
+}
+
 void HeldInput::pointerLost()
 {
     auto& events = held();
@@ -121,8 +164,12 @@ HeldInput::Busy::Busy()
 
 HeldInput::Busy::~Busy()
 {
-    if (--busyHolds == 0)
-        waitsForWhatBusyStarted = true;
+    if (--busyHolds != 0)
+        return;
+    waitsForWhatBusyStarted = true;
+    // The last hold may go on a worker, with the window's loop asleep waiting for an event that
+    // need not come: a turn of the main queue wakes it, and that turn delivers what was held.
+    base::Dispatch::main().async([] {});
 }
 
 } // namespace ui

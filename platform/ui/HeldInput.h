@@ -34,6 +34,17 @@ public:
     // have ended, in order. Returns whether it delivered any.
     static bool deliverHeld();
     static bool hasHeldInput();
+    // Whether deliverHeld would deliver something now: the run loop does not sleep while it does,
+    // however the animations ended (a view removed while it moved ends them outside a frame) and
+    // whatever ended the work (see Busy).
+    static bool isDue();
+
+    // An alert (a message or a question that waits for an answer) has been shown: it takes only
+    // what is pressed from now on. Input still held was given before it came, while the work or
+    // the animations it waited for ran, and was meant for what the user saw then, not for an
+    // answer they have not read: the held keys and whole clicks are dropped. The moves and the
+    // release of a press delivered before stay, so that no finger is left down.
+    static void alertShown();
 
     // The host lost the pointer (the window lost the focus): a held press whose release has not
     // come is dropped with its moves, as a touch in progress is cancelled; whole clicks and keys
@@ -46,7 +57,8 @@ public:
     // Work that input started and that ends later, off the window's thread (a form saved on a
     // worker, whose screen closes on the answer): while one is alive, input waits as it does for
     // moving views, and once the last one goes it also waits for the animations its end started.
-    // Keys typed ahead then reach the screen that follows, not the one still saving.
+    // Keys typed ahead then reach the screen that follows, not the one still saving. When the last
+    // one goes, on whatever thread, the window's loop is woken to deliver what waited.
     class Busy {
     public:
         Busy();

@@ -1,5 +1,8 @@
 #include "platform/ui/PointerInput.h"
 
+#include <cmath>
+
+#include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/HeldInput.h"
@@ -8,6 +11,22 @@
 namespace ui {
 
 namespace {
+
+    // When and where the last release came (not when it was delivered): what a press that comes
+    // next is measured against to tell a double click.
+    struct LastRelease {
+        base::Date at;
+        Point point;
+        bool seen = false;
+    };
+    LastRelease lastRelease;
+
+    bool continuesAClick(Point point, base::Date now)
+    {
+        return lastRelease.seen && now.timeIntervalSinceDate(lastRelease.at) <= EventDispatcher::kMultiTapInterval
+            && std::hypot(point.x - lastRelease.point.x, point.y - lastRelease.point.y)
+            <= EventDispatcher::kMultiTapDistance;
+    }
 
     bool deliverNow(TouchPhase phase, Point point)
     {
@@ -60,7 +79,22 @@ namespace {
 
 bool PointerInput::deliver(TouchPhase phase, Point point)
 {
-    if (HeldInput::holdIfNeeded(heldKind(phase), [phase, point] { (void)deliverNow(phase, point); }))
+    const base::Date now = base::Clock::now();
+    // A press held while the click before it was still at work (a Done that saves and closes its
+    // screen) and that continues it as a double click was meant for the button that click
+    // pressed: when that button's screen has closed meanwhile, the press is dropped, with its moves
+    // and release (no touch is in progress for them), rather than landing on the screen below.
+    const bool secondOfADoubleClick = phase == TouchPhase::Began && continuesAClick(point, now);
+    if (phase == TouchPhase::Ended)
+        lastRelease = { now, point, true };
+    const bool held = HeldInput::holdIfNeeded(heldKind(phase), [phase, point, secondOfADoubleClick] {
+        if (secondOfADoubleClick && EventDispatcher::lastClickedViewHasGone()) {
+            base::trace("Pointer press dropped: the click before it closed its screen");
+            return;
+        }
+        (void)deliverNow(phase, point);
+    });
+    if (held)
         return true;
     return deliverNow(phase, point);
 }

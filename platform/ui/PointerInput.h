@@ -14,7 +14,9 @@ namespace ui {
 // that follow it, by the rule that holds keys too (ui::HeldInput): until those animations have
 // ended, their completions have run and the windows are laid out; then it is delivered to what is
 // under the pointer, the views being where the animations took them. So a view on its way out
-// takes no click and blocks none, one on its way in takes it, and a quick click is never dropped.
+// takes no click and blocks none, one on its way in takes it, and a quick click is never dropped,
+// but for one case: the second click of a double click held while its first one closed the screen
+// it pressed (a Done that saves and closes) is dropped, not delivered to the screen below.
 // Main thread only.
 class PointerInput {
 public:

@@ -52,7 +52,7 @@ std::vector<std::shared_ptr<Window>> RunLoop::runOnce()
 std::optional<base::Date> RunLoop::deadline(bool includeEndless) const
 {
     base::Date now = base::Clock::now();
-    if (Animator::hasPendingCompletions())
+    if (Animator::hasPendingCompletions() || HeldInput::isDue())
         return now;
     std::optional<base::Date> earliest;
     auto consider = [&](std::optional<base::Date> candidate) {

@@ -29,9 +29,9 @@ public:
     // ui::Renderer) and clears their flag.
     std::vector<std::shared_ptr<Window>> runOnce();
 
-    // When the next turn has work: now when work waits, the next frame while animations run,
-    // else the earliest timer, delayed call, gesture deadline or display link; nothing when only
-    // input can bring work. Endless animations (spinners) count unless the animator is instant.
+    // When the next turn has work: now when work or held input that may go waits, the next frame
+    // while animations run, else the earliest timer, delayed call, gesture deadline or display
+    // link; nothing when only input can bring work. Endless animations (spinners) count unless the animator is instant.
     std::optional<base::Date> nextDeadline() const;
 
     // True when nothing is due now or later apart from endless animations and display links; the

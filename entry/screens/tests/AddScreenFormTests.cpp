@@ -499,6 +499,25 @@ TEST_F(AddScreenTest, TheEndOfASaveCarriesTheStoresAnswer)
     EXPECT_EQ(rows("Expense").size(), 1u);
 }
 
+// The screen's own guard kept a second Done from saving again, so nothing showed that the form
+// itself takes one save at a time, as it must for every caller: a save asked of the form while its
+// first one runs is refused and saves nothing; the first one ends once.
+TEST_F(AddScreenTest, TheFormRefusesASecondSaveWhileItsFirstRuns)
+{
+    open();
+    auto& form = screen->visibleForm();
+    form.didAmountEntered(base::Decimal(12));
+    int ended = 0;
+    const auto done = [&ended](const base::Status&) { ++ended; };
+    ASSERT_TRUE(form.save(home, {}, done));
+    EXPECT_TRUE(form.isSaving());
+    EXPECT_FALSE(form.save(home, {}, done)) << "a second save started while the first one ran";
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_FALSE(form.isSaving());
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(rows("Expense").size(), 1u);
+}
+
 // Used to go wrong: while another program held the store, Done waited on the window's thread (no
 // frame drawn, no key taken) and after 5 s the user read "The transaction could not be saved.
 // Please try again.", as for any failure. The save waits off the window's thread: meanwhile Done

@@ -1,11 +1,17 @@
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Dispatch.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/HeldInput.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/PointerInput.h"
@@ -68,6 +74,23 @@ namespace {
         std::string name_;
         std::vector<std::string>& log_;
     };
+
+    // Runs the loop as the window's host does: a turn, then a sleep until the next deadline, and
+    // when there is none, asleep until an event comes, which no test posts. Returns the turns run.
+    int runUntilAsleep()
+    {
+        int turns = 0;
+        for (; turns < 200; ++turns) {
+            auto deadline = RunLoop::main().nextDeadline();
+            if (!deadline)
+                break;
+            const double wait = deadline->timeIntervalSinceDate(base::Clock::now());
+            if (wait > 0)
+                base::Clock::advance(wait);
+            RunLoop::main().runOnce();
+        }
+        return turns;
+    }
 
 } // namespace
 
@@ -274,6 +297,207 @@ TEST(HeldInput, KeysWaitForWorkUnderWayAndForTheCloseItsAnswerStarts)
     advance(0.3);
     EXPECT_EQ(join(log), "form:Return home:text n");
     EXPECT_FALSE(HeldInput::hasHeldInput());
+}
+
+// A key typed while a save ran on a worker, with nothing on screen moving, reached the form still
+// saving at once: only moving views held keys. Work under way holds them as well, until it ends.
+TEST(HeldInput, AKeyWaitsForWorkUnderWayWhenNothingMoves)
+{
+    auto window = showWindow();
+    std::vector<std::string> log;
+    auto form = std::make_shared<KeyLog>("form", Rect(0, 0, 320, 480), log);
+    window->addSubview(form);
+    ASSERT_TRUE(form->becomeFirstResponder());
+    RunLoop::main().runOnce();
+    ASSERT_EQ(Animator::inputHoldingMark(), 0u) << "something moves";
+
+    auto saving = std::make_unique<HeldInput::Busy>();
+    EXPECT_TRUE(KeyInput::deliverKey({ Key::Return }));
+    RunLoop::main().runOnce();
+    EXPECT_EQ(join(log), "") << "a key reached the form while its save was under way";
+    EXPECT_TRUE(HeldInput::hasHeldInput());
+
+    saving.reset();
+    runUntilAsleep();
+    EXPECT_EQ(join(log), "form:Return");
+    EXPECT_FALSE(HeldInput::hasHeldInput());
+}
+
+// A key held behind moving views stayed held, with the window's loop asleep, when what it waited
+// for ended outside a frame of the loop: a view dropped while it moved (its animation ends with
+// it), or work whose last hold went on a worker. Ctrl+Q then waited for an event that never came.
+// Held input is delivered once what it waited for has ended, with no further event posted.
+TEST(HeldInput, HeldInputIsDeliveredWhenWhatItWaitedForEndsWithNoFurtherEvent)
+{
+    RealTime realTime;
+    struct Case {
+        const char* name;
+        bool moves; // a view moves when the key comes
+        bool busy; // work is under way when the key comes
+        std::function<void(std::shared_ptr<View>&, std::unique_ptr<HeldInput::Busy>&)> end;
+    };
+    const Case cases[] = {
+        { "the animation runs to its end", true, false,
+            [](std::shared_ptr<View>&, std::unique_ptr<HeldInput::Busy>&) {} },
+        { "the moving view is dropped", true, false,
+            [](std::shared_ptr<View>& moving, std::unique_ptr<HeldInput::Busy>&) {
+                moving->removeFromSuperview();
+                moving.reset();
+            } },
+        { "the work's last hold goes on a worker", false, true,
+            [](std::shared_ptr<View>&, std::unique_ptr<HeldInput::Busy>& busy) {
+                std::thread worker([held = std::move(busy)]() mutable { held.reset(); });
+                worker.join();
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = showWindow();
+        std::vector<std::string> log;
+        auto form = std::make_shared<KeyLog>("form", Rect(0, 0, 320, 480), log);
+        window->addSubview(form);
+        ASSERT_TRUE(form->becomeFirstResponder());
+        auto moving = std::make_shared<View>(Rect(0, 0, 10, 10));
+        window->addSubview(moving);
+        runUntilAsleep();
+        if (c.moves)
+            Animator::animateWithDuration(0.3, 0, AnimationOptions::None, [&] { moving->setCenter({ 200, 200 }); });
+        std::unique_ptr<HeldInput::Busy> busy;
+        if (c.busy)
+            busy = std::make_unique<HeldInput::Busy>();
+        advance(0.05);
+        EXPECT_TRUE(KeyInput::deliverKey({ Key::Return }));
+        RunLoop::main().runOnce();
+        ASSERT_EQ(join(log), "") << "the key was not held";
+
+        // The host goes to sleep here when nothing is due; ending work on a worker must wake it.
+        std::atomic<bool> woken { false };
+        if (c.busy) {
+            ASSERT_FALSE(RunLoop::main().nextDeadline()) << "the loop does not sleep while work runs";
+            base::Dispatch::main().setWakeUp([&woken] { woken = true; });
+        }
+        c.end(moving, busy);
+        if (c.busy) {
+            base::Dispatch::main().setWakeUp({});
+            EXPECT_TRUE(woken) << "the loop sleeps on, waiting for an event, after the work ended";
+        }
+        runUntilAsleep();
+        EXPECT_EQ(join(log), "form:Return") << "the held key waits for an event";
+        EXPECT_FALSE(HeldInput::hasHeldInput());
+        window->setHidden(true);
+        HeldInput::reset();
+    }
+}
+
+// A key pressed while a save waited for another program's lock was delivered to the failure
+// message the save ended in, and closed it before it was read. An alert takes only what is
+// pressed once it has come: what was held while the work ran is dropped, what comes during its
+// opening reaches it.
+TEST(HeldInput, AnAlertTakesOnlyTheInputGivenAfterItCame)
+{
+    RealTime realTime;
+    auto window = showWindow();
+    std::vector<std::string> log;
+    auto form = std::make_shared<KeyLog>("form", Rect(0, 0, 320, 480), log);
+    window->addSubview(form);
+    ASSERT_TRUE(form->becomeFirstResponder());
+    runUntilAsleep();
+
+    std::vector<std::string> answers;
+    auto busy = std::make_unique<HeldInput::Busy>();
+    EXPECT_TRUE(KeyInput::deliverKey({ Key::Return }));
+    PointerInput::deliver(TouchPhase::Began, { 160, 240 });
+    PointerInput::deliver(TouchPhase::Ended, { 160, 240 });
+    EXPECT_TRUE(KeyInput::deliverKey({ Key::Escape }));
+    RunLoop::main().runOnce();
+    ASSERT_EQ(join(log), "");
+
+    // The work ends in a message, shown before its hold goes.
+    auto alert = AlertController::alertControllerWithTitle("", "Could not be saved", AlertControllerStyle::Alert);
+    alert->addAction(AlertAction::actionWithTitle(
+        "OK", AlertActionStyle::Cancel, [&](AlertAction& action) { answers.push_back(action.title()); }));
+    alert->show();
+    busy.reset();
+    runUntilAsleep();
+    EXPECT_EQ(join(answers), "") << "a key or click given before the message answered it";
+    EXPECT_NE(alert->alertWindow(), nullptr) << "the message is gone";
+    EXPECT_EQ(join(log), "") << "input given before the message reached what lies under it";
+    EXPECT_FALSE(HeldInput::hasHeldInput());
+
+    // A key pressed while the next message still opens is for that message.
+    auto next = AlertController::alertControllerWithTitle("", "Try again later", AlertControllerStyle::Alert);
+    next->addAction(AlertAction::actionWithTitle(
+        "OK", AlertActionStyle::Cancel, [&](AlertAction& action) { answers.push_back(action.title()); }));
+    next->show();
+    advance(0.02);
+    EXPECT_TRUE(KeyInput::deliverKey({ Key::Return }));
+    runUntilAsleep();
+    EXPECT_EQ(join(answers), "OK");
+    EXPECT_EQ(next->alertWindow(), nullptr);
+    EXPECT_EQ(join(log), "");
+}
+
+// A double click on Done: the first click saved and closed the form, and the second, held while
+// the form closed, landed on the screen below and opened what lay under the pointer there. The
+// second click of a double click held while its first closed the screen it pressed goes nowhere;
+// one on a button that stays lands on it.
+TEST(PointerInput, TheSecondClickOfADoubleClickThatClosedItsScreenGoesNowhere)
+{
+    RealTime realTime;
+    struct Case {
+        const char* name;
+        bool closes;
+        const char* clicks; // the clicks the buttons took
+    };
+    const Case cases[] = {
+        { "Done closes its screen", true, "done" },
+        { "a button that stays", false, "stays stays" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = showWindow();
+        std::vector<std::string> clicks;
+        auto below = Button::buttonWithType(ButtonType::System);
+        below->setFrame(Rect(0, 0, 320, 480));
+        below->addAction([&](Control&) { clicks.push_back("below"); }, ControlEvents::TouchUpInside);
+        window->addSubview(below);
+        auto screen = std::make_shared<View>(Rect(0, 0, 320, 480));
+        window->presentOverlay(screen);
+        auto button = Button::buttonWithType(ButtonType::System);
+        button->setFrame(Rect(100, 100, 120, 44));
+        button->addAction(
+            [&](Control&) {
+                clicks.push_back(c.closes ? "done" : "stays");
+                Animator::animateWithDuration(
+                    0.3, 0, AnimationOptions::None, [&] { screen->setAlpha(c.closes ? 0 : 0.9); },
+                    [&](bool) {
+                        if (c.closes)
+                            screen->removeFromSuperview();
+                    });
+            },
+            ControlEvents::TouchUpInside);
+        screen->addSubview(button);
+        runUntilAsleep();
+
+        const Point point { 160, 122 };
+        PointerInput::deliver(TouchPhase::Began, point);
+        PointerInput::deliver(TouchPhase::Ended, point);
+        base::Clock::advance(0.1);
+        PointerInput::deliver(TouchPhase::Began, point);
+        PointerInput::deliver(TouchPhase::Ended, point);
+        runUntilAsleep();
+        EXPECT_EQ(join(clicks), c.clicks);
+        EXPECT_FALSE(EventDispatcher::isTouching());
+        EXPECT_FALSE(HeldInput::hasHeldInput());
+
+        // A click that comes later is a click of its own, and goes where it lands.
+        base::Clock::advance(1);
+        PointerInput::deliver(TouchPhase::Began, point);
+        PointerInput::deliver(TouchPhase::Ended, point);
+        runUntilAsleep();
+        EXPECT_EQ(join(clicks), std::string(c.clicks) + (c.closes ? " below" : " stays"));
+        window->setHidden(true);
+    }
 }
 
 } // namespace heldinputtests
