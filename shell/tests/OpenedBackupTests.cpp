@@ -202,10 +202,12 @@ TEST_F(OpenedBackupTest, TheRestoreAndTheRecurringPassesDoNotOverlap)
 {
     auto backup = makeBackup("Home.tbk");
     open(backup);
+    // Tracing as it was once the test ends: the tests after it read traces of their own.
+    struct TracingAsItWas {
+        bool was = base::Log::tracing();
+        ~TracingAsItWas() { base::Log::setTracing(was); }
+    } tracingAsItWas;
     base::Log::setTracing(true);
-    struct TracingOff {
-        ~TracingOff() { base::Log::setTracing(false); }
-    } tracingOff;
     std::optional<RecurringPassGate> pass = RecurringPassGate::enter();
     ASSERT_TRUE(driver->tap("Yes"));
     ASSERT_TRUE(waitForLogLine("Waiting for a recurring pass to end")) << "the restore did not wait for the pass";
