@@ -264,6 +264,7 @@ void TableView::reloadData()
     updateIndexBar();
     setNeedsLayout();
     updateVisibleCells();
+    rowsDidChange();
 }
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
