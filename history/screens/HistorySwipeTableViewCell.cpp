@@ -150,6 +150,13 @@ void HistorySwipeTableViewCell::fill(const HistoryRow& row, ui::Color presentAmo
     setNeedsLayout();
 }
 
+std::string HistorySwipeTableViewCell::rowName() const
+{
+    if (rowIndex() < 0)
+        return {};
+    return categorYLbl_->text() + " " + amountLbl_->text();
+}
+
 void HistorySwipeTableViewCell::deleteButtonTapped(ui::Control& sender)
 {
     char line[48];

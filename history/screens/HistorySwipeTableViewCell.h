@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/NumberFormatter.h"
@@ -44,6 +45,8 @@ public:
     void deleteButtonTapped(ui::Control& sender);
 
     ui::Size sizeThatFits(ui::Size size) const override;
+    // The row as a person names it: its category and amount ("Coffee 8.40").
+    std::string rowName() const override;
 
     const std::shared_ptr<ui::Label>& amountLbl() const { return amountLbl_; }
     const std::shared_ptr<ui::Label>& categorYLbl() const { return categorYLbl_; }

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/detail/ScreenTitle.h"
 
 namespace ui {
@@ -189,6 +190,9 @@ void CollectionView::reloadData()
         [this](const IndexPath& indexPath) { return indexPath.item() >= numberOfItemsInSection(indexPath.section); });
     needsPrepare_ = true;
     setNeedsLayout();
+    // The keyboard's focus follows what it stood for in the new items.
+    if (Window* shownIn = window())
+        shownIn->keyboardFocus().listReloaded(*this);
 }
 
 int CollectionView::numberOfSections() const

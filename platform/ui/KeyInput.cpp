@@ -151,7 +151,7 @@ namespace {
             return false;
         const bool locked = KeyInput::isLocked();
         auto& focus = window->keyboardFocus();
-        focus.updateRing(); // an overlay's focus enters it before its first key
+        focus.keyWillArrive(); // an overlay's focus enters it before its first key
         if (event.key == Key::Tab && !event.control && !event.alt)
             return focus.moveFocus(event.shift);
         auto start = startOf(*window, event);
@@ -175,7 +175,7 @@ namespace {
         if (!window)
             return false;
         auto& focus = window->keyboardFocus();
-        focus.updateRing();
+        focus.keyWillArrive();
         auto responder = firstResponderInScope(*window);
         if (text == " ") {
             // Space presses the focused control.

@@ -5,8 +5,10 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/DamageTracker.h"
+#include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
@@ -27,20 +29,6 @@ namespace {
     {
         static base::NoDestructor<std::optional<Color>> color;
         return *color;
-    }
-
-    // The front-most key scope in `view`'s tree: later subviews lie over earlier ones, and a
-    // view's subviews over the view.
-    View* frontScope(View& view)
-    {
-        if (!view.isShownForInput())
-            return nullptr;
-        const auto& subviews = view.subviews();
-        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-            if (View* scope = frontScope(**it))
-                return scope;
-        }
-        return view.isKeyScope() ? &view : nullptr;
     }
 
     // The nearest scroll view around `view` in whose strip of bars (a tab bar, a floating button
@@ -152,11 +140,44 @@ namespace {
         return nullptr;
     }
 
-    // Tells where the ring went, by the stop's name (its id when it has none).
+    // Tells where the ring went, by the name a person would say for the stop.
     void traceFocus(const View& stop)
     {
-        auto name = stop.accessibilityLabel();
-        base::trace("Focus: " + (name.empty() ? stop.accessibilityIdentifier() : name));
+        base::trace("Focus: " + stop.focusName());
+    }
+
+    // Whether `view` and every view around it may take keys.
+    bool isShownInTree(const View& view)
+    {
+        for (const View* at = &view; at; at = at->superview()) {
+            if (!at->isShownForInput())
+                return false;
+        }
+        return true;
+    }
+
+    // What a person calls `view` by itself: its label, else its id.
+    std::string ownName(const View& view)
+    {
+        auto name = view.accessibilityLabel();
+        return name.empty() ? view.accessibilityIdentifier() : name;
+    }
+
+    // The first stop in `view`'s tree (depth first, in order, among views that take keys) for
+    // which `matches` holds.
+    template <typename Matches> View* findStop(View& view, const Matches& matches)
+    {
+        if (!view.isShownForInput())
+            return nullptr;
+        if (view.acceptsFocus() && matches(view))
+            return &view;
+        if (!view.focusChainEntersSubviews())
+            return nullptr;
+        for (const auto& subview : view.subviews()) {
+            if (View* found = findStop(*subview, matches))
+                return found;
+        }
+        return nullptr;
     }
 
     Rect screenRect(Window& window, const Rect& rect)
@@ -172,10 +193,16 @@ KeyboardFocus::KeyboardFocus(Window& window)
 {
 }
 
+// ---- The record, read ----
+
 View& KeyboardFocus::scope() const
 {
-    View* scope = frontScope(window_);
-    return scope ? *scope : window_;
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
+        auto overlay = it->place.lock();
+        if (overlay && overlay->isKeyScope() && overlay->window() == &window_ && overlay->isShownForInput())
+            return *overlay;
+    }
+    return window_;
 }
 
 bool KeyboardFocus::isInPopup() const
@@ -187,6 +214,50 @@ bool KeyboardFocus::isStop(const View& view) const
 {
     return view.acceptsFocus();
 }
+
+bool KeyboardFocus::isInScope(const View& view) const
+{
+    return view.window() == &window_ && view.isDescendantOfView(&scope()) && isShownInTree(view);
+}
+
+View* KeyboardFocus::recordedView() const
+{
+    auto view = focused_.view.lock();
+    return view && isInScope(*view) && standsFor(*view, focused_) ? view.get() : nullptr;
+}
+
+bool KeyboardFocus::isInSight(View& view) const
+{
+    return view.isShownOnScreen() && isUncovered(window_, view);
+}
+
+View* KeyboardFocus::focusedView() const
+{
+    // A text input that took the keyboard otherwise (a click, Ctrl+F) has the focus: the ring
+    // follows the keys.
+    if (auto* editing = window_.firstResponderView(); editing && editing->isTextInput() && isInScope(*editing)) {
+        // The stop the chain holds it by: the nearest stop around it that no control hides as its
+        // own part (a field's editor inside the field).
+        View* stop = nullptr;
+        for (View* at = editing; at; at = at->superview()) {
+            if (at != editing && !at->focusChainEntersSubviews())
+                stop = nullptr;
+            if (!stop && isStop(*at))
+                stop = at;
+        }
+        if (stop)
+            return stop;
+    }
+    // A view reused for another thing no longer holds the focus.
+    return recordedView();
+}
+
+bool KeyboardFocus::isRingShown() const
+{
+    return ringShown_ && focusedView();
+}
+
+// ---- The chain ----
 
 void KeyboardFocus::collect(View& view, std::vector<std::pair<Rect, std::vector<View*>>>& units) const
 {
@@ -210,68 +281,84 @@ void KeyboardFocus::collect(View& view, std::vector<std::pair<Rect, std::vector<
     }
 }
 
-std::vector<View*> KeyboardFocus::chain() const
+std::vector<View*> KeyboardFocus::chainAsLaidOut() const
 {
-    window_.layoutIfNeeded();
     std::vector<std::pair<Rect, std::vector<View*>>> units;
     collect(scope(), units);
     return inReadingOrder(std::move(units));
 }
 
+std::vector<View*> KeyboardFocus::chain() const
+{
+    window_.layoutIfNeeded();
+    return chainAsLaidOut();
+}
+
+// ---- The record, changed ----
+
 KeyboardFocus::Held KeyboardFocus::hold(View& view)
 {
-    return { view.sharedView(), view.focusIdentity() };
-}
-
-View* KeyboardFocus::find(const Held& held, const std::vector<View*>& stops)
-{
-    auto view = held.view.lock();
-    bool inChain = view && std::find(stops.begin(), stops.end(), view.get()) != stops.end();
-    if (held.identity.empty())
-        return inChain ? view.get() : nullptr;
-    if (inChain && view->focusIdentity() == held.identity)
-        return view.get();
-    // The view was rebuilt or reused for another thing: the stop that now stands for it.
-    auto it = std::find_if(
-        stops.begin(), stops.end(), [&held](View* stop) { return stop->focusIdentity() == held.identity; });
-    return it != stops.end() ? *it : nullptr;
-}
-
-KeyboardFocus::ScopeFocus* KeyboardFocus::findEntry(const View& scope) const
-{
-    std::erase_if(scopes_, [](const ScopeFocus& entry) { return entry.scope.expired(); });
-    for (auto& entry : scopes_) {
-        if (entry.scope.lock().get() == &scope)
-            return &entry;
+    Held held { view.sharedView(), view.focusIdentity(), {}, {}, -1, {} };
+    // Its place: the row it lies in, and the list of that row.
+    for (View* at = &view; at; at = at->superview()) {
+        int row = at->rowIndex();
+        if (row < 0)
+            continue;
+        held.rowIdentity = at->rowIdentity();
+        held.row = row;
+        held.name = at == &view ? std::string() : ownName(view);
+        for (View* list = at->superview(); list; list = list->superview()) {
+            if (list->entryCount() >= 0) {
+                held.list = list->sharedView();
+                break;
+            }
+        }
+        return held;
     }
-    return nullptr;
+    if (view.entryCount() >= 0)
+        held.list = view.sharedView();
+    return held;
 }
 
-KeyboardFocus::ScopeFocus& KeyboardFocus::entryFor(View& scope)
+bool KeyboardFocus::standsFor(const View& view, const Held& held)
 {
-    if (auto* found = findEntry(scope))
-        return *found;
-    scopes_.push_back({ scope.sharedView(), {} });
-    return scopes_.back();
-}
-
-View* KeyboardFocus::focusedView() const
-{
-    auto stops = chain();
-    // A text input that took the keyboard otherwise (a click, Ctrl+F) has the focus: the ring
-    // follows the keys.
-    if (auto* editing = window_.firstResponderView(); editing && editing->isTextInput()) {
-        if (View* stop = stopHolding(editing, stops))
-            return stop;
+    if (view.focusIdentity() == held.identity)
+        return true;
+    // A control whose name changes with its value (a row's "Period, This Month") still stands for
+    // the same thing while it lies in the same object's row, when it takes its identity from there.
+    if (held.rowIdentity.empty() || !held.identity.starts_with(held.rowIdentity))
+        return false;
+    for (const View* at = &view; at; at = at->superview()) {
+        if (at->rowIndex() >= 0)
+            return at->rowIdentity() == held.rowIdentity;
     }
-    ScopeFocus* entry = findEntry(scope());
-    if (!entry)
-        return nullptr;
-    View* found = find(entry->focused, stops);
-    // The view that stands for the focused thing now holds the focus.
-    if (found && found != entry->focused.view.lock().get())
-        entry->focused.view = found->sharedView();
-    return found;
+    return false;
+}
+
+bool KeyboardFocus::take(View& stop, Cause cause, Editing editing)
+{
+    auto keep = stop.sharedView();
+    if (stop.isTextInput() && editing == Editing::Leave) {
+        // Only the record: a text input the focus comes back to does not start to edit.
+    } else if (stop.isTextInput()) {
+        if (!stop.isFirstResponder() && !stop.becomeFirstResponder())
+            return false;
+    } else if (auto* current = window_.firstResponderView(); current && current->isTextInput()) {
+        // The keys leave the text input for the control; a field that refuses keeps the focus.
+        if (!current->resignFirstResponder())
+            return false;
+    }
+    request_.reset();
+    focused_ = hold(stop);
+    ringShown_ = cause == Cause::Keyboard;
+    if (cause == Cause::Keyboard) {
+        // A stop under a bar comes out from under it, as the list can scroll.
+        if (auto* scroll = scrollsClearOfBars(stop))
+            scroll->scrollRectToVisible(stop.convertRect(stop.bounds(), scroll), false);
+        traceFocus(stop);
+    }
+    updateRing();
+    return true;
 }
 
 bool KeyboardFocus::focus(View& view, Cause cause)
@@ -280,34 +367,12 @@ bool KeyboardFocus::focus(View& view, Cause cause)
         return false;
     auto stops = chain();
     View* stop = stopHolding(&view, stops);
-    if (!stop)
-        return false;
-    auto keep = stop->sharedView();
-    if (stop->isTextInput()) {
-        if (!stop->isFirstResponder() && !stop->becomeFirstResponder())
-            return false;
-    } else if (auto* current = window_.firstResponderView(); current && current->isTextInput()) {
-        // The keys leave the text input for the control; a field that refuses keeps the focus.
-        if (!current->resignFirstResponder())
-            return false;
-    }
-    entryFor(scope()).focused = hold(*stop);
-    ringShown_ = cause == Cause::Keyboard;
-    if (cause == Cause::Keyboard) {
-        // A stop under a bar comes out from under it, as the list can scroll.
-        if (auto* scroll = scrollsClearOfBars(*stop))
-            scroll->scrollRectToVisible(stop->convertRect(stop->bounds(), scroll), false);
-        traceFocus(*stop);
-    }
-    updateRing();
-    return true;
+    return stop && take(*stop, cause);
 }
 
 bool KeyboardFocus::moveFocus(bool backwards)
 {
-    pendingOverlay_.reset();
-    pendingEntry_.reset();
-    pendingList_.reset();
+    settle(Must::Settle);
     auto stops = chain();
     if (stops.empty())
         return false;
@@ -315,6 +380,15 @@ bool KeyboardFocus::moveFocus(bool backwards)
     View* current = focusedView();
     if (!current)
         current = stopHolding(window_.firstResponderView(), stops);
+    // From a list whose keys stand on a row, Tab goes to that row's controls.
+    if (current && !backwards) {
+        if (View* row = current->keyRowView()) {
+            auto inRow = std::find_if(stops.begin(), stops.end(),
+                [&](View* stop) { return stop != current && stop->isDescendantOfView(row); });
+            if (inRow != stops.end() && take(**inRow, Cause::Keyboard))
+                return true;
+        }
+    }
     std::ptrdiff_t count = std::ptrdiff_t(stops.size());
     std::ptrdiff_t index;
     if (!current) {
@@ -334,9 +408,329 @@ bool KeyboardFocus::moveFocus(bool backwards)
     return false;
 }
 
-bool KeyboardFocus::isRingShown() const
+void KeyboardFocus::keyWillArrive()
 {
-    return ringShown_ && focusedView();
+    settle(Must::Settle);
+    updateRing();
+}
+
+void KeyboardFocus::pointerPressed(Point point)
+{
+    View* hit = window_.hitTest(point);
+    if (!hit)
+        return;
+    auto stops = chain();
+    View* stop = stopHolding(hit, stops);
+    request_.reset();
+    ringShown_ = false;
+    // Text inputs take the keyboard on the touch itself; the focus only follows.
+    focused_ = stop ? hold(*stop) : Held {};
+    updateRing();
+}
+
+void KeyboardFocus::listReloaded(View& list)
+{
+    auto view = focused_.view.lock();
+    bool inList = focused_.list.lock().get() == &list || (view && view->isDescendantOfView(&list));
+    if (!request_ && inList && (!view || recordedView() != view.get()))
+        request_ = Request { Request::Rule::Return, scope().sharedView(), focused_, ringShown_, {} };
+    if (!request_)
+        return;
+    // An overlay to enter is laid out first, which is not done from inside a reload: after it.
+    if (request_->rule == Request::Rule::Enter && !request_->chosenOnly)
+        settleSoon(Must::Wait);
+    else
+        settle(Must::Wait);
+}
+
+void KeyboardFocus::viewWillLeave(View& view)
+{
+    auto focused = focused_.view.lock();
+    if (request_ || !focused || focused->window() != &window_ || !focused->isDescendantOfView(&view))
+        return;
+    // The stop before it as the chain stands now: where the focus goes when nothing stands in.
+    // A button that Enter or Escape stands for leaves the keys to its scope's roles instead (a
+    // keypad's default key that turns into another while the keys type).
+    const bool hasRole = focused->hasKeyRole(KeyRole::Default) || focused->hasKeyRole(KeyRole::Cancel);
+    auto stops = hasRole ? std::vector<View*> {} : chainAsLaidOut();
+    View* before = nullptr;
+    auto at = std::find(stops.begin(), stops.end(), focused.get());
+    if (at != stops.end()) {
+        for (auto it = std::make_reverse_iterator(at); it != stops.rend() && !before; ++it) {
+            if (!(*it)->isDescendantOfView(&view))
+                before = *it;
+        }
+        for (auto it = at; it != stops.end() && !before; ++it) {
+            if (!(*it)->isDescendantOfView(&view))
+                before = *it;
+        }
+    }
+    request_ = Request { Request::Rule::Return, scope().sharedView(), focused_, ringShown_,
+        before ? before->sharedView() : std::weak_ptr<View> {} };
+    request_->toFirstStop = false;
+    // Settled when the change is over: a list that rebuilds its rows settles it sooner.
+    settleSoon(Must::Settle);
+}
+
+// ---- Overlays and screens ----
+
+void KeyboardFocus::overlayWillAppear(View& overlay)
+{
+    settle(Must::Settle);
+    std::erase_if(overlays_, [&overlay](const Saved& entry) {
+        auto shown = entry.place.lock();
+        return !shown || shown.get() == &overlay;
+    });
+    View* focused = focusedView();
+    overlays_.push_back({ overlay.sharedView(), focused ? hold(*focused) : Held {}, focused && ringShown_ });
+}
+
+void KeyboardFocus::overlayDidAppear(View& overlay)
+{
+    focused_ = {};
+    request_ = Request { Request::Rule::Enter, overlay.sharedView(), {}, true, {} };
+    settle(Must::Wait);
+    if (request_)
+        settleAfterAnimations();
+}
+
+void KeyboardFocus::overlayWillGo(View& overlay)
+{
+    auto it = std::find_if(overlays_.begin(), overlays_.end(),
+        [&overlay](const auto& entry) { return entry.place.lock().get() == &overlay; });
+    if (it == overlays_.end())
+        return;
+    auto back = *it;
+    overlays_.erase(it);
+    if (request_ && request_->place.lock().get() == &overlay)
+        request_.reset();
+    auto focused = back.focused.view.lock();
+    bool inWindow = focused && focused->window() == &window_;
+    if (focused && focused->isDescendantOfView(&overlay))
+        return;
+    // The ring comes back as it showed before, or as it showed in the overlay: an overlay
+    // answered by the keys leaves the ring where the keys go on.
+    back.ringShown = back.ringShown || ringShown_;
+    // The focus is kept by the scope it lies in: an overlay below this one, else the window; where
+    // nothing had it, the scope in front now.
+    View* place = focused || !back.focused.identity.empty() ? &window_ : &scope();
+    for (View* at = inWindow ? focused.get() : nullptr; at; at = at->superview()) {
+        if (at->isKeyScope() && at != &overlay) {
+            place = at;
+            break;
+        }
+    }
+    focused_ = back.focused;
+    ringShown_ = back.ringShown;
+    request_ = Request { Request::Rule::Return, place->sharedView(), back.focused, back.ringShown, {} };
+    // A text input that had the keys takes them again.
+    if (inWindow && focused->isTextInput() && !focused->isFirstResponder())
+        (void)focused->becomeFirstResponder();
+    // The same thing still shown takes the focus now; else once the overlay has gone.
+    settle(Must::Wait);
+    if (request_)
+        settleSoon(Must::Settle);
+    window_.setNeedsRedraw();
+}
+
+void KeyboardFocus::screenWillGo(View& screen)
+{
+    std::erase_if(screens_, [&screen](const Saved& entry) {
+        auto place = entry.place.lock();
+        return !place || place.get() == &screen;
+    });
+    View* focused = screen.window() == &window_ ? focusedView() : nullptr;
+    if (!focused || !focused->isDescendantOfView(&screen))
+        return;
+    screens_.push_back({ screen.sharedView(), hold(*focused), ringShown_ });
+}
+
+void KeyboardFocus::screenDidReturn(View& screen)
+{
+    auto it = std::find_if(screens_.begin(), screens_.end(),
+        [&screen](const Saved& entry) { return entry.place.lock().get() == &screen; });
+    if (it == screens_.end())
+        return;
+    Saved back = *it;
+    screens_.erase(it);
+    if (screen.window() != &window_ || !screen.isDescendantOfView(&scope()))
+        return;
+    // The screen's return is where the focus goes back: not where the screen that went left it.
+    if (request_ && request_->rule == Request::Rule::Return)
+        request_.reset();
+    // The focus lies somewhere in sight (what opened the screen was never left, or a click moved it).
+    if (View* focused = focusedView(); focused && isInSight(*focused))
+        return;
+    request_ = Request { Request::Rule::Return, screen.sharedView(), back.focused, back.ringShown || ringShown_, {} };
+    settle(Must::Settle);
+}
+
+// ---- Settling the request ----
+
+void KeyboardFocus::settleSoon(Must must)
+{
+    std::weak_ptr<View> window = window_.sharedView();
+    base::Dispatch::main().async([window, must] {
+        if (auto shown = window.lock())
+            shown->asWindow()->keyboardFocus().settle(must);
+    });
+}
+
+void KeyboardFocus::settleAfterAnimations()
+{
+    // Once the caller has started the overlay's opening animation: the animations that hold input
+    // then are the ones it waits for, and it settles as the held input is delivered, once they end.
+    std::weak_ptr<View> window = window_.sharedView();
+    base::Dispatch::main().async([window] {
+        if (auto shown = window.lock())
+            shown->asWindow()->keyboardFocus().settleOnceAnimationsEnd(Animator::inputHoldingMark());
+    });
+}
+
+void KeyboardFocus::settleOnceAnimationsEnd(std::uint64_t mark)
+{
+    if (!request_ || request_->rule != Request::Rule::Enter)
+        return;
+    if (mark == 0 || Animator::hasPassedMark(mark)) {
+        settle(Must::Enter);
+        return;
+    }
+    // Looked at again with the animation's next frame; no longer than it runs.
+    std::weak_ptr<View> window = window_.sharedView();
+    base::Dispatch::after(RunLoop::kFrameInterval, [window, mark] {
+        if (auto shown = window.lock())
+            shown->asWindow()->keyboardFocus().settleOnceAnimationsEnd(mark);
+    });
+}
+
+void KeyboardFocus::settle(Must must)
+{
+    if (!request_)
+        return;
+    Request request = *request_;
+    auto place = request.place.lock();
+    if (!place || (place.get() != &window_ && place->window() != &window_)) {
+        request_.reset();
+        return;
+    }
+    bool done = request.rule == Request::Rule::Enter ? settleEnter(request, *place, must)
+                                                     : settleReturn(request, *place, must);
+    if (done || must == Must::Settle)
+        request_.reset();
+}
+
+bool KeyboardFocus::settleEnter(const Request& request, View& overlay, Must must)
+{
+    // Another overlay lies over it: entered when that one has gone.
+    if (!overlay.isDescendantOfView(&scope()))
+        return false;
+    // Laid out first: a list brings its chosen row into view within the size it shows at.
+    if (!request.chosenOnly)
+        window_.layoutIfNeeded();
+    if (View* chosen = selectChosenIn(overlay)) {
+        for (View* at = chosen; at; at = at->superview()) {
+            if (isStop(*at))
+                return isInScope(*at) && take(*at, Cause::Keyboard);
+        }
+        return false;
+    }
+    // The ring is on the default button or the list already; a choice that shows later (the
+    // overlay's list loads its rows) still takes it.
+    if (request.chosenOnly)
+        return must == Must::Settle;
+    auto stops = chain();
+    // A text input of the overlay that has the keys keeps them.
+    if (auto* editing = window_.firstResponderView(); editing && editing->isDescendantOfView(&overlay))
+        return true;
+    View* stop = defaultStopIn(overlay, stops);
+    // A list that shows no choice and no default button beside it (an account to pick for an
+    // empty field): the ring goes on the list, so the arrows step where the ring shows.
+    if (!stop)
+        stop = firstListIn(overlay, stops);
+    if (!stop || !take(*stop, Cause::Keyboard))
+        return false;
+    Request later = request;
+    later.chosenOnly = true;
+    request_ = later;
+    return false;
+}
+
+bool KeyboardFocus::settleReturn(const Request& request, View& place, Must must)
+{
+    // Another overlay lies over the place: settled when that one has gone.
+    if (!place.isDescendantOfView(&scope()))
+        return false;
+    View* found = standIn(request.target, place);
+    if (!found)
+        found = rowInPlace(request.target);
+    if (auto before = request.before.lock(); !found && before && isInScope(*before))
+        found = before.get();
+    if (!found && must != Must::Wait && request.toFirstStop)
+        found = firstStopIn(place, chain());
+    if (!found)
+        return false;
+    // A text input of the place that has the keys keeps them.
+    if (auto* editing = window_.firstResponderView();
+        editing && editing->isTextInput() && isInScope(*editing) && editing->isDescendantOfView(&place)) {
+        if (found != editing && !editing->isDescendantOfView(found))
+            return true;
+    }
+    if (found == recordedView()) {
+        // The same view: the record holds; the ring shows again as it did.
+        ringShown_ = request.ringShown;
+        if (ringShown_)
+            traceFocus(*found);
+        updateRing();
+        return true;
+    }
+    return take(*found, request.ringShown ? Cause::Keyboard : Cause::Pointer, Editing::Leave);
+}
+
+View* KeyboardFocus::standIn(const Held& held, View& place)
+{
+    auto view = held.view.lock();
+    if (view && view->window() && view->isDescendantOfView(&place) && isShownInTree(*view) && standsFor(*view, held))
+        return view.get();
+    if (held.identity.empty())
+        return nullptr;
+    // The view was rebuilt or reused for another thing: the stop that now stands for it.
+    auto list = held.list.lock();
+    View& within = list && list->isDescendantOfView(&place) ? *list : place;
+    return findStop(within, [&held](View& stop) { return stop.focusIdentity() == held.identity; });
+}
+
+View* KeyboardFocus::rowInPlace(const Held& held)
+{
+    auto list = held.list.lock();
+    if (!list || held.row < 0 || !list->window() || !isShownInTree(*list))
+        return nullptr;
+    // The row that took its place, else the one before.
+    int count = list->entryCount();
+    for (int row = std::min(held.row, count - 1); row >= 0 && row >= held.row - 1; --row) {
+        View* cell = list->rowView(row);
+        if (!cell)
+            continue;
+        if (held.name.empty() && cell->acceptsFocus())
+            return cell;
+        if (View* same = findStop(*cell, [&held](View& stop) { return ownName(stop) == held.name; }))
+            return same;
+    }
+    return list->acceptsFocus() ? list.get() : nullptr;
+}
+
+// ---- The ring ----
+
+std::optional<Rect> KeyboardFocus::currentRing() const
+{
+    if (!ringShown_ || !window_.isKeyWindow())
+        return std::nullopt;
+    View* focused = focusedView();
+    if (!focused || !focused->isShownOnScreen())
+        return std::nullopt;
+    Rect ring = ringRect(*focused);
+    if (ring.width() <= 0 || ring.height() <= 0)
+        return std::nullopt; // nothing of it in sight
+    return ring;
 }
 
 namespace {
@@ -402,217 +796,8 @@ Rect KeyboardFocus::ringRect(View& view) const
     return frame.intersection(inside);
 }
 
-void KeyboardFocus::pointerPressed(Point point)
-{
-    View* hit = window_.hitTest(point);
-    if (!hit)
-        return;
-    auto stops = chain();
-    View* stop = stopHolding(hit, stops);
-    pendingOverlay_.reset();
-    pendingEntry_.reset();
-    pendingList_.reset();
-    ringShown_ = false;
-    // Text inputs take the keyboard on the touch itself; the focus only follows.
-    entryFor(scope()).focused = stop ? hold(*stop) : Held {};
-    updateRing();
-}
-
-void KeyboardFocus::overlayWillAppear(View& overlay)
-{
-    std::erase_if(returns_, [](const OverlayReturn& entry) { return entry.overlay.expired(); });
-    settleReturn();
-    View* focused = focusedView();
-    returns_.push_back({ overlay.sharedView(), focused ? hold(*focused) : Held {}, focused && ringShown_ });
-}
-
-void KeyboardFocus::overlayDidAppear(View& overlay)
-{
-    pendingOverlay_ = overlay.sharedView();
-    pendingEntry_.reset();
-    enterPending();
-    if (!pendingOverlay_.lock())
-        return;
-    // No list or picker shows a choice yet: the ring starts on the default button, unless a text
-    // input of the overlay has the keys. A choice that shows later still takes the focus.
-    if (auto* editing = window_.firstResponderView(); editing && editing->isDescendantOfView(&overlay))
-        return;
-    const auto stops = chain();
-    if (View* button = defaultStopIn(overlay, stops)) {
-        focus(*button, Cause::Keyboard);
-        return;
-    }
-    // A list that shows no choice and no default button beside it (an account to pick for an
-    // empty field): the ring goes on the list, so the arrows step where the ring shows; on one
-    // still fading in, once it is in sight.
-    if (View* list = firstListIn(overlay, stops))
-        focus(*list, Cause::Keyboard);
-    else
-        pendingList_ = overlay.sharedView();
-}
-
-void KeyboardFocus::enterPending()
-{
-    if (auto overlay = pendingOverlay_.lock()) {
-        if (overlay->window() != &window_) {
-            pendingOverlay_.reset();
-            return;
-        }
-        // Laid out first: a list brings its chosen row into view within the size it shows at.
-        window_.layoutIfNeeded();
-        if (View* chosen = selectChosenIn(*overlay)) {
-            pendingOverlay_.reset();
-            pendingEntry_ = chosen->sharedView();
-        }
-    }
-    if (auto overlay = pendingList_.lock()) {
-        View* focused = focusedView();
-        if (overlay->window() != &window_ || pendingOverlay_.expired()
-            || (focused && focused->isDescendantOfView(overlay.get()))) {
-            pendingList_.reset(); // gone, a choice came, or the focus is in it already
-        } else if (View* list = firstListIn(*overlay, chain())) {
-            pendingList_.reset(); // cleared first: focusing updates the ring, which comes back here
-            focus(*list, Cause::Keyboard);
-        }
-    }
-    auto entry = pendingEntry_.lock();
-    if (!entry)
-        return;
-    if (entry->window() != &window_) {
-        pendingEntry_.reset();
-        return;
-    }
-    // Cleared first: focusing updates the ring, which comes back here.
-    pendingEntry_.reset();
-    if (!focus(*entry, Cause::Keyboard))
-        pendingEntry_ = entry;
-}
-
-void KeyboardFocus::overlayWillGo(View& overlay)
-{
-    auto it = std::find_if(returns_.begin(), returns_.end(),
-        [&overlay](const auto& entry) { return entry.overlay.lock().get() == &overlay; });
-    if (it == returns_.end())
-        return;
-    auto back = *it;
-    returns_.erase(it);
-    if (auto pending = pendingEntry_.lock(); pending && pending->isDescendantOfView(&overlay))
-        pendingEntry_.reset();
-    if (pendingOverlay_.lock().get() == &overlay)
-        pendingOverlay_.reset();
-    if (pendingList_.lock().get() == &overlay)
-        pendingList_.reset();
-    auto focused = back.focused.view.lock();
-    bool inWindow = focused && focused->window() == &window_;
-    // Nothing had the focus, or only something of the overlay itself.
-    if ((!inWindow && back.focused.identity.empty()) || (focused && focused->isDescendantOfView(&overlay)))
-        return;
-    // The focus is kept by the scope it lies in: an overlay below this one, else the window.
-    View* scope = &window_;
-    for (View* at = inWindow ? focused.get() : nullptr; at; at = at->superview()) {
-        if (at->isKeyScope() && at != &overlay) {
-            scope = at;
-            break;
-        }
-    }
-    entryFor(*scope).focused = back.focused;
-    ringShown_ = back.ringShown;
-    // Whether that thing is still there is known once the overlay has gone: at the next key or
-    // frame, or the next turn of the run loop, whichever comes first.
-    pendingReturn_ = Return { scope->sharedView(), back.focused, back.ringShown };
-    std::weak_ptr<View> window = window_.sharedView();
-    base::Dispatch::main().async([window] {
-        if (auto shown = window.lock())
-            shown->asWindow()->keyboardFocus().settleReturn();
-    });
-    // A text input that had the keys takes them again.
-    if (inWindow && focused->isTextInput() && !focused->isFirstResponder())
-        (void)focused->becomeFirstResponder();
-    window_.setNeedsRedraw();
-}
-
-void KeyboardFocus::settleReturn()
-{
-    if (!pendingReturn_)
-        return;
-    auto scope = pendingReturn_->place.lock();
-    if (!scope || (scope.get() != &window_ && scope->window() != &window_)) {
-        pendingReturn_.reset();
-        return;
-    }
-    // Another overlay lies over the scope: settled when that one has gone.
-    if (&this->scope() != scope.get())
-        return;
-    bool ringShown = pendingReturn_->ringShown;
-    pendingReturn_.reset();
-    if (View* back = focusedView()) {
-        if (ringShown)
-            traceFocus(*back);
-        return;
-    }
-    // What had the focus is gone: the scope's first stop takes it.
-    auto stops = chain();
-    if (!stops.empty())
-        focus(*stops.front(), ringShown ? Cause::Keyboard : Cause::Pointer);
-}
-
-void KeyboardFocus::screenWillGo(View& screen)
-{
-    std::erase_if(screens_, [&screen](const Return& entry) {
-        auto place = entry.place.lock();
-        return !place || place.get() == &screen;
-    });
-    View* focused = screen.window() == &window_ ? focusedView() : nullptr;
-    if (!focused || !focused->isDescendantOfView(&screen))
-        return;
-    screens_.push_back({ screen.sharedView(), hold(*focused), ringShown_ });
-}
-
-void KeyboardFocus::screenDidReturn(View& screen)
-{
-    auto it = std::find_if(screens_.begin(), screens_.end(),
-        [&screen](const Return& entry) { return entry.place.lock().get() == &screen; });
-    if (it == screens_.end())
-        return;
-    Return back = *it;
-    screens_.erase(it);
-    if (screen.window() != &window_ || !screen.isDescendantOfView(&scope()))
-        return;
-    settleReturn();
-    // The focus lies somewhere in sight (what opened the screen was never left, or a click moved it).
-    if (focusedView())
-        return;
-    auto stops = chain();
-    View* found = find(back.focused, stops);
-    if (!found)
-        found = firstStopIn(screen, stops);
-    if (found)
-        focus(*found, back.ringShown || ringShown_ ? Cause::Keyboard : Cause::Pointer);
-}
-
-std::optional<Rect> KeyboardFocus::currentRing() const
-{
-    if (!ringShown_ || !window_.isKeyWindow())
-        return std::nullopt;
-    View* focused = focusedView();
-    if (!focused || !focused->isShownOnScreen())
-        return std::nullopt;
-    Rect ring = ringRect(*focused);
-    if (ring.width() <= 0 || ring.height() <= 0)
-        return std::nullopt; // nothing of it in sight
-    return ring;
-}
-
-void KeyboardFocus::enterListInSight()
-{
-    if (!pendingList_.expired())
-        updateRing();
-}
-
 void KeyboardFocus::updateRing()
 {
-    settleReturn();
-    enterPending();
     auto ring = currentRing();
     if (ring == drawnRing_)
         return;

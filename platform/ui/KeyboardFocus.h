@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,23 +22,32 @@ class Window;
 // The keyboard focus of one window: which control the keys go to first, the ring around it, and
 // the modal key scope they stay in. Each window owns one (Window::keyboardFocus()).
 //
-// The key scope is the front-most key scope shown in the window (a popup, sheet or alert shown
-// through Window::presentOverlay), else the whole window. The focus chain is every stop of the scope
-// (View::acceptsFocus) that is shown, enabled and not covered at its centre (but for a bar over a
-// list that scrolls: the keys scroll such a stop out from under it), in reading order: top
-// to bottom, and left to right along a line; the stops of a focus group (View::setFocusGroup, a
-// column such as a split view's side menu) stay together, placed by the group's frame. Tab and Shift+Tab move along it,
-// wrapping round, so the focus never leaves a popup while it shows; a click moves the focus to what was clicked. A text
-// input that gets the focus becomes first responder; another control that gets it takes the keyboard from a text input,
-// so keys no longer type there. Each scope keeps its own focus. An overlay's focus enters it on the chosen entry of its
-// list or picker, else on its default button (KeyRole::Default).
+// The focus is one record: the focused view (weakly) and what it stands for (View::focusIdentity,
+// and its place: the list row it lies in and its own name there). Asking for the focus reads that
+// record; it never lays out, hit-tests or walks the window. The record changes only at these
+// moments: a key (Tab, or a key that moves the focus into a list), a click, an overlay shown
+// (once its opening animation has ended) or gone, a screen gone or back in sight, a list that
+// reloaded its rows, and a view that leaves the window or hides. Never while a frame is painted.
+// Where a moment cannot settle the focus yet (an overlay still springs open), it leaves one
+// request, settled at the next moment that can.
 //
-// The focus is kept as the view and what it stands for (View::focusIdentity): when a screen rebuilds
-// or reuses its views (a list reloaded after the store changed), the focus is on the view that now
-// stands for the same thing, never on whatever sits in its place; while nothing stands for it,
-// nothing is focused. When an overlay goes, or a screen comes back into sight (a Back, a modal
-// closed), the focus with its ring as it was returns to what had it before, and where that thing
-// is gone, to the first stop of the scope or screen.
+// The key scope is the front-most overlay shown through Window::presentOverlay, else the whole
+// window. The focus chain is every stop of the scope (View::acceptsFocus) that is shown, enabled
+// and not covered at its centre (but for a bar over a list that scrolls: the keys scroll such a
+// stop out from under it), in reading order: top to bottom, and left to right along a line; the
+// stops of a focus group (View::setFocusGroup, a column such as a split view's side menu) stay
+// together, placed by the group's frame. Tab and Shift+Tab move along it, wrapping round, so the
+// focus never leaves a popup while it shows; Tab from a list whose keys stand on a row goes to that
+// row's controls first. A click moves the focus to what was clicked. A text input that gets the
+// focus becomes first responder; another control that gets it takes the keyboard from a text
+// input. An overlay's focus enters it on the chosen entry of its list or picker, else on its
+// default button (KeyRole::Default), else on its list.
+//
+// When the focused thing comes back (an overlay gone, a screen back in sight, a list reloaded),
+// the focus goes to the view that stands for the same thing, never to whatever sits in its place;
+// where that thing is gone, to the row that took its place, else the row before, else the list;
+// and for a view that left or hid outside a list, to the stop before it in the chain (but for a
+// button Enter or Escape stands for: its scope's roles take those keys again).
 //
 // The focused control shows a ring (chrome::drawFocusRing, in ringColor()) while the focus was
 // last moved by the keyboard, as desktops do: a click moves the focus without showing it. A change
@@ -56,9 +66,10 @@ public:
     View& scope() const;
     // Whether a popup, sheet or alert is the scope (not the window).
     bool isInPopup() const;
-    // The focus chain of the scope, in reading order.
+    // The focus chain of the scope, in reading order. Lays the window out first.
     std::vector<View*> chain() const;
-    // The focused view while it is still in the chain; else nothing.
+    // The focused view: the text input of the scope that has the keyboard, else the record's view
+    // while it is in the scope, shown and stands for what it stood for; else nothing.
     View* focusedView() const;
     // Focuses `view` (or the chain's stop that holds it). False when it is in no stop of the chain.
     bool focus(View& view, Cause cause = Cause::Keyboard);
@@ -71,21 +82,13 @@ public:
     // tab bar over a list's foot); empty when nothing of it is in sight.
     Rect ringRect(View& view) const;
 
-    // Window::presentOverlay's steps: before `overlay` becomes the scope, where the focus is now
-    // is kept for its return; once it is the scope, the focus enters it on the first of its views
-    // that selects a chosen entry (View::selectChosenEntry). An entry the chain does not hold yet
-    // (the overlay still springs open, so nothing in it takes a click), or a list whose rows come
-    // later, is entered as soon as it can be, unless the keys or the pointer moved the focus first.
+    // Window::presentOverlay's steps: before `overlay` becomes the scope, the focus is kept for
+    // its return; once it is the scope, the focus enters it (see the class comment) as soon as
+    // its opening animation has ended, unless the keys or the pointer moved the focus first.
     void overlayWillAppear(View& overlay);
     void overlayDidAppear(View& overlay);
-    // `overlay` leaves the window: the focus and its ring go back to what had them before it, and
-    // where that is gone, to the first stop of the scope behind it (settled at the next key or frame,
-    // once the overlay has gone).
+    // `overlay` leaves the window: the focus and its ring go back to what had them before it.
     void overlayWillGo(View& overlay);
-
-    // Puts the focus back after an overlay went, once its scope is the front-most again; does
-    // nothing when no overlay went since.
-    void settleReturn();
 
     // A view controller's view goes out of sight (a screen pushed over it, a tab left): where the
     // focus is inside it is kept for its return.
@@ -95,14 +98,22 @@ public:
     // ring when it showed then or shows now.
     void screenDidReturn(View& screen);
 
+    // A key arrives: a request left by an earlier moment is settled first.
+    void keyWillArrive();
     // A press of the pointer at `point` (window coordinates): the focus moves to the stop there.
     void pointerPressed(Point point);
-    // Damages the ring's old and new place when it moved (the keys stepped a list's selection).
+    // `list` reloaded or changed its rows and placed their cells: a focus inside it goes to the
+    // row that stands for the same object.
+    void listReloaded(View& list);
+    // `view` leaves the window or hides: a focus inside it goes back to the same thing once that
+    // shows again (a list's row rebuilt), else as the class comment says.
+    void viewWillLeave(View& view);
+
+    // Damages the ring's old and new place when it moved (the keys stepped a list's selection,
+    // the list scrolled). Changes no focus.
     void updateRing();
-    // Once per turn of the run loop, after layout: an overlay's list that was out of sight when
-    // the overlay showed (it fades in) takes the ring as soon as it is in sight.
-    void enterListInSight();
-    // Draws the ring when it shows. Called by the renderer after the window's views.
+    // Draws the ring where updateRing last placed it. Called by the renderer after the window's
+    // views; changes no focus.
     void drawRing(gfx::Context& context);
 
     // The ring's colour: the theme's (set by the app), else a dark blue. Shared by all windows.
@@ -110,51 +121,76 @@ public:
     static Color ringColor();
 
 private:
-    // A focus as it is kept: the view, and what it stood for when it got the focus.
+    // A focus as it is kept: the view, what it stood for when it got the focus, and its place.
     struct Held {
         std::weak_ptr<View> view;
         std::string identity; // its View::focusIdentity; empty: the view itself
+        std::string rowIdentity; // the identity of the list row it lies in; empty: none
+        std::weak_ptr<View> list; // the list whose row it lies in (or that it is)
+        int row = -1; // that row's View::rowIndex; -1: none
+        std::string name; // its own name within the row; empty for the row or the list itself
     };
-    struct ScopeFocus {
-        std::weak_ptr<View> scope; // the scope; the window's own entry holds the window
-        Held focused;
-    };
-
-    struct OverlayReturn {
-        std::weak_ptr<View> overlay;
-        Held focused; // what had the focus before it came; empty for nothing
-        bool ringShown = false;
-    };
-    // Where the focus goes back to: in a scope once an overlay has gone, or in a screen.
-    struct Return {
-        std::weak_ptr<View> place; // the scope or the screen
+    // What the focus goes back to in `place` (a scope or a screen).
+    struct Saved {
+        std::weak_ptr<View> place;
         Held focused;
         bool ringShown = false;
     };
+    // The one pending request: how the focus is still to be settled in `place`.
+    struct Request {
+        enum class Rule { Enter, Return };
+        Rule rule = Rule::Return;
+        std::weak_ptr<View> place; // the overlay entered, or the scope or screen returned to
+        Held target; // Return: what had the focus
+        bool ringShown = false;
+        std::weak_ptr<View> before; // Return: the stop before the focused view when it left
+        bool chosenOnly = false; // Enter: the focus is in; only a choice shown later moves it
+        bool toFirstStop = true; // Return: the place's first stop when nothing else stands in
+    };
+    // How far a moment settles the request: Wait leaves what it cannot settle yet for a later
+    // moment; Enter (an overlay's opening has ended) settles what it can and still lets a choice
+    // shown later take the focus; Settle (a key) ends the request.
+    enum class Must { Wait, Enter, Settle };
 
     static Held hold(View& view);
-    // The stop of `stops` that stands for what `held` kept: the view itself while it stands for the
-    // same thing, else the stop that now does; nothing when none does.
-    static View* find(const Held& held, const std::vector<View*>& stops);
-    ScopeFocus& entryFor(View& scope);
-    // Focuses the view an overlay's focus enters on, once the chain holds it.
-    void enterPending();
-    ScopeFocus* findEntry(const View& scope) const;
+    // The record's view while it is in the scope, shown, and stands for what it stood for.
+    View* recordedView() const;
+    bool isInSight(View& view) const;
+    // Whether `view` stands for what `held` kept: the same row's object, else the same identity.
+    static bool standsFor(const View& view, const Held& held);
+    // The stop in `place`'s tree that stands for `held` now: the view itself while it still does,
+    // else the row's view that does; nothing when none is shown.
+    static View* standIn(const Held& held, View& place);
+    // Where the focus goes in the row that took `held`'s place, else the row before, else the list.
+    static View* rowInPlace(const Held& held);
+    // Sets the record to `stop`, a stop of the scope; a text input becomes first responder unless
+    // `editing` is Leave.
+    enum class Editing { Start, Leave };
+    bool take(View& stop, Cause cause, Editing editing = Editing::Start);
+    // Settles the pending request where it can be (or must be) settled now.
+    void settle(Must must);
+    bool settleEnter(const Request& request, View& overlay, Must must);
+    bool settleReturn(const Request& request, View& place, Must must);
+    // Settles the request once the animations that hold input, as the overlay starts opening,
+    // have ended.
+    void settleAfterAnimations();
+    void settleOnceAnimationsEnd(std::uint64_t mark);
+    // Settles the request once the work of this turn is done, unless a moment settles it sooner.
+    void settleSoon(Must must);
     bool isStop(const View& view) const;
+    bool isInScope(const View& view) const;
     // Adds the stops in `view`'s tree to `units`, each with its frame; a focus group's stops as
     // one unit, already in reading order.
     void collect(View& view, std::vector<std::pair<Rect, std::vector<View*>>>& units) const;
+    std::vector<View*> chainAsLaidOut() const;
     std::optional<Rect> currentRing() const;
 
     Window& window_;
-    mutable std::vector<ScopeFocus> scopes_;
-    std::vector<OverlayReturn> returns_; // the overlays shown, oldest first
-    std::optional<Return> pendingReturn_; // an overlay went; its scope's focus is settled next
-    std::vector<Return> screens_; // the screens out of sight that had the focus
-    std::weak_ptr<View> pendingOverlay_; // an overlay whose list has not yet shown its choice
-    std::weak_ptr<View> pendingEntry_; // an overlay's chosen entry not yet focused
-    std::weak_ptr<View> pendingList_; // an overlay with no choice whose list is not yet in sight
+    Held focused_; // the record
     bool ringShown_ = false;
+    std::vector<Saved> overlays_; // the overlays shown, oldest first, each with the focus before it
+    std::vector<Saved> screens_; // the screens out of sight that had the focus
+    std::optional<Request> request_;
     std::optional<Rect> drawnRing_; // where the ring was last damaged for, window coordinates
 };
 

@@ -9,7 +9,6 @@
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/HeldInput.h"
-#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -38,8 +37,6 @@ std::vector<std::shared_ptr<Window>> RunLoop::runOnce()
         for (auto& window : Screen::main().windows())
             window->layoutIfNeeded();
     }
-    for (auto& window : Screen::main().windows())
-        window->keyboardFocus().enterListInSight();
 
     std::vector<std::shared_ptr<Window>> dirty;
     for (auto& window : Screen::main().windows()) {

@@ -269,6 +269,7 @@ void TableView::reloadData()
     updateIndexBar();
     setNeedsLayout();
     updateVisibleCells();
+    rowsDidChange();
 }
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)

@@ -214,6 +214,12 @@ public:
     // TableViewDataSource::indexPathForChosenRow) picks the row and goes on to the popup.
     std::optional<IndexPath> indexPathForKeyRow() const;
     bool selectChosenEntry() override;
+    // What the row stands for: its object as the data source names it, else its place.
+    std::string identityForRow(const IndexPath& indexPath) const;
+    // The row's place among all rows, counted across sections (View::rowIndex).
+    int rowIndexOf(const IndexPath& indexPath) const;
+    View* rowView(int index) const override;
+    View* keyRowView() const override;
     bool acceptsFocus() const override { return true; }
     bool takesStrayArrows() const override { return true; }
     bool handleOwnKey(const KeyEvent& event) override;
@@ -268,6 +274,8 @@ private:
     // After a reload: the keys go to the row that stands for what their row stood for, or leave
     // the rows when none does (TableViewKeys.cpp).
     void findKeyRow();
+    // Tells the window's keyboard focus that the rows changed, once their cells are placed.
+    void rowsDidChange();
     void followAppearance();
     void dropLeavingCells();
     double headerHeight(int section, bool hasTitle) const;

@@ -7,6 +7,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Chrome.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/detail/FollowAppearance.h"
 
 namespace ui {
@@ -273,6 +274,42 @@ std::string TableViewCell::accessibilityLabel() const
 }
 
 void TableViewCell::draw(gfx::Context&, const Rect&) { }
+
+namespace {
+
+    // The table showing `cell` and the row it shows there, while it shows one.
+    std::optional<std::pair<const TableView*, IndexPath>> shownRow(const TableViewCell& cell)
+    {
+        for (View* at = cell.superview(); at; at = at->superview()) {
+            auto* table = dynamic_cast<const TableView*>(at);
+            if (!table)
+                continue;
+            auto indexPath = table->indexPathForCell(cell);
+            if (!indexPath)
+                return std::nullopt;
+            return std::pair { table, *indexPath };
+        }
+        return std::nullopt;
+    }
+
+} // namespace
+
+std::string TableViewCell::rowIdentity() const
+{
+    auto row = shownRow(*this);
+    return row ? row->first->identityForRow(row->second) : std::string();
+}
+
+std::string TableViewCell::rowName() const
+{
+    return shownRow(*this) ? accessibilityLabel() : std::string();
+}
+
+int TableViewCell::rowIndex() const
+{
+    auto row = shownRow(*this);
+    return row ? row->first->rowIndexOf(row->second) : -1;
+}
 
 // ---- Layout ----
 

@@ -90,6 +90,13 @@ public:
     std::string accessibilityLabel() const override;
     void draw(gfx::Context& context, const Rect& dirty) override;
 
+    // While the cell shows a row of a table: the row's object as its data source names it
+    // (TableViewDataSource::identityForRowAtIndexPath), else the row's place; its label; its place
+    // among the table's rows.
+    std::string rowIdentity() const override;
+    std::string rowName() const override;
+    int rowIndex() const override;
+
 protected:
     // Joining a window lays the control out again, which takes the appearance defaults once more.
     void didMoveToWindow() override;

@@ -144,6 +144,51 @@ bool TableView::handleOwnKey(const KeyEvent& event)
     return true;
 }
 
+std::string TableView::identityForRow(const IndexPath& indexPath) const
+{
+    auto dataSource = dataSource_.lock();
+    auto identity
+        = dataSource ? dataSource->identityForRowAtIndexPath(const_cast<TableView&>(*this), indexPath) : std::string();
+    if (!identity.empty())
+        return identity;
+    return "row " + std::to_string(indexPath.section) + "." + std::to_string(indexPath.row);
+}
+
+int TableView::rowIndexOf(const IndexPath& indexPath) const
+{
+    if (!isValid(indexPath))
+        return -1;
+    int index = indexPath.row;
+    for (int section = 0; section < indexPath.section; ++section)
+        index += numberOfRowsInSection(section);
+    return index;
+}
+
+View* TableView::rowView(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    for (int section = 0; section < numberOfSections(); ++section) {
+        int rows = numberOfRowsInSection(section);
+        if (index < rows)
+            return cellForRowAtIndexPath(IndexPath::forRow(index, section)).get();
+        index -= rows;
+    }
+    return nullptr;
+}
+
+View* TableView::keyRowView() const
+{
+    auto row = indexPathForKeyRow();
+    return row ? cellForRowAtIndexPath(*row).get() : nullptr;
+}
+
+void TableView::rowsDidChange()
+{
+    if (Window* shownIn = window())
+        shownIn->keyboardFocus().listReloaded(*this);
+}
+
 int TableView::entryCount() const
 {
     return int(allRows(*this).size());

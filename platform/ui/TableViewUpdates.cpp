@@ -197,6 +197,7 @@ void TableView::applyUpdates(PendingUpdates& updates)
     }
     if (indexBar_)
         bringSubviewToFront(indexBar_.get());
+    rowsDidChange();
     std::weak_ptr<View> weakSelf = sharedView();
     Animator::animateWithDuration(
         updates.isAnimated() ? kUpdateDuration : 0,

@@ -152,6 +152,9 @@ void View::setHidden(bool hidden)
 {
     if (hidden == hidden_)
         return;
+    // A focus inside goes elsewhere once the change is over.
+    if (Window* owner = window(); hidden && owner && owner != this)
+        owner->keyboardFocus().viewWillLeave(*this);
     hidden_ = hidden;
     // Showing or hiding changes the picture even though a hidden view asks for no redraws.
     if (Window* owner = window())
@@ -320,6 +323,8 @@ void View::removeFromSuperview()
     View* oldSuperview = superview_;
     Window* oldWindow = window();
     endKeyScope();
+    if (oldWindow)
+        oldWindow->keyboardFocus().viewWillLeave(*this);
     oldSuperview->willRemoveSubview(*this);
     willMoveToSuperview(nullptr);
     if (oldWindow)
@@ -378,6 +383,43 @@ bool View::isDescendantOfView(const View* view) const
             return true;
     }
     return false;
+}
+
+namespace {
+
+    // What a person calls `view` by itself: its label, else its id.
+    std::string ownName(const View& view)
+    {
+        auto name = view.accessibilityLabel();
+        return name.empty() ? view.accessibilityIdentifier() : name;
+    }
+
+} // namespace
+
+std::string View::focusIdentity() const
+{
+    if (!focusIdentity_.empty())
+        return focusIdentity_;
+    // Inside a list's row: the row's object, and for a view within the row, its own name too.
+    for (const View* at = this; at; at = at->superview_) {
+        auto row = at->rowIdentity();
+        if (row.empty())
+            continue;
+        return at == this ? row : row + " " + ownName(*this);
+    }
+    return {};
+}
+
+std::string View::focusName() const
+{
+    auto name = ownName(*this);
+    for (const View* at = superview_; at; at = at->superview_) {
+        auto row = at->rowName();
+        if (row.empty())
+            continue;
+        return name.empty() ? row : name + ", " + row;
+    }
+    return name;
 }
 
 void View::notifyWillMoveToWindow(Window* newWindow)

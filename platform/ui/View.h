@@ -269,11 +269,34 @@ public:
     bool isFocusGroup() const { return focusGroup_; }
     void setFocusGroup(bool group) { focusGroup_ = group; }
     // What the view stands for, so that the focus finds it again after its screen rebuilt or
-    // reused its views (ui::KeyboardFocus): set by the screen on a view it builds from an object,
-    // as the object's identity and the view's role ("<account id> currency"). A view reused for
-    // another object takes that object's identity. Empty (the default): the view stands for itself.
-    const std::string& focusIdentity() const { return focusIdentity_; }
+    // reused its views (ui::KeyboardFocus). By default it comes from where the view sits: a list's
+    // row stands for its data source's object (rowIdentity), a view inside a row for that object
+    // and its own name ("<object> Delete"). A screen says more where that is not enough, by
+    // setFocusIdentity on a view it builds from an object ("<account id> currency"); a view reused
+    // for another object takes that object's identity. Empty: the view stands for itself.
+    std::string focusIdentity() const;
     void setFocusIdentity(std::string identity) { focusIdentity_ = std::move(identity); }
+    // For a list's row (a table or collection cell): the identity of the object its data source
+    // shows in it now; empty elsewhere, and for a list that names no objects.
+    virtual std::string rowIdentity() const { return {}; }
+    // For a list's row: what a person would call it ("Coffee 8.40"); empty elsewhere.
+    virtual std::string rowName() const { return {}; }
+    // For a list's row: its place among the rows of its list (entryCount), counted across
+    // sections; -1 elsewhere.
+    virtual int rowIndex() const { return -1; }
+    // For a list: the row shown at `index` of its rows (see rowIndex); nothing while that row is
+    // off screen or leaving, and nothing elsewhere.
+    virtual View* rowView(int index) const
+    {
+        (void)index;
+        return nullptr;
+    }
+    // The name a person would say for the view as a focus stop: its label (its id where it has
+    // none), and inside a list's row the row's name after it ("Delete, Coffee 8.40").
+    std::string focusName() const;
+    // For a list: the row the keys stand on, whose controls Tab reaches first from the list;
+    // nothing elsewhere.
+    virtual View* keyRowView() const { return nullptr; }
 
     // Resigns the first responder if it is this view or inside it. With `force` false a
     // first responder may refuse. Returns whether none is left inside.

@@ -53,6 +53,7 @@ CategoryFormView::CategoryFormView(const ui::Rect& frame, const std::string& tit
     collectionView_ = std::make_shared<ui::CollectionView>(ui::Rect {}, layout);
     collectionView_->registerClass<CategoryIconCollectionViewCell>(kCell);
     collectionView_->setAccessibilityIdentifier(identifier + ".icons");
+    collectionView_->setAccessibilityLabel(base::L("Icons"));
     collectionView_->layer().setCornerRadius(10);
     collectionViewContainer_->layer().setCornerRadius(10);
     collectionViewContainer_->addSubview(collectionView_);

@@ -12,6 +12,7 @@
 #include "platform/host/Driver.h"
 #include "platform/host/tests/TestText.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/NavigationController.h"
@@ -142,8 +143,8 @@ TEST(FocusReturn, TheFocusStaysWithTheSameAccountWhenItsListRebuildsTheCards)
             true },
         { "reloaded in sight", { "Home", "Savings", "Travel" }, false, "Travel currency", "currency of Travel", true },
         { "moved up the list", { "Travel", "Home", "Savings" }, true, "Travel currency", "currency of Travel", false },
-        // Gone: the screen's first stop, the Add button, and never Savings' card in its place.
-        { "deleted behind a form", { "Home", "Savings" }, true, "Add", "Add", false },
+        // Gone, and it was the last card: the card before it, never the screen's top.
+        { "deleted behind a form", { "Home", "Savings" }, true, "Savings currency", "currency of Savings", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,6 +256,174 @@ TEST(FocusReturn, AListsKeysStayOnTheSameObjectsRowWhenItReloads)
     EXPECT_FALSE(table->indexPathForKeyRow()) << "the keys stand on row " << table->indexPathForKeyRow()->row;
 }
 
+// A row of History: what it shows, and a Delete button that logs the object of the row it is
+// in now. Rows say what they stand for only through their data source, as History's do.
+class ExpenseCell : public ui::TableViewCell {
+public:
+    explicit ExpenseCell(Log log)
+        : ui::TableViewCell(ui::TableViewCellStyle::Default, "expense")
+    {
+        deleteButton = ui::Button::buttonWithType(ui::ButtonType::System);
+        deleteButton->setTitle("Delete");
+        deleteButton->setFrame({ 280, 10, 80, 40 });
+        deleteButton->addAction(
+            [this, log](ui::Control&) { log->push_back("delete " + object); }, ui::ControlEvents::TouchUpInside);
+        contentView().addSubview(deleteButton);
+    }
+    std::string object; // the id of the row's object
+    std::shared_ptr<ui::Button> deleteButton;
+};
+
+class Expenses : public ui::TableViewDataSource {
+public:
+    explicit Expenses(Log log)
+        : log_(std::move(log))
+    {
+    }
+    int numberOfRowsInSection(ui::TableView&, int) override { return int(rows.size()); }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& row) override
+    {
+        auto cell = std::static_pointer_cast<ExpenseCell>(table.dequeueReusableCellWithIdentifier("expense"));
+        if (!cell)
+            cell = std::make_shared<ExpenseCell>(log_);
+        cell->object = rows[std::size_t(row.row)].first;
+        cell->textLabel().setText(rows[std::size_t(row.row)].second);
+        return cell;
+    }
+    std::string identityForRowAtIndexPath(ui::TableView&, const ui::IndexPath& row) override
+    {
+        return rows[std::size_t(row.row)].first;
+    }
+
+    // Each row's object (its id) and what the row shows.
+    std::vector<std::pair<std::string, std::string>> rows { { "e1", "Coffee 8.40" }, { "e2", "Lunch 12.00" },
+        { "e3", "Taxi 20.00" }, { "e4", "Book 9.99" } };
+
+private:
+    Log log_;
+};
+
+// History's fault: with the ring on the second row's Delete (reached by Shift+Tab), the delete
+// question, Escape and Enter asked about another transaction: the reused cells had come back in
+// another order, and the focus went back to the button, whatever row it showed then. A control
+// in a row stands by default for the row's object and its own name; after a reload the focus is
+// on the control that stands for the same thing, and where that row went, on the same control of
+// the row that took its place, else of the row before, else on the list.
+TEST(FocusReturn, AControlInARowStandsForTheRowsObjectByDefault)
+{
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    const Rows four { { "e1", "Coffee 8.40" }, { "e2", "Lunch 12.00" }, { "e3", "Taxi 20.00" }, { "e4", "Book 9.99" } };
+    struct Case {
+        const char* name;
+        int from; // the Delete the keys start on
+        bool backwards; // then one Shift+Tab (else one Tab) to the Delete of the row they act on
+        const char* on; // that Delete
+        Rows after; // the rows once the list reloaded behind the question
+        bool deleteByUpdate; // the row leaves through deleteRowsAtIndexPaths, in sight, with no question
+        const char* focused; // the name of what the focus is on then
+        const char* enter; // what Enter then did
+    };
+    const Case cases[] = {
+        // The question closed by Escape over the same rows: the very same row's Delete.
+        { "Shift+Tab, the same rows", 2, true, "Delete, Lunch 12.00", four, false, "Delete, Lunch 12.00", "delete e2" },
+        { "Tab, the same rows", 0, false, "Delete, Lunch 12.00", four, false, "Delete, Lunch 12.00", "delete e2" },
+        // A row came in above while the question showed: the row moved down, the focus with it.
+        { "Shift+Tab, a row in above", 2, true, "Delete, Lunch 12.00",
+            { { "e0", "Rent 700.00" }, four[0], four[1], four[2], four[3] }, false, "Delete, Lunch 12.00",
+            "delete e2" },
+        // The row went (another program deleted it): the row that took its place.
+        { "its row deleted", 2, true, "Delete, Lunch 12.00", { four[0], four[2], four[3] }, false, "Delete, Taxi 20.00",
+            "delete e3" },
+        // It was the last row: the row before.
+        { "the last row deleted", 2, false, "Delete, Book 9.99", { four[0], four[1], four[2] }, false,
+            "Delete, Taxi 20.00", "delete e3" },
+        // No row is left: the list.
+        { "every row deleted", 2, true, "Delete, Lunch 12.00", {}, false, "Expenses", "" },
+        // Deleted in sight, as History deletes a confirmed row: the row that took its place.
+        { "deleted by a row update", 2, true, "Delete, Lunch 12.00", { four[0], four[2], four[3] }, true,
+            "Delete, Taxi 20.00", "delete e3" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Screen::main().reset();
+        host::Driver driver;
+        auto log = std::make_shared<std::vector<std::string>>();
+        auto expenses = std::make_shared<Expenses>(log);
+        std::shared_ptr<ui::TableView> table;
+        auto screen = std::make_shared<Screen>([&](ui::View& view) {
+            view.addSubview(button("Add", { 20, 30, 100, 40 }, log));
+            table = std::make_shared<ui::TableView>(ui::Rect(0, 80, 375, 500));
+            table->setAccessibilityLabel("Expenses");
+            table->setRowHeight(60);
+            table->setDataSource(expenses);
+            view.addSubview(table);
+        });
+        auto window = showController(driver, screen);
+        auto& focus = window->keyboardFocus();
+        const std::string start = "Delete, " + four[std::size_t(c.from)].second;
+        for (int i = 0; i < 12 && (!focus.focusedView() || focus.focusedView()->focusName() != start); ++i)
+            driver.pressKey(ui::Key::Tab);
+        ASSERT_TRUE(focus.focusedView());
+        ASSERT_EQ(focus.focusedView()->focusName(), start);
+        driver.pressKey(ui::Key::Tab, c.backwards);
+        ASSERT_EQ(focus.focusedView()->focusName(), c.on);
+
+        if (c.deleteByUpdate) {
+            expenses->rows = c.after;
+            table->deleteRowsAtIndexPaths({ ui::IndexPath::forRow(1, 0) }, ui::TableViewRowAnimation::Automatic);
+            driver.advance(1);
+        } else {
+            auto question = std::make_shared<ui::View>(window->bounds());
+            question->setBackgroundColor(ui::Color::white());
+            question->addSubview(button("Ok", { 20, 30, 100, 40 }, log));
+            window->presentOverlay(question);
+            driver.pumpUntilIdle();
+            expenses->rows = c.after;
+            table->reloadData();
+            driver.pumpUntilIdle();
+            question->removeFromSuperview();
+            driver.pumpUntilIdle();
+        }
+
+        auto* focused = focus.focusedView();
+        ASSERT_TRUE(focused) << "the focus went nowhere";
+        EXPECT_EQ(focused->focusName(), c.focused);
+        EXPECT_TRUE(focus.isRingShown());
+        log->clear();
+        driver.pressKey(ui::Key::Return);
+        EXPECT_EQ(joined(*log), c.enter);
+    }
+}
+
+// Tab from a list whose keys stand on a row went to the first row's controls, not to the row's
+// own: Down, Down and Tab then put the ring on the first row's Delete.
+TEST(FocusReturn, TabFromARowGoesToThatRowsControls)
+{
+    host::Driver driver;
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto expenses = std::make_shared<Expenses>(log);
+    std::shared_ptr<ui::TableView> table;
+    auto screen = std::make_shared<Screen>([&](ui::View& view) {
+        table = std::make_shared<ui::TableView>(ui::Rect(0, 80, 375, 500));
+        table->setRowHeight(60);
+        table->setDataSource(expenses);
+        view.addSubview(table);
+    });
+    auto window = showController(driver, screen);
+    auto& focus = window->keyboardFocus();
+    driver.pressKey(ui::Key::Tab);
+    ASSERT_EQ(focus.focusedView(), table.get());
+    for (int i = 0; i < 3; ++i)
+        driver.pressKey(ui::Key::Down);
+    ASSERT_TRUE(table->indexPathForKeyRow());
+    ASSERT_EQ(table->indexPathForKeyRow()->row, 2);
+    driver.pressKey(ui::Key::Tab);
+    ASSERT_TRUE(focus.focusedView());
+    EXPECT_EQ(focus.focusedView()->focusName(), "Delete, Taxi 20.00");
+    driver.pressKey(ui::Key::Return);
+    EXPECT_EQ(joined(*log), "delete e3");
+}
+
 // A popup whose list shows no choice yet (an account to pick for an empty field) and that has no
 // default button opened with the ring left on the screen behind it: the arrows stepped a row nobody
 // saw and Enter took it. The ring goes on the popup's list, where the arrows then step; on a list
@@ -284,11 +453,10 @@ TEST(FocusReturn, APopupWithoutAChoiceOrADefaultRingsItsList)
         if (fadesIn)
             table->setAlpha(0);
         ui::presentOverlay(*shown, popup);
-        driver.pumpUntilIdle();
-        if (fadesIn) {
-            table->setAlpha(1);
-            driver.pumpUntilIdle();
-        }
+        // The list fades in as the popup opens; the ring goes on it once the fade has ended.
+        if (fadesIn)
+            ui::Animator::animateWithDuration(0.3, [&] { table->setAlpha(1); });
+        driver.advance(1);
         EXPECT_EQ(focusedThing(*window), "Select Account") << "the popup opened without the ring on its list";
         EXPECT_TRUE(window->keyboardFocus().isRingShown());
 
