@@ -508,12 +508,14 @@ void KeyboardFocus::overlayWillGo(View& overlay)
     bool inWindow = focused && focused->window() == &window_;
     if (focused && focused->isDescendantOfView(&overlay))
         return;
-    // The ring comes back as it showed before, or as it showed in the overlay: an overlay
-    // answered by the keys leaves the ring where the keys go on.
-    back.ringShown = back.ringShown || ringShown_;
-    // The focus is kept by the scope it lies in: an overlay below this one, else the window; where
-    // nothing had it, the scope in front now.
-    View* place = focused || !back.focused.identity.empty() ? &window_ : &scope();
+    if (!inWindow && back.focused.identity.empty() && back.focused.list.expired()) {
+        // Nothing had the focus before it.
+        if (auto now = focused_.view.lock(); now && now->isDescendantOfView(&overlay))
+            focused_ = {};
+        return;
+    }
+    // The focus is kept by the scope it lies in: an overlay below this one, else the window.
+    View* place = &window_;
     for (View* at = inWindow ? focused.get() : nullptr; at; at = at->superview()) {
         if (at->isKeyScope() && at != &overlay) {
             place = at;
