@@ -48,6 +48,13 @@ constexpr Wording kWordings[] = {
     { Operation::SaveChanges, Kind::ReadOnly,
         "Your latest changes could not be saved because your data file is read-only. The data file keeps what "
         "was saved before." },
+    { Operation::SaveChanges, Kind::Replaced,
+        "Your data file was replaced by another program, so your latest changes were not saved. Tallibo "
+        "now shows what the new file holds." },
+    { Operation::SaveChanges, Kind::Displaced,
+        "Another program put a file that is not Tallibo data in place of your data file, so your latest "
+        "changes were not saved. Tallibo shows your data as it was and saves nothing until its data file "
+        "is back." },
     { Operation::SaveChanges, Kind::Other,
         "Your latest changes could not be saved. The data file keeps what was saved before." },
     { Operation::SaveTransaction, Kind::DiskFull,
@@ -58,6 +65,13 @@ constexpr Wording kWordings[] = {
     { Operation::SaveTransaction, Kind::ReadOnly,
         "The transaction could not be saved because your data file is read-only: Tallibo may read it but not "
         "change it." },
+    { Operation::SaveTransaction, Kind::Replaced,
+        "Your data file was replaced by another program, so this transaction was not saved. Tallibo now "
+        "shows what the new file holds." },
+    { Operation::SaveTransaction, Kind::Displaced,
+        "Another program put a file that is not Tallibo data in place of your data file, so this "
+        "transaction was not saved. Tallibo shows your data as it was and saves nothing until its data "
+        "file is back." },
     { Operation::SaveTransaction, Kind::Other, "The transaction could not be saved. Please try again." },
     { Operation::EditTransaction, Kind::DiskFull,
         "The transaction could not be saved because the disk is full. Please free some space and try again." },
@@ -69,6 +83,12 @@ constexpr Wording kWordings[] = {
     { Operation::EditTransaction, Kind::ReadOnly,
         "The transaction could not be saved because your data file is read-only: Tallibo may read it but not "
         "change it." },
+    { Operation::EditTransaction, Kind::Replaced,
+        "Your data file was replaced by another program, so this change was not saved. Tallibo now shows "
+        "what the new file holds." },
+    { Operation::EditTransaction, Kind::Displaced,
+        "Another program put a file that is not Tallibo data in place of your data file, so this change "
+        "was not saved. Tallibo shows your data as it was and saves nothing until its data file is back." },
     { Operation::EditTransaction, Kind::Other, "The transaction could not be saved. Please try again." },
     { Operation::DeleteTransaction, Kind::DiskFull,
         "The transaction could not be deleted because the disk is full. Please free some space and try again." },
@@ -78,6 +98,12 @@ constexpr Wording kWordings[] = {
     { Operation::DeleteTransaction, Kind::ReadOnly,
         "The transaction could not be deleted because your data file is read-only: Tallibo may read it but not "
         "change it." },
+    { Operation::DeleteTransaction, Kind::Replaced,
+        "Your data file was replaced by another program, so nothing was deleted. Tallibo now shows what "
+        "the new file holds." },
+    { Operation::DeleteTransaction, Kind::Displaced,
+        "Another program put a file that is not Tallibo data in place of your data file, so nothing was "
+        "deleted. Tallibo shows your data as it was and saves nothing until its data file is back." },
     { Operation::DeleteTransaction, Kind::Other, "The transaction could not be deleted. Please try again." },
     { Operation::SaveTransfer, Kind::DiskFull,
         "The transfer could not be saved because the disk is full. Please free some space and try again." },
@@ -88,6 +114,13 @@ constexpr Wording kWordings[] = {
     { Operation::SaveTransfer, Kind::ReadOnly,
         "The transfer could not be saved because your data file is read-only: Tallibo may read it but not change "
         "it." },
+    { Operation::SaveTransfer, Kind::Replaced,
+        "Your data file was replaced by another program, so this transfer was not saved. Tallibo now "
+        "shows what the new file holds." },
+    { Operation::SaveTransfer, Kind::Displaced,
+        "Another program put a file that is not Tallibo data in place of your data file, so this "
+        "transfer was not saved. Tallibo shows your data as it was and saves nothing until its data file "
+        "is back." },
     { Operation::SaveTransfer, Kind::Other, "The transfer could not be saved. Please try again." },
     { Operation::SaveCategory, Kind::DiskFull,
         "The category could not be saved because the disk is full. Please free some space and try again." },
@@ -97,6 +130,12 @@ constexpr Wording kWordings[] = {
     { Operation::SaveCategory, Kind::ReadOnly,
         "The category could not be saved because your data file is read-only: Tallibo may read it but not change "
         "it." },
+    { Operation::SaveCategory, Kind::Replaced,
+        "Your data file was replaced by another program, so the category was not saved. Tallibo now "
+        "shows what the new file holds." },
+    { Operation::SaveCategory, Kind::Displaced,
+        "Another program put a file that is not Tallibo data in place of your data file, so the category "
+        "was not saved. Tallibo shows your data as it was and saves nothing until its data file is back." },
     { Operation::SaveCategory, Kind::Other, "The category could not be saved. Please try again." },
     { Operation::SaveTemplate, Kind::DiskFull,
         "The change could not be saved because the disk is full. Please free some space and try again." },
@@ -107,6 +146,12 @@ constexpr Wording kWordings[] = {
     { Operation::SaveTemplate, Kind::ReadOnly,
         "The change could not be saved because your data file is read-only: Tallibo may read it but not change "
         "it." },
+    { Operation::SaveTemplate, Kind::Replaced,
+        "Your data file was replaced by another program, so this change was not saved. Tallibo now shows "
+        "what the new file holds." },
+    { Operation::SaveTemplate, Kind::Displaced,
+        "Another program put a file that is not Tallibo data in place of your data file, so this change "
+        "was not saved. Tallibo shows your data as it was and saves nothing until its data file is back." },
     { Operation::SaveTemplate, Kind::Other, "The change could not be saved. Please try again." },
     { Operation::AddReminder, Kind::DiskFull,
         "The transaction was saved, but its reminder could not be added to the calendar because the disk is "

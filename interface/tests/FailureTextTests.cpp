@@ -151,6 +151,64 @@ TEST(FailureText, EachOperationNamesAFullDiskAndHasWordsForEveryOtherKind)
     }
 }
 
+// A save that met a data file another program put in place of the user's is refused: the words say
+// that it was not saved and why, and what Tallibo shows now (the new file's data, or, when the new
+// file is not Tallibo data, the data as it was, with nothing saved until the file is back). Before,
+// such a save was reported done and lost.
+TEST(FailureText, ASaveThatMetAReplacedDataFileSaysItWasNotSavedAndWhatIsShown)
+{
+    struct Case {
+        Operation operation;
+        const char* replaced;
+        const char* displaced;
+    };
+    const Case cases[] = {
+        { Operation::SaveChanges,
+            "Your data file was replaced by another program, so your latest changes were not saved. Tallibo now "
+            "shows what the new file holds.",
+            "Another program put a file that is not Tallibo data in place of your data file, so your latest changes "
+            "were not saved. Tallibo shows your data as it was and saves nothing until its data file is back." },
+        { Operation::SaveTransaction,
+            "Your data file was replaced by another program, so this transaction was not saved. Tallibo now shows "
+            "what the new file holds.",
+            "Another program put a file that is not Tallibo data in place of your data file, so this transaction "
+            "was not saved. Tallibo shows your data as it was and saves nothing until its data file is back." },
+        { Operation::EditTransaction,
+            "Your data file was replaced by another program, so this change was not saved. Tallibo now shows what "
+            "the new file holds.",
+            "Another program put a file that is not Tallibo data in place of your data file, so this change was not "
+            "saved. Tallibo shows your data as it was and saves nothing until its data file is back." },
+        { Operation::DeleteTransaction,
+            "Your data file was replaced by another program, so nothing was deleted. Tallibo now shows what the new "
+            "file holds.",
+            "Another program put a file that is not Tallibo data in place of your data file, so nothing was "
+            "deleted. Tallibo shows your data as it was and saves nothing until its data file is back." },
+        { Operation::SaveTransfer,
+            "Your data file was replaced by another program, so this transfer was not saved. Tallibo now shows what "
+            "the new file holds.",
+            "Another program put a file that is not Tallibo data in place of your data file, so this transfer was "
+            "not saved. Tallibo shows your data as it was and saves nothing until its data file is back." },
+        { Operation::SaveCategory,
+            "Your data file was replaced by another program, so the category was not saved. Tallibo now shows what "
+            "the new file holds.",
+            "Another program put a file that is not Tallibo data in place of your data file, so the category was "
+            "not saved. Tallibo shows your data as it was and saves nothing until its data file is back." },
+        { Operation::SaveTemplate,
+            "Your data file was replaced by another program, so this change was not saved. Tallibo now shows what "
+            "the new file holds.",
+            "Another program put a file that is not Tallibo data in place of your data file, so this change was not "
+            "saved. Tallibo shows your data as it was and saves nothing until its data file is back." },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            FailureText::of(c.operation, base::Status::replaced("cannot save: the file was replaced")), c.replaced);
+        EXPECT_EQ(FailureText::of(c.operation, Kind::Displaced), c.displaced);
+    }
+    // Operations that save nothing of the user's keep their own words.
+    EXPECT_EQ(
+        FailureText::of(Operation::BackupToSend, Kind::Replaced), "The backup could not be made, so nothing was sent.");
+}
+
 TEST(FailureText, RefusedFilesSayWhy)
 {
     using Reason = ui::RefusedFile::Reason;

@@ -27,6 +27,8 @@ public:
         Refused, // the system or a service would not do it: no permission, a refused sign-in, a bound passed
         Unavailable, // what it needs cannot be reached now and a later try may work: the network, a busy store
         ReadOnly, // what it would write may only be read: a data file opened for reading only
+        Replaced, // another program put another data file in place of the one written: the write was not made
+        Displaced, // another program put a file that cannot be opened as data in place of the data file
     };
 
     Status() = default; // ok
@@ -39,6 +41,8 @@ public:
     static Status refused(std::string message) { return Status(std::move(message), Kind::Refused); }
     static Status unavailable(std::string message) { return Status(std::move(message), Kind::Unavailable); }
     static Status readOnly(std::string message) { return Status(std::move(message), Kind::ReadOnly); }
+    static Status replaced(std::string message) { return Status(std::move(message), Kind::Replaced); }
+    static Status displaced(std::string message) { return Status(std::move(message), Kind::Displaced); }
     static Status other(std::string message) { return Status(std::move(message), Kind::Other); }
     // A failure whose kind is worked out at run time (from a library's error code, say).
     static Status error(std::string message, Kind kind) { return Status(std::move(message), kind); }

@@ -805,6 +805,8 @@ base::Status Context::beginIfNeeded()
 {
     if (inTransaction_)
         return {};
+    if (auto followed = followFiles(); !followed)
+        return followed;
     auto status = store_->writer().execute("BEGIN IMMEDIATE");
     if (status)
         inTransaction_ = true;
@@ -867,6 +869,16 @@ base::Status Context::commit(bool& committed)
         return writeError_.withSuffix("; roll back to continue");
     if (auto status = validateForSave(); !status)
         return status;
+    if (store_->isFileReplaced()) {
+        // Committed, the changes would go to a file that is no longer at the store's path.
+        (void)store_->writer().execute("ROLLBACK");
+        inTransaction_ = false;
+        rollback();
+        auto followed = followFiles();
+        return (followed ? base::Status::replaced("the store file was replaced") : followed)
+            .withPrefix("cannot save: ")
+            .withSuffix("; the unsaved changes were discarded");
+    }
     if (auto status = store_->writer().execute("COMMIT"); !status) {
         if (store_->writer().isInTransaction())
             return status.withPrefix("cannot save: ");
@@ -888,6 +900,10 @@ base::Status Context::commit(bool& committed)
     deleted_.clear();
     for (auto& [entity, state] : entities_)
         state->pendingDeleted.clear();
+    // A log removed meanwhile is folded into the file now, with this commit. A file put at the
+    // path meanwhile (after the look above) did not get the commit: that is no save.
+    if (auto followed = followFiles(); !followed)
+        return followed.withPrefix("cannot save: ");
     committed = true;
     return {};
 }
@@ -942,10 +958,40 @@ std::int64_t Context::dataVersion()
     return store_->dataVersion();
 }
 
+base::Status Context::followStoreFiles()
+{
+    std::lock_guard lock(mutex_);
+    return followFiles();
+}
+
+base::Status Context::followFiles()
+{
+    if (inTransaction_)
+        return {};
+    switch (store_->followFiles()) {
+    case Store::FileChange::None:
+    case Store::FileChange::LogFolded:
+        return {};
+    case Store::FileChange::Displaced:
+        return store_->displaced();
+    case Store::FileChange::Replaced:
+        break;
+    }
+    // The rows are another file's now: objects read what it holds, and the keys of rows this
+    // context inserted in the old file say nothing of the new one.
+    reloadLiveObjects();
+    for (auto& [entity, keys] : savedInsertKeys_)
+        keys.clear();
+    unsavedRowKeys_.clear();
+    return base::Status::replaced("another program replaced the store file " + store_->path().string()
+        + "; the store has the new file open now, and this write was not made");
+}
+
 bool Context::noticeChangesElsewhere()
 {
     {
         std::lock_guard lock(mutex_);
+        (void)followFiles();
         if (inTransaction_ || !store_->takeChangesElsewhere())
             return false;
         reloadLiveObjects();
@@ -1044,11 +1090,12 @@ base::Status Context::performWriting(const std::function<void()>& work)
         {
             std::lock_guard lock(mutex_);
             base::Status begun;
-            if (!inTransaction_) {
-                auto& writer = store_->writer();
-                writer.setWaitSlice(std::min(deadline, Connection::Clock::now() + kSlice));
+            if (!inTransaction_)
+                begun = followFiles(); // may open the store's connections afresh
+            if (!inTransaction_ && begun) {
+                store_->writer().setWaitSlice(std::min(deadline, Connection::Clock::now() + kSlice));
                 begun = beginIfNeeded();
-                writer.clearWaitSlice();
+                store_->writer().clearWaitSlice();
             }
             if (begun) {
                 work();

@@ -160,6 +160,14 @@ public:
     // whether it found any. Looks only while this context has no unsaved changes (answering false
     // otherwise; a later call finds them). One pragma that reads no page.
     bool noticeChangesElsewhere();
+    // Follows the store's files (Store::followFiles()) while no write transaction is open: a log
+    // another program removed is folded into the file; a file another program put at the store's
+    // path is taken up, the objects read their values from it, the saved insert keys are
+    // forgotten, and the next noticeChangesElsewhere() tells whoever follows the store. Answers
+    // Replaced when it took up another file, Displaced while what is at the path cannot be opened
+    // (no write is made then), ok otherwise. Every write transaction begins with it, and a commit
+    // is refused (its changes rolled back) when the file at the path is no longer the store's.
+    base::Status followStoreFiles();
     // How many times noticeChangesElsewhere() has found changes made elsewhere.
     std::uint64_t changesElsewhere() const;
     // Forgets every unsaved change: objects read their saved values again, objects inserted since
@@ -209,6 +217,8 @@ private:
     std::shared_ptr<Object> objectWithKey(const Entity& entity, Key key);
     std::vector<std::shared_ptr<Object>> objectsPointingAt(const Object& object, const Relationship& toMany);
     base::Status beginIfNeeded();
+    // followStoreFiles() under the lock.
+    base::Status followFiles();
     // Where `key` goes in a row of `entity` (attributes, then to-ones), for inserts; -1 for none.
     static int slotOf(const Entity& entity, std::string_view key);
     static base::Status noSuchKey(const Entity& entity, std::string_view key);

@@ -448,7 +448,34 @@ namespace {
 
     void setCheckpointOnClose(Connection& connection, bool enabled)
     {
+        if (connection.isClosed())
+            return;
         sqlite3_db_config(connection.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, enabled ? 0 : 1, nullptr);
+    }
+
+    void registerOpenStore(const std::filesystem::path& path)
+    {
+        auto& open = openStorePaths();
+        std::lock_guard lock(open.mutex);
+        open.paths.insert(openStoreKey(path));
+    }
+
+    void unregisterOpenStore(const std::filesystem::path& path)
+    {
+        auto& open = openStorePaths();
+        std::lock_guard lock(open.mutex);
+        if (auto found = open.paths.find(openStoreKey(path)); found != open.paths.end())
+            open.paths.erase(found);
+    }
+
+    // Closes the connections without folding the log into the file and without removing the log
+    // and shared-memory files: those at the path may be another file's by now.
+    void closeLeavingFiles(Connection& reader, Connection& writer)
+    {
+        setCheckpointOnClose(reader, false);
+        setCheckpointOnClose(writer, false);
+        reader.close();
+        writer.close();
     }
 
 } // namespace
@@ -471,6 +498,8 @@ base::Status Store::checkpoint()
         return base::Status::other("store " + path_.string() + " is closed");
     if (writer_->isInTransaction())
         return base::Status::other("cannot checkpoint store " + path_.string() + ": it has unsaved changes");
+    if (followFiles() == FileChange::Displaced)
+        return displaced_;
     std::string busy;
     if (auto status = queryOne(*writer_, "PRAGMA wal_checkpoint(TRUNCATE)", busy); !status)
         return status.withPrefix("cannot checkpoint store " + path_.string() + ": ");
@@ -484,6 +513,13 @@ base::Status Store::close()
 {
     if (!isOpen_)
         return {};
+    // What is at the path now is what this close may fold into, remove and vouch for.
+    if (followFiles() == FileChange::Displaced) {
+        isOpen_ = false;
+        closeLeavingFiles(*reader_, *writer_);
+        unregisterOpenStore(path_);
+        return displaced_;
+    }
     auto status = checkpoint();
     // The marker vouches that the file holds only what this store knew of: a file another
     // connection wrote meanwhile gets the full check at the next open, and what its users keep
@@ -498,12 +534,7 @@ base::Status Store::close()
     // log and shared-memory files.
     reader_->close();
     writer_->close();
-    {
-        auto& open = openStorePaths();
-        std::lock_guard lock(open.mutex);
-        if (auto found = open.paths.find(openStoreKey(path_)); found != open.paths.end())
-            open.paths.erase(found);
-    }
+    unregisterOpenStore(path_);
     if (sizeOf(path_.string() + "-wal") == 0)
         recordFoldedLog();
     if (vouch && !std::filesystem::exists(path_.string() + "-wal")) {
@@ -537,6 +568,11 @@ bool Store::takeChangesElsewhere()
 {
     if (!isOpen_)
         return false;
+    if (tookUpFile_) {
+        tookUpFile_ = false;
+        seenDataVersion_ = dataVersion();
+        return true;
+    }
     const auto version = dataVersion();
     if (version == seenDataVersion_)
         return false;
@@ -640,6 +676,181 @@ base::Status Store::startLog(int version)
     return started;
 }
 
+std::optional<Store::FileId> Store::fileIdAt(const std::filesystem::path& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileId { static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino) };
+}
+
+bool Store::isSameFile(const std::filesystem::path& path, const std::optional<FileId>& id)
+{
+    return fileIdAt(path) == id;
+}
+
+Store::OwnFiles Store::ownFiles() const
+{
+    std::lock_guard lock(ownFilesMutex_);
+    return ownFiles_;
+}
+
+void Store::recordOwnFiles()
+{
+    OwnFiles own { fileIdAt(path_), fileIdAt(path_.string() + "-wal"), fileIdAt(path_.string() + "-shm") };
+    std::lock_guard lock(ownFilesMutex_);
+    ownFiles_ = own;
+}
+
+bool Store::isFileReplaced() const
+{
+    return isOpen_ && !isSameFile(path_, ownFiles().file);
+}
+
+base::Status Store::foldLogAndClose()
+{
+    // The checkpoint reads the log through the descriptor SQLite still holds, removed or not, and
+    // writes and flushes its pages into the file, which is still the one at the path.
+    std::string busy;
+    if (auto status = queryOne(*writer_, "PRAGMA wal_checkpoint(TRUNCATE)", busy); !status)
+        return status;
+    if (busy != "0")
+        return base::Status::unavailable("a reader is busy");
+    recordLog(); // the log went into the file whole
+    closeLeavingFiles(*reader_, *writer_);
+    const OwnFiles own = ownFiles();
+    std::error_code code;
+    for (const auto& [suffix, id] : { std::pair { "-wal", own.log }, std::pair { "-shm", own.sharedMemory } }) {
+        const std::filesystem::path name = path_.string() + suffix;
+        if (id && isSameFile(name, id))
+            std::filesystem::remove(name, code);
+    }
+    return {};
+}
+
+bool Store::adoptFileAtPath(base::Status& error)
+{
+    // While this store is listed as open at the path, open() would take any log there for its
+    // own and let SQLite replay it unjudged.
+    unregisterOpenStore(path_);
+    auto fresh = Store::open(path_, model_, error);
+    if (!fresh) {
+        registerOpenStore(path_);
+        return false;
+    }
+    if (!writer_->isClosed())
+        closeLeavingFiles(*reader_, *writer_);
+    writer_ = std::move(fresh->writer_);
+    reader_ = std::move(fresh->reader_);
+    checkedOnOpen_ = fresh->checkedOnOpen_;
+    writeProblem_ = fresh->writeProblem_;
+    if (fresh->setAsideLog_)
+        setAsideLog_ = fresh->setAsideLog_;
+    recordedText_ = fresh->recordedText_;
+    recordedLog_ = fresh->recordedLog_;
+    seenDataVersion_ = fresh->seenDataVersion_;
+    openedDataVersion_ = fresh->openedDataVersion_;
+    {
+        std::lock_guard lock(ownFilesMutex_);
+        ownFiles_ = fresh->ownFiles();
+    }
+    // Its place in the list of open stores is this store's now.
+    fresh->isOpen_ = false;
+    return true;
+}
+
+Store::FileChange Store::followFiles()
+{
+    if (!isOpen_ || writer_->isClosed() || writer_->isInTransaction())
+        return displaced_ ? FileChange::None : FileChange::Displaced;
+    const OwnFiles own = ownFiles();
+    const auto atPath = fileIdAt(path_);
+    if (!displaced_) {
+        if (atPath && atPath == own.file) {
+            base::log("Store " + path_.string() + " is its own file again; it can be written again");
+            displaced_ = base::Status::ok();
+            displacedBy_.reset();
+        } else if (atPath == displacedBy_) {
+            return FileChange::Displaced;
+        }
+    }
+    const std::string log = path_.string() + "-wal";
+    const std::string sharedMemory = path_.string() + "-shm";
+    if (atPath != own.file) {
+        // Another file is at the path. This store's log and shared memory beside it belong to the
+        // old file and must never be replayed into the new one: the log is set aside (it may hold
+        // saves of the old file, wherever that went), the shared memory goes.
+        base::Status error;
+        if (!atPath) {
+            error = base::Status::notFound("there is no file at the path");
+        } else if (own.log && isSameFile(log, own.log) && !base::SetAside::move(log, base::SetAside::kNotOurs, error)) {
+            error = error.withPrefix("the old file's log cannot be set aside: ");
+        } else {
+            std::error_code code;
+            if (own.sharedMemory && isSameFile(sharedMemory, own.sharedMemory))
+                std::filesystem::remove(sharedMemory, code);
+            if (adoptFileAtPath(error)) {
+                displaced_ = base::Status::ok();
+                displacedBy_.reset();
+                ++fileGeneration_;
+                tookUpFile_ = true;
+                changedElsewhere_ = true;
+                checkedOnOpen_ = true; // another program's file: nothing kept from it is trusted
+                base::log("Store " + path_.string()
+                    + " was replaced by another program; the store now has the file at the path open, and wrote "
+                      "nothing to the old one");
+                return FileChange::Replaced;
+            }
+        }
+        displaced_ = base::Status::displaced("the file at " + path_.string()
+            + " was replaced by another program with one that cannot be opened (" + error.message()
+            + "); the store keeps the data it had and writes nothing");
+        displacedBy_ = atPath;
+        base::log("Store " + displaced_.message());
+        return FileChange::Displaced;
+    }
+    if (!writeProblem_)
+        return FileChange::None;
+    if (isSameFile(log, own.log) && isSameFile(sharedMemory, own.sharedMemory))
+        return FileChange::None;
+    if (!own.log || !own.sharedMemory) {
+        // Files the store has not made yet (its first commit makes them): nothing to follow.
+        recordOwnFiles();
+        return FileChange::None;
+    }
+    // Another program removed or replaced the log or its shared memory: the store's commits in the
+    // log it still holds go into the file now, and it goes on with a new log at the path.
+    if (auto folded = foldLogAndClose(); !folded) {
+        base::log(
+            "Store " + path_.string() + " could not fold its log, which another program removed: " + folded.message());
+        return FileChange::None;
+    }
+    base::Status error;
+    if (!adoptFileAtPath(error)) {
+        displaced_ = base::Status::displaced("the file at " + path_.string()
+            + " cannot be opened again after its log was removed (" + error.message() + "); the store writes nothing");
+        displacedBy_ = atPath;
+        {
+            // The file at the path is no longer one the store has open as its own.
+            std::lock_guard lock(ownFilesMutex_);
+            ownFiles_.file.reset();
+        }
+        base::log("Store " + displaced_.message());
+        // What the file holds stays readable.
+        base::Status ignored;
+        auto writer = Connection::open(path_, Connection::Mode::ReadOnly, ignored);
+        auto reader = Connection::open(path_, Connection::Mode::ReadOnly, ignored);
+        if (writer && reader) {
+            writer_ = std::move(writer);
+            reader_ = std::move(reader);
+        }
+        return FileChange::Displaced;
+    }
+    base::log("Store " + path_.string()
+        + "'s log was removed by another program; what it held was folded into the file, and a new log started");
+    return FileChange::LogFolded;
+}
+
 std::shared_ptr<Store> Store::open(
     const std::filesystem::path& path, std::shared_ptr<const Model> model, base::Status& error)
 {
@@ -691,12 +902,9 @@ std::shared_ptr<Store> Store::open(
     }
     store->seenDataVersion_ = store->dataVersion();
     store->openedDataVersion_ = store->seenDataVersion_;
+    store->recordOwnFiles();
     store->isOpen_ = true;
-    {
-        auto& open = openStorePaths();
-        std::lock_guard lock(open.mutex);
-        open.paths.insert(openStoreKey(path));
-    }
+    registerOpenStore(path);
     error = base::Status::ok();
     return store;
 }
@@ -713,6 +921,12 @@ base::Status Store::copySnapshot(const std::filesystem::path& path, Overwrite ov
         return reason.withPrefix("cannot copy the store to " + path.string() + ": ");
     };
 
+    // A copy read from the path while another file is there, or beside a log that is not the
+    // store's, would not be the store's data: the store takes the files up first (followFiles()).
+    const OwnFiles own = ownFiles();
+    if (!isSameFile(path_, own.file) || (own.log && !isSameFile(path_.string() + "-wal", own.log)))
+        return fail(base::Status::replaced("the files at " + path_.string()
+            + " are not the ones the store has open; it takes them up at its next write"));
     base::Status error;
     auto source = Connection::open(path_, Connection::Mode::ReadOnly, error);
     if (!source)

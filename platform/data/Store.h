@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -167,6 +168,40 @@ public:
     // record that cannot be written is removed and logged. For the context, under its lock.
     void recordLog();
 
+    // What followFiles() found at the store's path.
+    enum class FileChange {
+        None, // the file and its log there are the ones the store has open
+        LogFolded, // another program removed or replaced the log (or its shared memory): what the store's
+                   // log held was copied into the file through the store's own handle, and the store opened
+                   // the file afresh with a new log
+        Replaced, // another program put another store file at the path: the store has that one open now
+        Displaced, // what is at the path now cannot be opened as a store: see displaced()
+    };
+    // Looks whether the files at the store's path are still the ones it has open (device and
+    // inode of the file, its "-wal" and its "-shm"), and follows them when they are not:
+    // - a log another program removed is folded into the file through the handle the store still
+    //   holds, so that no commit lives only in a removed file; the store's connections are closed
+    //   without touching the names at the path, its own stale "-wal" and "-shm" names (the same
+    //   device and inode) go, and the file is opened afresh as open() does;
+    // - a file another program put at the path is opened as open() does, after the store's own log
+    //   and shared memory are moved away from beside it (the log set aside by base::SetAside, never
+    //   replayed into the new file); nothing is written to the old file. fileGeneration() counts
+    //   one more, the new file is checked whole (wasCheckedOnOpen()), and the next
+    //   takeChangesElsewhere() answers true;
+    // - when what is at the path cannot be opened as a store, the store keeps the old file open,
+    //   its data shown as it was, and every later followFiles() answers Displaced (trying the path
+    //   again once something else is put there).
+    // Answers None while a write transaction is open. Under the context's lock.
+    FileChange followFiles();
+    // Whether the file at the path is no longer the one the store has open: a stat, for a
+    // transaction about to commit. Under the context's lock.
+    bool isFileReplaced() const;
+    // How many times followFiles() took up another file at the path.
+    std::uint64_t fileGeneration() const { return fileGeneration_.load(); }
+    // Not ok (of kind Displaced) while the file at the path cannot be opened as a store: then the
+    // store shows the file it had, and its context refuses every write.
+    const base::Status& displaced() const { return displaced_; }
+
     // For the context (see detail/Connection.h). attachContext() answers false when the store
     // already has its context.
     detail::Connection& writer() { return *writer_; }
@@ -194,6 +229,38 @@ private:
     std::int64_t seenDataVersion_ = 0; // the writer's PRAGMA data_version when last looked at
     std::int64_t openedDataVersion_ = 0; // see openedDataVersion()
     bool changedElsewhere_ = false; // another connection committed while this store was open
+    bool tookUpFile_ = false; // followFiles() took up another file, not told by takeChangesElsewhere() yet
+
+    // The files the store has open, as device and inode: recorded by open() and followFiles().
+    struct FileId {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const FileId&) const = default;
+    };
+    struct OwnFiles {
+        std::optional<FileId> file;
+        std::optional<FileId> log; // "-wal"
+        std::optional<FileId> sharedMemory; // "-shm"
+    };
+    static std::optional<FileId> fileIdAt(const std::filesystem::path& path);
+    // Whether the file at `path` is the one recorded as `id` (nothing recorded: no file there either).
+    static bool isSameFile(const std::filesystem::path& path, const std::optional<FileId>& id);
+    OwnFiles ownFiles() const;
+    // Records the ids of the files at the path as the store's own.
+    void recordOwnFiles();
+
+    mutable std::mutex ownFilesMutex_; // guards ownFiles_, for copySnapshot() on any thread
+    OwnFiles ownFiles_;
+    std::atomic<std::uint64_t> fileGeneration_ { 0 }; // see fileGeneration()
+    base::Status displaced_; // see displaced()
+    std::optional<FileId> displacedBy_; // what was at the path when it could not be opened
+
+    // Copies the log into the file through the writer and closes the connections without touching
+    // the names at the path.
+    base::Status foldLogAndClose();
+    // Opens the file at the path as open() does and takes over that store's connections and state;
+    // false (with `error`) when it cannot be opened, nothing changed then.
+    bool adoptFileAtPath(base::Status& error);
 
     // Writes the log's first commit, when there is no log yet, and records its salts. Answers
     // the failure of that commit.

@@ -33,15 +33,22 @@ namespace {
         // rows' sums in this context (summed, or carried from a file nobody else wrote since).
         std::optional<FoldedRows> folded;
         std::optional<FoldReport> lastFold;
+        // The store file the totals were brought up to date in (data::Store::fileGeneration()):
+        // nothing of this is known of a file another program put in its place.
+        std::uint64_t fileGeneration = 0;
     };
     struct Remembered {
         std::mutex mutex;
         std::vector<Boundary> boundaries;
 
-        // The entry of `context`, or nullptr; forgets the entries of contexts that are gone.
+        // The entry of `context`, or nullptr; forgets the entries of contexts that are gone, and
+        // the context's entry when its store has taken up another file since.
         Boundary* find(const data::Context& context)
         {
-            std::erase_if(boundaries, [](const Boundary& entry) { return entry.context.expired(); });
+            const std::uint64_t generation = context.store() ? context.store()->fileGeneration() : 0;
+            std::erase_if(boundaries, [&](const Boundary& entry) {
+                return entry.context.expired() || (entry.key == &context && entry.fileGeneration != generation);
+            });
             for (auto& entry : boundaries) {
                 if (entry.key == &context)
                     return &entry;
@@ -72,7 +79,8 @@ namespace {
         std::lock_guard lock(state.mutex);
         auto* entry = state.find(*context);
         if (!entry) {
-            state.boundaries.push_back({ context, context.get(), boundary, summed, {}, {} });
+            state.boundaries.push_back({ context, context.get(), boundary, summed, {}, {},
+                context->store() ? context->store()->fileGeneration() : 0 });
             entry = &state.boundaries.back();
         }
         entry->boundary = boundary;
@@ -335,6 +343,10 @@ base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& con
 {
     if (!context)
         return base::Status::other("The store has no context");
+    // A store file another program put in place is taken up first; its totals are summed afresh.
+    // While what is there cannot be opened, nothing can be written.
+    if (auto followed = context->followStoreFiles(); followed.kind() == base::Status::Kind::Displaced)
+        return {};
     bool current = false;
     context->performAndWait([&] { current = isCurrent(context); });
     if (current)

@@ -28,6 +28,10 @@ const char* name(Kind kind)
         return "Unavailable";
     case Kind::ReadOnly:
         return "ReadOnly";
+    case Kind::Replaced:
+        return "Replaced";
+    case Kind::Displaced:
+        return "Displaced";
     }
     return "?";
 }
@@ -37,7 +41,7 @@ const char* name(Kind kind)
 TEST(Status, APrefixKeepsTheKindAndOkStaysOk)
 {
     for (Kind kind : { Kind::Other, Kind::DiskFull, Kind::NotFound, Kind::Damaged, Kind::Refused, Kind::Unavailable,
-             Kind::ReadOnly }) {
+             Kind::ReadOnly, Kind::Replaced, Kind::Displaced }) {
         auto inner = base::Status::error("no room", kind);
         auto outer = inner.withPrefix("cannot save: ").withPrefix("The expense could not be saved: ");
         EXPECT_FALSE(outer.isOk());
