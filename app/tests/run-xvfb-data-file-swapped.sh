@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# shellcheck disable=SC2016 # amounts with their dollar sign, not expansions
+# The data file's files changed under the running app by another program, in a real window on a
+# private X server, with mv, rm and sqlite3 as that program and the store read afterwards. Both
+# used to lose saves that the app reported as done.
+# 1. Another program renames another store over Documents/PurseApp.sqlite (as a sync tool or a
+#    restore from a copy does). A save by keys right after it is either refused in words that say
+#    so, or made in the new file; Home's balance card shows the new file's figures; after the quit
+#    the file at the path holds the other program's row and the app's save exactly once.
+# 2. Another program removes PurseApp.sqlite-wal and -shm (taking them for temporary files). A save
+#    by keys, then a crash (kill -9): after the restart the store holds every save the app
+#    reported, once.
+#
+# usage: run-xvfb-data-file-swapped.sh <path to tallibo>
+set -euo pipefail
+
+binary=$1
+
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
+xvfb_label="xvfb data file swapped"
+xvfb_run_privately 1 "$0" "$@"
+
+app_begin
+app_log_lines=80
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+# Books an expense of $1 by keys: Ctrl+N, the amount, Enter, then Ctrl+S, which leads to a line
+# matching $2.
+book() {
+    message="Ctrl+N never opened a new expense" app_press_for 'Add screen shown: New Expense' ctrl+n
+    app_settled
+    local keys=()
+    for digit in $(echo "$1" | grep -o .); do
+        keys+=("$digit")
+    done
+    message="typing $1 and Enter never showed the amount" app_press_for 'Amount row shows: ' "${keys[@]}" Return
+    app_settled
+    message="Ctrl+S never led to: $2" app_press_for "$2" ctrl+s
+    app_settled
+}
+
+# Waits for Home's balance card to show $1.
+wait_for_balance() {
+    local pattern="Balance card shows: Home ${1//$/\\$}"
+    xvfb_wait_for_line "$log" "$pattern" 600 >/dev/null || fail "Home's balance card never showed $1 ($2)"
+}
+
+# Ends the app as a crash does.
+app_kill() {
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=""
+}
+
+# The amounts of the store's expenses with their categories, in order: "7 Food, 40 Other program".
+expenses() {
+    sqlite3 "$store" "SELECT group_concat(amount || ' ' || category, ', ') FROM
+        (SELECT CAST(amount AS INTEGER) AS amount, category FROM Expense ORDER BY 1, 2)"
+}
+
+# 1. The store renamed over by another program's.
+app_first_start
+other="$work/other.sqlite"
+cp "$store" "$other"
+sqlite3 "$other" "INSERT INTO Expense (amount, category, date, account)
+    SELECT '40', 'Other program', strftime('%s', 'now') - 3600, _id FROM Account WHERE isDefault = 1" ||
+    fail "the other program's store could not be made"
+app_open
+wait_for_balance '$0.00' "at the start"
+book 11 'Add screen saved: '
+wait_for_balance '-$11.00' "after booking 11"
+category=$(sqlite3 "$store" "SELECT category FROM Expense WHERE CAST(amount AS INTEGER) = 11")
+mv "$other" "$store"
+replaced='Message shown: .*Your data file was replaced by another program, so this transaction was not saved\. Tallibo now shows what the new file holds\.'
+book 7 "Add screen saved: |$replaced"
+if [ "$(app_count "$replaced")" -gt 0 ]; then
+    # Refused in words; the form keeps what was typed, and the next Ctrl+S saves it in the new file.
+    app_press Return
+    app_settled "Enter on the message"
+    message="Ctrl+S after the refusal never saved" app_press_for 'Add screen saved: ' ctrl+s
+    app_settled
+    outcome="refused in words, then saved"
+else
+    outcome="made in the new file"
+fi
+wait_for_balance '-$47.00' "the new file's 40 and the app's 7"
+app_stop "after the store was replaced"
+[ "$(expenses)" = "7 $category, 40 Other program" ] ||
+    fail "the file at the path holds [$(expenses)], not the other program's 40 and the app's 7 once"
+[ "$(app_count 'Add screen saved: ')" -eq 2 ] || fail "the app reported $(app_count 'Add screen saved: ') saves, not 2"
+
+# 2. The log and its shared memory removed by another program, a save, then a crash.
+app_open
+wait_for_balance '-$47.00' "at the restart"
+book 5 'Add screen saved: '
+wait_for_balance '-$52.00' "after booking 5"
+rm "$store-wal" "$store-shm"
+book 3 'Add screen saved: '
+wait_for_balance '-$55.00' "after booking 3"
+app_kill
+app_open
+wait_for_balance '-$55.00' "after the crash"
+app_stop "after the crash"
+[ "$(expenses)" = "3 $category, 5 $category, 7 $category, 40 Other program" ] ||
+    fail "after the crash the store holds [$(expenses)], not every save the app reported, once"
+echo "xvfb data file swapped: a store renamed over the open one was taken up (the save met there was $outcome); a removed log lost no save through a crash"
