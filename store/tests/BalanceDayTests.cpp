@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <functional>
 
 #include <sqlite3.h>
@@ -375,6 +376,31 @@ TEST_F(BalanceDays, AnotherProgramsCommitsAreFoldedInByWhatTheyChanged)
         EXPECT_EQ(names(fold->summedAccounts), step.summed) << "the accounts summed afresh";
         EXPECT_EQ(totals(), step.totals);
     }
+}
+
+// A store file another program renames over the open one holds totals of its own, which nothing
+// here has summed: what was known of the old file's totals (the day they count up to, the rows
+// they counted) says nothing of it. The next bring-up (the app's sync pass) takes the new file up
+// and sums its totals afresh.
+TEST_F(BalanceDays, AFileRenamedOverTheStoreHasItsTotalsSummedAfresh)
+{
+    base::Clock::set(at(2026, 1, 15, 9));
+    addRow("Expense", "1", at(2026, 1, 15, 8));
+    ASSERT_TRUE(AccountManager().bringAccountBalancesUpToDate().isOk());
+    EXPECT_EQ(balances(), "income 0 of 0, expense 1 of 1");
+
+    // The same rows with another amount, and the totals left as they were.
+    const auto other = base::testing::testHome() / "other.sqlite";
+    ASSERT_TRUE(context->store()->copySnapshot(other, data::Overwrite::No).isOk());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE Expense SET amount = '40'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::filesystem::rename(other, context->store()->path());
+
+    ASSERT_TRUE(AccountManager().bringAccountBalancesUpToDate().isOk());
+    EXPECT_EQ(context->store()->fileGeneration(), 1u);
+    EXPECT_EQ(balances(), "income 0 of 0, expense 40 of 40");
 }
 
 } // namespace

@@ -153,6 +153,11 @@ TEST_F(StoreFollow, AFileRenamedOverTheStoreIsTakenUpAndTheWriteThatMetItIsRefus
     EXPECT_FALSE(context->hasChanges());
     EXPECT_EQ(store->fileGeneration(), 2u);
     EXPECT_EQ(accountsShown(), "Newest");
+    for (const auto& entry : std::filesystem::directory_iterator(base::testing::testHome())) {
+        if (entry.is_regular_file())
+            EXPECT_EQ(bytesOf(entry.path()).find("Pending"), std::string::npos)
+                << entry.path() << ": the refused change went into the old file's log";
+    }
     saveAccount("Last");
 
     ASSERT_TRUE(store->close().isOk());
