@@ -50,7 +50,7 @@ binary=${binaries[0]}
 counts_symbol=_ZZN2ui10DrawCounts7currentEvE6counts
 counts_at=()
 for program in "${binaries[@]}"; do
-    address=$(nm "$program" | awk -v symbol="$counts_symbol" '$3 == symbol { print $1; exit }')
+    address=$(nm "$program" | awk -v symbol="$counts_symbol" '$3 == symbol && !found++ { print $1 }')
     [ -n "$address" ] || { echo "bench-interaction: $program has no $counts_symbol in its symbol table" >&2; exit 1; }
     counts_at+=("$address")
 done
