@@ -5,10 +5,10 @@
 # click. For each action, from the input: the time to the window's first damage, the time to the
 # settled frame (the last damage before 300 ms without any), the CPU the app's threads spent
 # in between, and the app's minor page faults from the input to the end of those 300 ms; and what
-# was drawn for it, which does not depend on the load: the damage rectangles the X server was
-# given, and the views and the frame pixels the app drew (its own ui::DrawCounts, read from its
-# memory at the address of their symbol). Each
-# action gets a start of its own: its setup, one untimed warm-up, then BENCH_INTERACTION_RUNS (7)
+# was drawn for it: the damage rectangles the X server was given, and the views and the frame
+# pixels the app drew (its own ui::DrawCounts, read from its memory at the address of their
+# symbol). These depend far less on the load than the times do, though a loaded machine drops
+# frames of an animation and so draws less. Each action gets a start of its own: its setup, one untimed warm-up, then BENCH_INTERACTION_RUNS (7)
 # runs of the action, each followed by the step that undoes it (timed too). Every start begins
 # from the same home folder: the seeded store after one untimed start (which makes what a first
 # start makes), so that no action finds what another left behind.
