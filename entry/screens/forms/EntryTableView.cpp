@@ -25,6 +25,7 @@
 #include "store/FrequentExpenseCategoryControl.h"
 #include "store/FrequentIncomeCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
+#include "store/IncomeExpDBInterface.h"
 #include "store/ReminderOffsets.h"
 #include "store/RepetitionEnd.h"
 #include "store/StoreContext.h"
@@ -108,7 +109,10 @@ std::string EntryTableView::getDefaultCategory() const
 {
     auto last = TransactionDraft::lastSavedCategory(
         isExpense_ ? TransactionDraft::Kind::Expense : TransactionDraft::Kind::Income);
-    if (last && !last->empty())
+    // The last one saved may have been deleted since, here or by another program.
+    IncomeExpDBInterface store;
+    if (last && !last->empty()
+        && (isExpense_ ? store.isExpenseCategoryExist(*last) : store.isIncomeCategoryExist(*last)))
         return *last;
     auto frequent = isExpense_ ? FrequentExpenseCategoryControl().getAll() : FrequentIncomeCategoryControl().getAll();
     if (frequent && !frequent->empty())

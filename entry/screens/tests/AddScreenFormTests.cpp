@@ -359,6 +359,8 @@ TEST_F(AddScreenTest, DoneRefusesATransactionWithoutACategory)
     ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
     EXPECT_EQ(rows("Expense").size(), 0u);
 
+    addCategory("ExpenseCategory", "Groceries"); // the chooser offers only stored categories
+    ASSERT_TRUE(context->save().isOk());
     pickers->nextCategory = "Groceries";
     tapRow(Row::Category);
     ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
@@ -753,5 +755,40 @@ TEST_F(AddScreenTest, ASaveOnWhatAnotherProgramDeletedNamesItAndOffersToChooseAg
         EXPECT_EQ(saved->text("category"), accountGone ? "Travel" : "Food");
         pickers->nextAccount = nullptr;
         pickers->nextCategory.reset();
+    }
+}
+
+// The form used to start on the last category saved even after another program had deleted it,
+// so the first save of the day was refused for a category the user never chose.
+TEST_F(AddScreenTest, StartsOnTheLastSavedCategoryOnlyWhileItIsThere)
+{
+    struct Case {
+        const char* name;
+        bool deletedElsewhere;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "still there", false, "Travel" },
+        { "deleted by another program", true, "Food" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransactionDraft::setLastSavedCategory(TransactionDraft::Kind::Expense, "Travel");
+        if (c.deletedElsewhere) {
+            base::Status error;
+            auto otherStore = data::Store::open(context->store()->path(), context->store()->model(), error);
+            ASSERT_TRUE(otherStore) << error.message();
+            auto other = data::Context::make(otherStore);
+            data::FetchRequest request { "ExpenseCategory" };
+            request.setPredicate(data::Predicate::format("name == %@", { std::string("Travel") }));
+            auto found = other->executeFetchEx(request, error);
+            ASSERT_EQ(found.size(), 1u);
+            other->deleteObject(found.front());
+            ASSERT_TRUE(other->save().isOk());
+        }
+        open();
+        EXPECT_EQ(screen->expenseTableView()->selectedCategory(), c.shown);
+        screen->dismissViewController(false);
+        ASSERT_TRUE(driver.pumpUntilIdle());
     }
 }
