@@ -10,7 +10,9 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
+#include "platform/base/BoundedFile.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
@@ -209,9 +211,18 @@ StoreHeader readStoreHeader(const std::filesystem::path& path)
 {
     constexpr std::string_view kMagic { "SQLite format 3\0", 16 };
     std::array<char, 100> bytes {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(bytes.data(), bytes.size()))
+    const auto file = base::BoundedFile::open(path);
+    if (file.outcome() != base::BoundedFile::Outcome::Read)
         return {};
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const auto n = ::read(file.descriptor(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return {};
+        got += std::size_t(n);
+    }
     if (std::string_view(bytes.data(), kMagic.size()) != kMagic)
         return {};
     std::uint32_t version = 0;

@@ -116,10 +116,11 @@ void Log::line(std::string_view text)
     if (folder.path.empty() || home != folder.home || dataHome != folder.dataHome || user != folder.user)
         folder = { std::move(home), std::move(dataHome), std::move(user), Paths::logs() };
     auto path = folder.path / std::string(fileName());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    auto openLog = [&path] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600); };
+    int fd = openLog();
     if (fd < 0 && errno == ENOENT) {
         folder.path = Paths::logs();
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        fd = openLog();
     }
     if (fd < 0)
         return; // nowhere to report it but standard error, which already has the line
