@@ -1,3 +1,4 @@
+#include <chrono>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -71,6 +72,8 @@ TEST_F(FileModes, EverythingUnderTheHomeFolderIsTheUsersAlone)
         ASSERT_TRUE(base::Defaults::standard().synchronize());
         base::Defaults::suite("group.com.vorlix.tallibo").setInteger(1, "count");
         ASSERT_TRUE(base::Defaults::suite("group.com.vorlix.tallibo").synchronize());
+        // Settings are written off the caller's thread; the files are looked at once they are.
+        ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60)));
         ASSERT_TRUE(base::AtomicFile::write(base::Paths::documents() / "export.csv", "a,b\n"));
         base::log("a line for the log");
         for (const auto& folder : { base::Paths::inbox(), base::Paths::calendar(), base::Paths::outbox() })
@@ -91,6 +94,7 @@ TEST_F(FileModes, EverythingUnderTheHomeFolderIsTheUsersAlone)
     base::log("another line");
     base::Defaults::standard().setObject("Light", "kAppThemeName");
     ASSERT_TRUE(base::Defaults::standard().synchronize());
+    ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60)));
     EXPECT_EQ(openToOthers(), std::vector<std::string>());
 }
 
