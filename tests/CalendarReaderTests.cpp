@@ -112,6 +112,7 @@ protected:
         services::EventStore::setShared(file);
         VlxEventKit::resetForTesting();
         account = makeAccount("Cash", 1);
+        makeCategory("ExpenseCategory", "Rent");
     }
 
     base::Date local(Day day, int hour = 0, int minute = 0) const

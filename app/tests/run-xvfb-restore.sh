@@ -161,8 +161,10 @@ for file in "$work"/hostile/*.tbk; do
     done
     wait_for_count 'Restore not done: ' "$refused" || fail "$(basename "$file") was not refused"
     app_settled_after 'Restore not done: '
+    # Each refusal has its own words, and the alert's height (so its OK's place) follows them: the
+    # alert is closed by its default key.
     for _ in 1 2 3 4 5; do
-        xdotool mousemove --sync --window "$window" "$ok_x" "$ok_y" click 1 || true
+        xdotool key --window "$window" Return || true
         wait_for_count 'Restore alert closed' "$closed" && break
     done
     [ "$(count 'Restore alert closed')" -gt "$closed" ] || fail "the failure alert for $(basename "$file") could not be closed"

@@ -30,6 +30,7 @@
 #include "shell/KeyboardShortcuts.h"
 #include "shell/tests/ShellLaunchFixture.h"
 #include "store/AccountManager.h"
+#include "store/ExpenseCategoryControl.h"
 #include "store/IncomeExpDBInterface.h"
 
 namespace {
@@ -132,6 +133,11 @@ protected:
         record.accounts_ = AccountManager().getDefaultAccount();
         record.amount_ = base::Decimal::fromString(std::to_string(serial + 1));
         record.category_ = "Row " + std::to_string(serial);
+        if (!ExpenseCategoryControl().get(record.category_)) {
+            SubCategoryData category;
+            category.name_ = record.category_;
+            ASSERT_TRUE(ExpenseCategoryControl().add(category, "").isOk()) << serial;
+        }
         record.date_ = base::Date(base::Clock::now().timeIntervalSince1970() - 3600 + serial);
         record.lastRecurringDate_ = record.date_;
         ASSERT_TRUE(IncomeExpDBInterface().saveExpense(record).isOk()) << serial;

@@ -399,9 +399,12 @@ TEST_F(OpenedBackupTest, EachRefusedBackupIsToldByItsCauseAndChangesNothing)
     const auto work = base::Paths::home() / "work";
     std::filesystem::create_directories(work);
 
-    // A byte of the store member's packed data changed: its checksum no longer holds.
+    // Every member's checksum in the archive's directory made wrong: a byte flipped in the packed
+    // data could as well land in the store inside, which is then the damage found first.
     std::string damagedArchive = goodBytes;
-    damagedArchive[damagedArchive.size() / 3] ^= 0x5a;
+    for (auto at = damagedArchive.find("PK\x01\x02"); at != std::string::npos && at + 20 <= damagedArchive.size();
+         at = damagedArchive.find("PK\x01\x02", at + 4))
+        damagedArchive[at + 16] ^= 0x5a;
     // The zip bomb's member says how large it is, which is past the bound of a member.
     const auto bomb = work / "bomb.tbk";
     backuptest::makeZeroBomb(bomb, "BPurseApp.sqlite", RestoreBackedUpData::kMaxMemberSize + (1 << 20));

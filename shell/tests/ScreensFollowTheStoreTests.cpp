@@ -208,6 +208,17 @@ protected:
             AmountFormatter().getNumberFormatter(home).get(), home->decimal("totalExpense"));
     }
 
+    // A transaction refers to its category by name and is refused when the store has none of that
+    // name: the fixture's own names are made first.
+    template <class Control> static void ensureCategory(const Control& control, const std::string& name)
+    {
+        if (control.get(name))
+            return;
+        SubCategoryData category;
+        category.name_ = name;
+        ASSERT_TRUE(control.add(category, "").isOk()) << name;
+    }
+
     // A new expense of today through the entry screens' write facade.
     void saveExpense(const std::string& category, const char* amount)
     {
@@ -215,6 +226,7 @@ protected:
         record.accounts_ = home;
         record.amount_ = base::Decimal::fromString(amount);
         record.category_ = category;
+        ensureCategory(ExpenseCategoryControl(), category);
         record.date_ = nextMoment();
         record.lastRecurringDate_ = record.date_;
         ASSERT_TRUE(IncomeExpDBInterface().saveExpense(record).isOk()) << category;
@@ -227,6 +239,7 @@ protected:
         record.accounts_ = home;
         record.amount_ = base::Decimal::fromString(amount);
         record.category_ = category;
+        ensureCategory(IncomeCategoryControl(), category);
         record.date_ = nextMoment();
         record.lastRecurringDate_ = record.date_;
         ASSERT_TRUE(IncomeExpDBInterface().saveIncome(record).isOk()) << category;
@@ -240,6 +253,7 @@ protected:
         record.accounts_ = home;
         record.amount_ = base::Decimal::fromString(amount);
         record.category_ = category;
+        ensureCategory(ExpenseCategoryControl(), category);
         record.date_ = nextMoment();
         record.lastRecurringDate_ = record.date_;
         record.recurringType_ = RepeatType::Monthly;
@@ -294,6 +308,7 @@ protected:
         record.accounts_ = home;
         record.amount_ = base::Decimal::fromString("3.25");
         record.category_ = category;
+        ensureCategory(ExpenseCategoryControl(), category);
         record.date_ = base::Date(nextMoment().timeIntervalSince1970() - 3 * 86400);
         record.lastRecurringDate_ = record.date_;
         record.recurringType_ = RepeatType::Daily;

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -125,6 +126,7 @@ TEST_F(TodayExpenseClientTest, ReadingBackRefusesEntriesOfTheWrongShape)
     days["17/01/2026"] = base::Value("not a list");
     suite.setObject(base::Value(days), TodayExpenseClient::kTodayExpenseDictKey);
     ASSERT_TRUE(suite.synchronize());
+    ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60))); // written off this thread
 
     auto read = TodayExpenseClient::readPersistedDays();
     ASSERT_EQ(read.size(), 1u);
@@ -159,6 +161,7 @@ TEST_F(TodayExpenseClientTest, WhileLockedTheSharedFileHoldsNoFiguresOrNames)
             ASSERT_TRUE(PasscodeStore::setEnabled(locked));
         client.updateView();
         ASSERT_TRUE(client.persistAccount());
+        ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60))); // written off this thread
         TodayDataClient reader;
         auto records = reader.getAccountDetails();
         EXPECT_EQ(reader.isAppLocked(), locked);

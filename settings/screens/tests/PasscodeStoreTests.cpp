@@ -1,6 +1,7 @@
 // Where the passcode and the lock's flag are kept: a damaged settings file, an old settings file,
 // a damaged, unreadable or lost file of the passcode's own never takes the lock away, and a
 // failed write never reads as done.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,7 @@ TEST_F(PasscodeStoreTest, ADamagedSettingsFileKeepsTheLock)
     auto& defaults = base::Defaults::standard();
     defaults.setObject(base::Value("kept"), "someSetting");
     ASSERT_TRUE(defaults.synchronize());
+    ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60))); // written off this thread
 
     // The next start reads the same files afresh, the settings file's first brace doubled.
     auto preferences = base::Paths::preferences();
@@ -188,6 +190,7 @@ TEST_F(PasscodeStoreTest, EarlierSettingsFilesMoveIntoThePasscodesFile)
         auto& defaults = base::Defaults::standard();
         defaults.setObject(base::Value("later"), "laterSetting");
         ASSERT_TRUE(defaults.synchronize());
+        ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60))); // written off this thread
         EXPECT_EQ(fileText(defaults.file()).find("kAppPasscode"), std::string::npos) << fileText(defaults.file());
         EXPECT_EQ(describe(PasscodeStore::lockState()), c.state) << "at the next read";
         EXPECT_EQ(lockDecision(), std::string(c.state) == "off" ? "unlocked" : "login");
@@ -357,6 +360,7 @@ TEST_F(PasscodeStoreTest, AMissingPasscodeFileKeepsTheLockOn)
         auto& defaults = base::Defaults::standard();
         defaults.removeObjectForKey(PasscodeStore::kLockInFileKey);
         ASSERT_TRUE(defaults.synchronize());
+        ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60))); // written off this thread
         EXPECT_EQ(describe(PasscodeStore::lockState()), "off");
         EXPECT_EQ(lockDecision(), "unlocked");
     }
@@ -492,6 +496,7 @@ TEST_F(PasscodeStoreTest, ADamagedSettingsFileAndALostPasscodeFileKeepTheLockOn)
         auto& before = base::Defaults::standard();
         before.setObject(base::Value("dark"), "AppTheme");
         ASSERT_TRUE(before.synchronize());
+        ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60))); // written off this thread
         ASSERT_EQ(fileText(before.file()).find(PasscodeStore::kLockInFileKey) != std::string::npos, c.lockOn);
 
         // The next start finds the passcode file gone and the settings file damaged.
@@ -520,6 +525,7 @@ TEST_F(PasscodeStoreTest, ADamagedSettingsFileAndALostPasscodeFileKeepTheLockOn)
         auto& defaults = base::Defaults::standard();
         defaults.removeObjectForKey(PasscodeStore::kLockInFileKey);
         ASSERT_TRUE(defaults.synchronize());
+        ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60))); // written off this thread
         EXPECT_EQ(describe(PasscodeStore::lockState()), "off");
         EXPECT_EQ(lockDecision(), "unlocked");
     }

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -88,6 +89,7 @@ protected:
                  PasscodeStore::kLockInFileKey })
             base::Defaults::standard().removeObjectForKey(key);
         ASSERT_TRUE(base::Defaults::standard().synchronize());
+        ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60))); // written off this thread
     }
 
     // What the four boxes hold, "_" for an empty one.
@@ -227,6 +229,7 @@ TEST_F(PasscodeTest, PasscodeFileHoldsNoPasscodeAReaderCouldTypeBack)
 {
     base::Defaults::standard().setObject(base::Value("8529"), PasscodeStore::kPlainKey);
     ASSERT_TRUE(base::Defaults::standard().synchronize());
+    ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60))); // written off this thread
     ASSERT_TRUE(PasscodeStore::setPasscode("8529"));
     ASSERT_TRUE(PasscodeStore::setEnabled(true));
     for (const auto& path : { PasscodeStore::file(), base::Defaults::standard().file() }) {
