@@ -4,6 +4,8 @@
 
 #include "store/IncomeExpDBInterface.h"
 #include "store/RepetitionEnd.h"
+#include "store/StoreContext.h"
+#include "store/StoredReferences.h"
 
 // What check() found: nothing wrong (an empty message), or the refusal with its message.
 struct TransferDraft::Check {
@@ -53,8 +55,16 @@ TransferDraft::Check TransferDraft::check() const
         return { Kind::Refused, base::L("A repeating transfer needs two accounts of the same currency.") };
     if (isRepeating() && RepetitionEnd::isBeforeStart(date_, recurringUntil_))
         return { Kind::Refused, RepetitionEnd::beforeStartMessage() };
-    if (!IncomeExpDBInterface().canAccountTransfer(fromAccount_, *amount_))
+    if (!IncomeExpDBInterface().canAccountTransfer(fromAccount_, *amount_)) {
+        // A source another program deleted (with its rows) has nothing left to give: it is named
+        // as gone, not as short of money.
+        StoredReferences::Missing missing;
+        auto context = StoreContext::get();
+        if (context
+            && StoredReferences::checkAccount(*context, fromAccount_, &missing).kind() == base::Status::Kind::NotFound)
+            return { Kind::Refused, accountDeletedMessage(missing.name) };
         return { Kind::Refused, base::L("Negative Balance is not allowed during transfer") };
+    }
     return {};
 }
 
@@ -77,12 +87,25 @@ bool TransferDraft::isMissingInput() const
     return check().kind == Check::Kind::MissingInput;
 }
 
-base::Status TransferDraft::save() const
+std::string TransferDraft::accountDeletedMessage(const std::string& account)
 {
+    return base::L(
+        "The account \"%@\" was deleted by another program. Choose another account for this transfer.", { account });
+}
+
+base::Status TransferDraft::save(std::string* words) const
+{
+    if (words)
+        words->clear();
     if (auto checked = validate(); !checked)
         return checked;
     const bool repeating = isRepeating();
-    return IncomeExpDBInterface().bookAccountTransfer(fromAccount_, toAccount_, *amount_,
+    StoredReferences::Missing missing;
+    auto booked = IncomeExpDBInterface().bookAccountTransfer(fromAccount_, toAccount_, *amount_,
         isCrossCurrency() ? *receivedAmount_ : *amount_, kTransferCategory, date_, recurringType_,
-        repeating ? recurringUntil_ : std::nullopt, notification_, comments_);
+        repeating ? recurringUntil_ : std::nullopt, notification_, comments_, &missing);
+    if (!booked && words && booked.kind() == base::Status::Kind::NotFound
+        && missing.what == StoredReferences::Missing::What::Account && !missing.name.empty())
+        *words = accountDeletedMessage(missing.name);
+    return booked;
 }

@@ -48,7 +48,7 @@ struct TransferDraft {
     // show, checked in this order: an account missing or deleted, the same account twice, no
     // amount above 0, between two currencies no amount received above 0 or a repetition, an end
     // of the repetition before its start (RepetitionEnd), and a balance the source account cannot
-    // give.
+    // give (or, when another program deleted the source account, accountDeletedMessage).
     [[nodiscard]] base::Status validate() const;
     // The words validate() refuses with; empty when the transfer can be booked.
     std::string refusal() const;
@@ -59,8 +59,15 @@ struct TransferDraft {
     // Books the transfer when validate() allows it: for a repetition its template, and the expense
     // in the source and the income in the target, in the category "Account Transfer", saved
     // together or not at all. Answers validate()'s refusal, or the store's reason when the save
-    // failed; nothing is booked then.
-    [[nodiscard]] base::Status save() const;
+    // failed; nothing is booked then. Both accounts must still be in the store when the save is
+    // written: when another program deleted one, the answer is NotFound and `words`, when given,
+    // is the message the screens show, naming it (accountDeletedMessage); else `words` is left
+    // empty.
+    [[nodiscard]] base::Status save(std::string* words = nullptr) const;
+
+    // The words for a transfer whose account another program deleted; names it as the sheet
+    // showed it.
+    static std::string accountDeletedMessage(const std::string& account);
 
 private:
     struct Check;

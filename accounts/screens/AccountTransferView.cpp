@@ -536,9 +536,14 @@ void AccountTransferView::doneButtonTapped()
         showMessage(refusal);
         return;
     }
-    if (auto booked = draft.save(); !booked) {
+    // An account another program deleted is named; the sheet keeps what was typed.
+    std::string words;
+    if (auto booked = draft.save(&words); !booked) {
         base::log("AccountTransferView -> the transfer was not saved: " + booked.message());
-        showFailure(booked);
+        if (words.empty())
+            showFailure(booked);
+        else
+            showMessage(words);
         return;
     }
     base::trace("Account transfer booked");

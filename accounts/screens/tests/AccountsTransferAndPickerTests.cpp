@@ -217,6 +217,69 @@ TEST_F(AccountsMore, ATransferWithADeletedAccountIsRefused)
     EXPECT_EQ(balances(), "Home 0, Bank 100");
 }
 
+// A transfer booked on an account another program had deleted (on a connection of its own, so the
+// sheet still showed it) was refused with words about choosing accounts, or about trying again.
+// The sheet now names the account that is gone, keeps its amount and books nothing; with another
+// account chosen in its place the transfer goes in once.
+TEST_F(AccountsMore, ATransferOnAnAccountAnotherProgramDeletedNamesIt)
+{
+    showAccounts();
+    const char* const kGone
+        = "The account \"Euro Savings\" was deleted by another program. Choose another account for this transfer.";
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* side; // the row of the deleted account
+        const char* instead; // the account chosen in its place
+    };
+    const Case cases[] = {
+        { "Euro Savings", "Card", "From", "Cash" },
+        { "Cash", "Euro Savings", "To", "Card" },
+    };
+    std::size_t booked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        auto savings = AccountManager().addAccountWithName("Euro Savings", base::Clock::now(), "USD", 0);
+        ASSERT_TRUE(savings);
+        ASSERT_TRUE(AccountReordering().appendAccount(savings->text("accountId"), "Euro Savings").isOk());
+        ASSERT_TRUE(AccountOpeningBalance().saveInitialBal(savings, true, dec("50")).isOk());
+        auto transfer = openTransfer();
+        pick(*transfer, "From", c.from);
+        pick(*transfer, "To", c.to);
+        typeAmount(*transfer, "5");
+        transfer->closeDecimalPad();
+        driver.pumpUntilIdle();
+
+        // Another program deletes it, on a connection of its own.
+        {
+            base::Status error;
+            auto otherStore = data::Store::open(context->store()->path(), context->store()->model(), error);
+            ASSERT_TRUE(otherStore) << error.message();
+            auto other = data::Context::make(otherStore);
+            data::FetchRequest request { "Account" };
+            request.setPredicate(data::Predicate::format("name == %@", { std::string("Euro Savings") }));
+            auto found = other->executeFetchEx(request, error);
+            ASSERT_EQ(found.size(), 1u);
+            other->deleteObject(found.front());
+            ASSERT_TRUE(other->save().isOk());
+        }
+
+        EXPECT_EQ(doneMessage({ kGone, "Please select the accounts to transfer between.",
+                      "The transfer could not be saved. Please try again." }),
+            kGone);
+        EXPECT_EQ(topmost<AccountTransferView>(*window), transfer) << "the sheet closed";
+        EXPECT_EQ(transfer->amount(), dec("5")) << "the amount was lost";
+        EXPECT_EQ(transferRows("Expense") + transferRows("Income"), booked) << "something was booked";
+
+        pick(*transfer, c.side, c.instead);
+        EXPECT_EQ(doneMessage({ kGone }), "");
+        EXPECT_FALSE(topmost<AccountTransferView>(*window)) << "the sheet stayed after booking";
+        booked += 2;
+        EXPECT_EQ(transferRows("Expense") + transferRows("Income"), booked);
+    }
+    EXPECT_EQ(balances(), "Home 0, Bank 100, Cash 10, Card 10");
+}
+
 // Cancel and Escape on a sheet with a typed amount or comment ask first: Keep Editing leaves the
 // sheet and what was typed, Discard closes it without booking; an untouched sheet closes at once.
 // A comment typed without an amount is asked about too.
