@@ -103,22 +103,41 @@ base::Status edit(const std::shared_ptr<RecurringTransactions>& recurring, const
 
 } // namespace
 
-base::Status RecurringTemplateEdit::updateValues(
-    const std::shared_ptr<RecurringTransactions>& recurring, const Values& values) const
+base::Status RecurringTemplateEdit::updateValues(const std::shared_ptr<RecurringTransactions>& recurring,
+    const Values& values, StoredReferences::Missing* missing) const
 {
     assert(!values.amount || *values.amount > base::Decimal());
-    return edit(recurring, "the edit of a repeating transaction", [&](base::Date now) {
-        if (values.amount)
-            recurring->setValue("amount", *values.amount);
-        if (values.category)
-            recurring->setValue("category", *values.category);
-        if (values.comments)
-            recurring->setValue("comments", *values.comments);
-        RecurringTransactionsControl().updateEventForRecurringTrans(recurring);
-        if (recurring->integer("expired") != 0)
-            return true;
-        return unbookAfterNow(recurring, now) && bookDue(recurring, now);
-    });
+    // Another program may have deleted the template's account or the category chosen since the
+    // screen showed them; with the write lock held nothing can delete them before the commit. A
+    // category the template keeps is its own and stays, whatever became of it.
+    const auto stillThere = [&](data::Context& context) {
+        if (auto account = recurring->object("account")) {
+            if (auto status = StoredReferences::checkAccount(context, account, missing); !status.isOk())
+                return status;
+        }
+        if (values.category && *values.category != recurring->text("category")) {
+            const auto kind = recurring->text("transactionType") == "Income" ? StoredReferences::CategoryKind::Income
+                                                                             : StoredReferences::CategoryKind::Expense;
+            return StoredReferences::checkCategory(context, kind, *values.category, missing);
+        }
+        return base::Status::ok();
+    };
+    const char* what = "the edit of a repeating transaction";
+    return recurring::detail::editUnderGate(
+        recurring, "template", what,
+        [&](data::Object&, base::Date now) {
+            if (values.amount)
+                recurring->setValue("amount", *values.amount);
+            if (values.category)
+                recurring->setValue("category", *values.category);
+            if (values.comments)
+                recurring->setValue("comments", *values.comments);
+            RecurringTransactionsControl().updateEventForRecurringTrans(recurring);
+            if (recurring->integer("expired") != 0)
+                return true;
+            return unbookAfterNow(recurring, now) && bookDue(recurring, now);
+        },
+        stillThere);
 }
 
 base::Status RecurringTemplateEdit::updateNotification(

@@ -10,6 +10,7 @@
 
 #include "store/PurseAppModel.h"
 #include "store/RepeatType.h"
+#include "store/StoredReferences.h"
 
 // The edits of a repeating income or expense template ("RecurringTransactions") that keep what
 // it has booked true. A series is anchored at its startDate and books ahead to the end of the
@@ -31,10 +32,13 @@ public:
         std::optional<std::string> comments;
     };
 
-    // Writes the values, rebuilds the reminder event and replaces the rows after now.
+    // Writes the values, rebuilds the reminder event and replaces the rows after now. The
+    // template's account and a new category are looked up in the edit's own write transaction:
+    // when another program deleted one, nothing is changed and the answer is NotFound, with
+    // `missing`, when given, naming it.
     // Requires: an amount, when given, is greater than 0.
-    [[nodiscard]] base::Status updateValues(
-        const std::shared_ptr<RecurringTransactions>& recurring, const Values& values) const;
+    [[nodiscard]] base::Status updateValues(const std::shared_ptr<RecurringTransactions>& recurring,
+        const Values& values, StoredReferences::Missing* missing = nullptr) const;
 
     // Replaces the reminder: a reminder-offset text, or no reminder. The rows stay.
     [[nodiscard]] base::Status updateNotification(

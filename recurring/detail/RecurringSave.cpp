@@ -26,15 +26,26 @@ base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context, const
 base::Status editUnderGate(const std::shared_ptr<data::Object>& row, const char* noun, const char* what,
     const std::function<bool(data::Object& row, base::Date now)>& change)
 {
+    return editUnderGate(row, noun, what, change, nullptr);
+}
+
+base::Status editUnderGate(const std::shared_ptr<data::Object>& row, const char* noun, const char* what,
+    const std::function<bool(data::Object& row, base::Date now)>& change,
+    const std::function<base::Status(data::Context& context)>& check)
+{
     auto context = row ? row->context() : nullptr;
     if (!context)
         return base::Status::other(std::string("The ") + noun + " has no store");
     auto pass = RecurringPassGate::enter();
     base::Status status;
-    context->performAndWait([&] {
+    const auto work = [&] {
         if (row->isDeleted()) {
             status = base::Status::notFound(std::string("The ") + noun + " was deleted");
             return;
+        }
+        if (check) {
+            if (status = check(*context); !status.isOk())
+                return;
         }
         if (!change(*row, base::Clock::now())) {
             context->rollback();
@@ -44,7 +55,13 @@ base::Status editUnderGate(const std::shared_ptr<data::Object>& row, const char*
         if (!row->isDeleted())
             row->setValue("modifiedTime", RowStamps::modifiedTimeNow());
         status = saveOrRollBack(context, what);
-    });
+    };
+    if (!check) {
+        context->performAndWait(work);
+        return status;
+    }
+    if (auto locked = context->performWriting(work); !locked.isOk())
+        return locked.withPrefix(std::string("Could not write ") + what + ": ");
     return status;
 }
 

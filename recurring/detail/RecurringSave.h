@@ -21,6 +21,12 @@ namespace recurring::detail {
 // ("template", "transfer"), `what` names the change in them and in the log.
 [[nodiscard]] base::Status editUnderGate(const std::shared_ptr<data::Object>& row, const char* noun, const char* what,
     const std::function<bool(data::Object& row, base::Date now)>& change);
+// The same in a write transaction (data::Context::performWriting), where `check` runs first, after
+// the row is found there: an answer other than ok is the edit's, and nothing is changed. For what
+// the edit refers to that another program may have deleted (StoredReferences).
+[[nodiscard]] base::Status editUnderGate(const std::shared_ptr<data::Object>& row, const char* noun, const char* what,
+    const std::function<bool(data::Object& row, base::Date now)>& change,
+    const std::function<base::Status(data::Context& context)>& check);
 
 // The template's end date; nothing when it has none.
 std::optional<base::Date> endDateOf(const data::Object& row);

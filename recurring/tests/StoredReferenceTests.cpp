@@ -9,6 +9,7 @@
 #include "platform/data/Store.h"
 
 #include "RecurringTestSupport.h"
+#include "recurring/RecurringTemplateEdit.h"
 #include "recurring/TransactionEditControl.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeExpDBInterface.h"
@@ -57,6 +58,26 @@ protected:
         ASSERT_TRUE(other->save().isOk());
     }
 
+    // Another program deletes the account with its rows and templates, in one transaction.
+    void deleteAccountElsewhere(std::int64_t key)
+    {
+        base::Status error;
+        auto otherStore = data::Store::open(context->store()->path(), recurringtest::modelWithPoison(), error);
+        ASSERT_TRUE(otherStore) << error.message();
+        auto other = data::Context::make(otherStore);
+        auto account = other->existingObject("Account", key);
+        ASSERT_TRUE(account);
+        for (const char* entity : { "Expense", "Income", "RecurringTransactions" }) {
+            data::FetchRequest request { entity };
+            request.setPredicate(data::Predicate::format("account = %@", { account }));
+            for (const auto& row : other->executeFetchEx(request, error))
+                other->deleteObject(row);
+            ASSERT_TRUE(error.isOk()) << error.message();
+        }
+        other->deleteObject(account);
+        ASSERT_TRUE(other->save().isOk());
+    }
+
     // What the file holds: each row with its account's name ("none" for an account that is not
     // there) and the templates.
     std::string stored()
@@ -85,6 +106,7 @@ public:
     std::shared_ptr<AccountRecord> cash;
     std::shared_ptr<AccountRecord> savings;
     std::shared_ptr<data::Object> lunch;
+    std::shared_ptr<RecurringTransactions> rent; // made by a case that edits a template
 };
 
 ExpenseData newExpense(const std::shared_ptr<AccountRecord>& account, const char* category, bool repeats)
@@ -135,6 +157,8 @@ struct SaveCase {
     // The save, on the account that may be deleted and the category that may be deleted.
     std::function<base::Status(StoredReferenceTest& test, Missing* missing)> save;
     std::optional<Missing> refused; // nothing: the save goes in
+    // Made before the other program deletes anything: what the save then changes.
+    std::function<void(StoredReferenceTest& test)> prepare = {};
 };
 
 } // namespace
@@ -162,6 +186,25 @@ TEST_F(StoredReferenceTest, ASaveWritesNothingWhenItsAccountOrCategoryWasDeleted
             return TransactionEditControl().applyEdit(test.lunch, editOf(test.lunch, test.savings, category), missing);
         };
     };
+    // A monthly expense template on the account that may be deleted, and the edit of its amount
+    // and category.
+    const auto rentOnSavings = [](StoredReferenceTest& test) {
+        ASSERT_TRUE(IncomeExpDBInterface().saveExpense(newExpense(test.savings, "Food", true), nullptr).isOk());
+        data::FetchRequest request { "RecurringTransactions" };
+        base::Status error;
+        auto found = test.savings->context()->executeFetchEx(request, error);
+        ASSERT_EQ(found.size(), 1u) << error.message();
+        test.rent = std::dynamic_pointer_cast<RecurringTransactions>(found.front());
+        ASSERT_TRUE(test.rent);
+    };
+    const auto templateEdit = [](const char* category) {
+        return [=](StoredReferenceTest& test, Missing* missing) {
+            RecurringTemplateEdit::Values values;
+            values.amount = dec("9");
+            values.category = category;
+            return RecurringTemplateEdit().updateValues(test.rent, values, missing);
+        };
+    };
     const Missing savingsGone { Missing::What::Account, "Euro Savings" };
     const Missing travelGone { Missing::What::Category, "Travel" };
     const SaveCase cases[] = {
@@ -175,11 +218,14 @@ TEST_F(StoredReferenceTest, ASaveWritesNothingWhenItsAccountOrCategoryWasDeleted
         { "an expense, the key taken again", Deleted::SavingsTakenAgain, expenseOn(false, "Food"), savingsGone },
         { "an expense of a deleted category", Deleted::Travel, expenseOn(false, "Travel"), travelGone },
         { "an edit to a deleted category", Deleted::Travel, editInto("Travel"), travelGone },
+        { "a template edit, its account gone", Deleted::Savings, templateEdit("Food"), savingsGone, rentOnSavings },
+        { "a template edit to a deleted category", Deleted::Travel, templateEdit("Travel"), travelGone, rentOnSavings },
         // What stays is saved as before.
         { "an expense, all there", Deleted::Nothing, expenseOn(true, "Travel"), std::nullopt },
         { "an income, all there", Deleted::Nothing, incomeOn, std::nullopt },
         { "a transfer, all there", Deleted::Nothing, transferTo, std::nullopt },
         { "an edit, all there", Deleted::Nothing, editInto("Travel"), std::nullopt },
+        { "a template edit, all there", Deleted::Nothing, templateEdit("Travel"), std::nullopt, rentOnSavings },
         { "an edit keeping its account, another category gone", Deleted::Travel,
             [](StoredReferenceTest& test, Missing* missing) {
                 return TransactionEditControl().applyEdit(test.lunch, editOf(test.lunch, nullptr, "Food"), missing);
@@ -193,15 +239,18 @@ TEST_F(StoredReferenceTest, ASaveWritesNothingWhenItsAccountOrCategoryWasDeleted
         context.reset();
         cash = savings = nullptr;
         lunch = nullptr;
+        rent = nullptr;
         for (const char* suffix : { "", "-wal", "-shm" })
             std::filesystem::remove(base::Paths::documents() / (std::string("PurseApp.sqlite") + suffix));
         SetUp();
+        if (c.prepare)
+            c.prepare(*this);
         const auto savingsKey = savings->id();
         switch (c.deleted) {
         case Deleted::Nothing:
             break;
         case Deleted::Savings:
-            deleteElsewhere("Account", savingsKey);
+            deleteAccountElsewhere(savingsKey);
             break;
         case Deleted::SavingsTakenAgain: {
             deleteElsewhere("Account", savingsKey);
