@@ -182,6 +182,37 @@ TEST_F(TransferForm, AFailedSaveIsToldInTheUsersWords)
     EXPECT_EQ(balance("Cash"), "20");
 }
 
+// An account another program deleted after it was picked (on a connection of its own) is named
+// by the form, which keeps its amount and books nothing.
+TEST_F(TransferForm, AnAccountAnotherProgramDeletedIsNamed)
+{
+    pick("From", "Cash");
+    pick("To", "Card");
+    typeAmount("5");
+    {
+        base::Status error;
+        auto otherStore = data::Store::open(context->store()->path(), context->store()->model(), error);
+        ASSERT_TRUE(otherStore) << error.message();
+        auto other = data::Context::make(otherStore);
+        data::FetchRequest request { "Account" };
+        request.setPredicate(data::Predicate::format("name == %@", { std::string("Card") }));
+        auto found = other->executeFetchEx(request, error);
+        ASSERT_EQ(found.size(), 1u);
+        other->deleteObject(found.front());
+        ASSERT_TRUE(other->save().isOk());
+    }
+    EXPECT_TRUE(driver.tapId("transfer.back").isOk());
+    driver.advance(1);
+    EXPECT_TRUE(
+        driver.find("The account \"Card\" was deleted by another program. Choose another account for this transfer."))
+        << driver.dumpTree();
+    EXPECT_TRUE(driver.tap("Ok").isOk());
+    driver.advance(1);
+    EXPECT_TRUE(formShown());
+    EXPECT_EQ(rowValue("Amount"), "$5.00");
+    EXPECT_EQ(rows("Expense") + rows("Income"), 0u);
+}
+
 TEST_F(TransferForm, AForeverRepetitionBooksBothLegsAndATemplateWithoutEnd)
 {
     pick("From", "Cash");
