@@ -209,9 +209,10 @@ protected:
     }
 
     // A transaction refers to its category by name and is refused when the store has none of that
-    // name: the fixture's own names are made first.
-    template <class Control> static void ensureCategory(const Control& control, const std::string& name)
+    // name: the fixture's own names are made first, and nextCategory() never hands them out again.
+    template <class Control> void ensureCategory(const Control& control, const std::string& name)
     {
+        used_.insert(name);
         if (control.get(name))
             return;
         SubCategoryData category;
