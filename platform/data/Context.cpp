@@ -1085,6 +1085,7 @@ base::Status Context::performWriting(const std::function<void()>& work)
     // lock is left for a moment, so that a thread waiting for it (the window's) gets it.
     constexpr auto kSlice = std::chrono::milliseconds(5);
     constexpr auto kBetweenSlices = std::chrono::microseconds(200);
+    constexpr auto kGiveWayAtMost = std::chrono::milliseconds(100);
     const auto deadline = Connection::Clock::now() + Store::writeWaitBound();
     while (true) {
         {
@@ -1108,7 +1109,11 @@ base::Status Context::performWriting(const std::function<void()>& work)
                 return base::Status::unavailable("another program has held the store's write lock for "
                     + std::to_string(Store::writeWaitBound().count()) + " ms: " + begun.message());
         }
+        // Give way to the threads that asked for the context meanwhile, for a while at most.
         std::this_thread::sleep_for(kBetweenSlices);
+        const auto givingWayUntil = Connection::Clock::now() + kGiveWayAtMost;
+        while (mutex_.waiting() > 0 && Connection::Clock::now() < givingWayUntil)
+            std::this_thread::sleep_for(kBetweenSlices);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Object.h"
 #include "platform/data/Store.h"
+#include "platform/data/detail/ContextMutex.h"
 
 namespace data {
 
@@ -258,7 +259,7 @@ private:
     const std::shared_ptr<const Model> model_;
 
     // Guarded by mutex_.
-    mutable std::recursive_mutex mutex_;
+    mutable detail::ContextMutex mutex_;
     std::unordered_map<const Entity*, std::unique_ptr<EntityState>> entities_;
     std::set<std::shared_ptr<Object>> inserted_;
     std::set<std::shared_ptr<Object>> updated_;

@@ -12,7 +12,7 @@ namespace data {
 
 struct Object::Access {
     std::shared_ptr<Context> context;
-    std::unique_lock<std::recursive_mutex> lock;
+    std::unique_lock<detail::ContextMutex> lock;
 };
 
 Object::Object(const Private&, std::shared_ptr<const Model> model, const Entity& entity, std::weak_ptr<Context> context,
