@@ -8,6 +8,7 @@
 #include "platform/services/UrlOpener.h"
 
 #include "interface/PurseAppShortcuts.h"
+#include "shell/DataFolderCheck.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/PurseAppStoreStack.h"
 
@@ -23,5 +24,6 @@ int main(int argc, char** argv)
     options.exitStatus = [delegate] { return delegate->hasFatalStoreError() ? 1 : 0; };
     options.firstScreenFonts = PurseAppDelegate::firstScreenFonts();
     options.dataFolders = PurseAppStoreStack::dataFoldersUsage();
+    options.dataFolderProblem = [] { return DataFolderCheck::problem(); };
     return host::AppRunner::run(argc, argv, delegate, options);
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -156,6 +157,99 @@ base::Status buildArchive(const std::filesystem::path& folder, const std::filesy
         { { kStoreMember, folder / kStoreMember }, { "BPurseApp.sqlite-shm", {} }, { "BPurseApp.sqlite-wal", {} } });
 }
 
+using Refusal = RestoreBackedUpData::Refusal;
+
+// The refusal of a restore that could not write its own files or the live store: for the kinds
+// the user can do something about, that kind; otherwise none in particular.
+Refusal refusalOfWrite(const base::Status& status)
+{
+    switch (status.kind()) {
+    case base::Status::Kind::DiskFull:
+        return Refusal::DiskFull;
+    case base::Status::Kind::ReadOnly:
+        return Refusal::ReadOnly;
+    case base::Status::Kind::Unavailable:
+        return Refusal::Locked;
+    default:
+        return Refusal::Other;
+    }
+}
+
+Refusal refusalOfZip(backup::detail::ZipRefusal refusal, const base::Status& status)
+{
+    using Zip = backup::detail::ZipRefusal;
+    switch (refusal) {
+    case Zip::NotAnArchive:
+        return Refusal::NotAnArchive;
+    case Zip::TooManyMembers:
+        return Refusal::TooManyMembers;
+    case Zip::NameLeavesFolder:
+        return Refusal::NameLeavesFolder;
+    case Zip::UnexpectedMember:
+        return Refusal::NotABackup;
+    case Zip::TooLarge:
+        return Refusal::TooLarge;
+    case Zip::Damaged:
+        return Refusal::DamagedArchive;
+    case Zip::NotWritten:
+    case Zip::None:
+        break;
+    }
+    return refusalOfWrite(status);
+}
+
+// What the first 100 bytes of an SQLite file tell of it: whether it is one at all, and the schema
+// version it was given (PRAGMA user_version, at offset 60, big-endian).
+struct StoreHeader {
+    bool isSQLite = false;
+    std::uint32_t version = 0;
+};
+
+StoreHeader readStoreHeader(const std::filesystem::path& path)
+{
+    constexpr std::string_view kMagic { "SQLite format 3\0", 16 };
+    std::array<char, 100> bytes {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(bytes.data(), bytes.size()))
+        return {};
+    if (std::string_view(bytes.data(), kMagic.size()) != kMagic)
+        return {};
+    std::uint32_t version = 0;
+    for (int at = 60; at < 64; ++at)
+        version = version << 8 | static_cast<unsigned char>(bytes[std::size_t(at)]);
+    return { true, version };
+}
+
+// Why the check of a backup's store file (`status`) refused it. Every store of ours is an SQLite
+// file with a schema version from 1 up: a file without the header is damaged; one with a version
+// past ours comes from a newer version; one with none, or a sound file whose tables are not ours,
+// is another program's; one of our versions that fails the integrity check is damaged.
+Refusal refusalOfStoreCheck(const std::filesystem::path& file, const base::Status& status, int ourVersion)
+{
+    using Kind = base::Status::Kind;
+    if (status.kind() == Kind::DiskFull)
+        return Refusal::DiskFull;
+    const auto header = readStoreHeader(file);
+    if (!header.isSQLite)
+        return Refusal::DamagedStore;
+    if (header.version > std::uint32_t(ourVersion))
+        return Refusal::NewerStore;
+    if (header.version == 0)
+        return Refusal::ForeignStore;
+    if (status.kind() == Kind::Damaged || status.kind() == Kind::NotFound)
+        return Refusal::DamagedStore;
+    return Refusal::ForeignStore;
+}
+
+// Why the merge into the live store failed: the backup's rows (Damaged, see damagedBackup), or
+// the live store's write.
+Refusal refusalOfMerge(const base::Status& status)
+{
+    if (status.kind() == base::Status::Kind::Damaged)
+        return Refusal::DamagedStore;
+    return refusalOfWrite(status);
+}
+
 } // namespace
 
 RestoreBackedUpData& RestoreBackedUpData::instance()
@@ -211,14 +305,20 @@ std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipD
 }
 
 std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
-    const std::filesystem::path& archive, base::Status& error) const
+    const std::filesystem::path& archive, base::Status& error, Refusal* refusal) const
 {
+    Refusal unasked = Refusal::None;
+    Refusal& why = refusal ? *refusal : unasked;
+    why = Refusal::None;
     auto folder = makePrivateFolder(error);
-    if (folder.empty())
+    if (folder.empty()) {
+        why = refusalOfWrite(error);
         return nullptr;
-    auto fail = [&](base::Status status) -> std::unique_ptr<UnpackedBackup> {
+    }
+    auto fail = [&](base::Status status, Refusal reason) -> std::unique_ptr<UnpackedBackup> {
         removePrivateFolder(folder);
         error = withoutHomeFolder(status);
+        why = reason;
         return nullptr;
     };
     backup::detail::UnzipLimits limits;
@@ -226,8 +326,9 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
     limits.maxMemberSize = kMaxMemberSize;
     limits.maxTotalSize = kMaxUnpackedSize;
     std::vector<std::string> written;
-    if (auto status = backup::detail::extractZip(archive, folder, isMemberName, limits, written); !status)
-        return fail(status);
+    backup::detail::ZipRefusal zipRefusal = backup::detail::ZipRefusal::None;
+    if (auto status = backup::detail::extractZip(archive, folder, isMemberName, limits, written, &zipRefusal); !status)
+        return fail(status, refusalOfZip(zipRefusal, status));
     std::filesystem::path store;
     for (const char* name : { kStoreMember, kOlderStoreMember }) {
         if (std::find(written.begin(), written.end(), name) != written.end()) {
@@ -236,7 +337,8 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
         }
     }
     if (store.empty())
-        return fail(base::Status::other("cannot unpack " + archive.filename().string() + ": it holds no store"));
+        return fail(base::Status::other("cannot unpack " + archive.filename().string() + ": it holds no store"),
+            Refusal::NotABackup);
     // The shared-memory files are a cache that SQLite rebuilds; one from outside is not trusted.
     std::error_code ignored;
     for (const char* name : { "BPurseApp.sqlite-shm", "PurseApp.sqlite-shm" })
@@ -247,17 +349,20 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
 
 namespace {
 
-// The checks and the merge of RestoreBackedUpData::merge.
-base::Status mergeUnpacked(
-    const UnpackedBackup& backup, RestoreBackedUpData::Notes* notes, const std::function<void(double)>& progress)
+// The checks and the merge of RestoreBackedUpData::merge; `refusal` says why it failed.
+base::Status mergeUnpacked(const UnpackedBackup& backup, RestoreBackedUpData::Notes* notes,
+    const std::function<void(double)>& progress, Refusal& refusal)
 {
+    refusal = Refusal::Other;
     auto live = StoreContext::get();
     if (!live)
         return base::Status::other("the store is not open");
     const auto model = live->store()->model();
     // 1. A sound file of our schema, checked as it came, with no value larger than a text may be.
-    if (auto status = backup::detail::checkBackupFile(backup.storeFile(), *model); !status)
+    if (auto status = backup::detail::checkBackupFile(backup.storeFile(), *model); !status) {
+        refusal = refusalOfStoreCheck(backup.storeFile(), status, model->version());
         return status;
+    }
     // 2. Opened under a name of our own, with its log when it has one, and brought forward when
     //    it is older. The folder is private, so the checked file is the file opened.
     const auto checked = backup.folder() / "Checked.sqlite";
@@ -266,22 +371,32 @@ base::Status mergeUnpacked(
     std::filesystem::rename(backup.storeFile(), checked, code);
     if (!code && std::filesystem::exists(log, code) && std::filesystem::file_size(log, code) > 0 && !code)
         std::filesystem::rename(log, checked.string() + "-wal", code);
-    if (code)
-        return base::Status::systemError("cannot set the backup store aside", code);
+    if (code) {
+        auto status = base::Status::systemError("cannot set the backup store aside", code);
+        refusal = refusalOfWrite(status);
+        return status;
+    }
     base::Status error;
     auto store = data::Store::open(checked, model, error);
-    if (!store)
+    if (!store) {
+        refusal = refusalOfMerge(error);
         return error;
+    }
     // The checks above read the store with its log; a log the open would not replay leaves
     // another store than the one checked.
-    if (store->setAsideLog())
-        return base::Status::other(
+    if (store->setAsideLog()) {
+        refusal = Refusal::DamagedStore;
+        return base::Status::damaged(
             "the backup is damaged: its log is not its store's (" + store->setAsideLog()->reason + ")");
+    }
     auto context = data::Context::make(store);
     // 3. Merged in one transaction of the live store, each table checked as it is read.
     backup::detail::StoreMerger merger(live, context, progress);
-    if (auto status = merger.merge(); !status)
+    if (auto status = merger.merge(); !status) {
+        refusal = refusalOfMerge(status);
         return status;
+    }
+    refusal = Refusal::None;
     for (const auto& account : merger.renamedAccounts())
         base::trace("Restore: the account \"" + account.name + "\" came in as \"" + account.newName + "\"");
     if (merger.repairedTexts() > 0)
@@ -295,18 +410,22 @@ base::Status mergeUnpacked(
 } // namespace
 
 base::Status RestoreBackedUpData::merge(
-    const UnpackedBackup& backup, Notes* notes, const std::function<void(double)>& progress) const
+    const UnpackedBackup& backup, Notes* notes, const std::function<void(double)>& progress, Refusal* refusal) const
 {
-    return withoutHomeFolder(mergeUnpacked(backup, notes, progress));
+    Refusal why = Refusal::None;
+    auto status = withoutHomeFolder(mergeUnpacked(backup, notes, progress, why));
+    if (refusal)
+        *refusal = why;
+    return status;
 }
 
-base::Status RestoreBackedUpData::restore(const std::filesystem::path& archive, Notes* notes) const
+base::Status RestoreBackedUpData::restore(const std::filesystem::path& archive, Notes* notes, Refusal* refusal) const
 {
     base::Status status;
-    auto unpacked = unzipFileFor(archive, status);
+    auto unpacked = unzipFileFor(archive, status, refusal);
     if (!unpacked)
         base::log("Restore refused: " + status.message());
-    else if (status = merge(*unpacked, notes); !status)
+    else if (status = merge(*unpacked, notes, {}, refusal); !status)
         base::log("Restore failed: " + status.message());
     else
         base::trace("Restore successful");

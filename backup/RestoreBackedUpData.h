@@ -39,8 +39,9 @@
 //     base::Status error;
 //     auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
 //     ...
-//     if (auto status = RestoreBackedUpData::instance().restore(archivePath); !status)
-//         show FailureText::of(FailureText::Operation::Restore, status);   // status.message() is for the log
+//     RestoreBackedUpData::Refusal refusal;
+//     if (auto status = RestoreBackedUpData::instance().restore(archivePath, nullptr, &refusal); !status)
+//         show RestoreBackupProcess::refusalMessage(refusal);   // status.message() is for the log
 //
 // One shared instance, holding nothing between calls. Any thread; a restore works under the app
 // context's lock, so other writers of the store wait for it.
@@ -64,6 +65,26 @@ public:
     struct Notes {
         std::vector<RenamedAccount> renamedAccounts;
         std::size_t repairedTexts = 0;
+    };
+
+    // Why a restore did not go in, so that the user is told the cause; the status keeps the detail
+    // for the log.
+    enum class Refusal {
+        None, // it went in
+        Unreadable, // the backup file cannot be read
+        NotAnArchive, // the file is not a zip archive (or one without members)
+        NameLeavesFolder, // a member's name would write outside the folder it is unpacked into
+        NotABackup, // members no backup has: other names, links or folders, twice the same, none a store
+        TooLarge, // the file, or its members unpacked, are larger than a backup can be
+        TooManyMembers, // more members than a backup has
+        DamagedArchive, // the archive cannot be read to its end
+        DamagedStore, // the backup's store is damaged, or holds what a store of ours never holds
+        ForeignStore, // the backup's store is another program's
+        NewerStore, // a newer version of the app wrote the backup's store
+        Locked, // another program held the data past the store's bound
+        DiskFull, // there was no room to unpack or merge it
+        ReadOnly, // the data file may only be read
+        Other, // none of the above
     };
 
     // File and folder names under the Documents folder.
@@ -90,9 +111,9 @@ public:
     // forms are accepted, each once, with at most kMaxMemberSize bytes (kMaxUnpackedSize for all of
     // them) and no links; anything
     // else refuses the whole archive and nothing stays on disk. Nothing, with `error` filled, on
-    // failure.
+    // failure; `refusal`, when given, says why (None on success).
     [[nodiscard]] std::unique_ptr<UnpackedBackup> unzipFileFor(
-        const std::filesystem::path& archive, base::Status& error) const;
+        const std::filesystem::path& archive, base::Status& error, Refusal* refusal = nullptr) const;
 
     // Checks the unpacked store (a sound SQLite file of our schema at our version or an older
     // one, brought forward in place; then its contents, see above) and merges it into the live
@@ -100,13 +121,14 @@ public:
     // Every text comes in as valid UTF-8 without control characters (a note keeps its line
     // breaks). `notes`, when given, receives what the user is told of a successful merge.
     // `progress`, when given, is told how far the merge is (0 to 1) now and then, on the merging
-    // thread.
+    // thread. `refusal`, when given, says why a failed merge did not go in (None on success).
     [[nodiscard]] base::Status merge(const UnpackedBackup& backup, Notes* notes = nullptr,
-        const std::function<void(double done)>& progress = {}) const;
+        const std::function<void(double done)>& progress = {}, Refusal* refusal = nullptr) const;
 
     // unzipFileFor, then merge; the private folder is removed either way, and "Unzipped" too
     // when nothing else is left in it.
-    [[nodiscard]] base::Status restore(const std::filesystem::path& archive, Notes* notes = nullptr) const;
+    [[nodiscard]] base::Status restore(
+        const std::filesystem::path& archive, Notes* notes = nullptr, Refusal* refusal = nullptr) const;
 
     // The note for the user about accounts a restore renamed, localised, one line each:
     // "The account "Home" was restored as "Home (2)"."; empty for none.

@@ -24,5 +24,7 @@ NavBarTitleLabel::NavBarTitleLabel()
     setTextColor(AppThemeConfig::instance().getTheme()->fg_color_set_.text_font_color_);
     setTextAlignment(ui::TextAlignment::Center);
     setAdjustsFontSizeToFitWidth(true);
+    // A long title shrinks only so far that it stays readable, then is cut with "…" at its end.
+    setMinimumScaleFactor(kMinimumScaleFactor);
     setFont(ui::Font::named("Avenir-Medium", 20));
 }

@@ -52,6 +52,7 @@
 #include "settings/AppNotifier.h"
 #include "settings/EmailSettingManager.h"
 #include "settings/MailChimpController.h"
+#include "settings/SettingNames.h"
 #include "settings/screens/EmailSubscription.h"
 #include "settings/screens/FirstTimeAppInstall.h"
 #include "settings/screens/LockPolicy.h"
@@ -373,13 +374,11 @@ void PurseAppDelegate::tellOfResetSettings()
                     "affected."));
         return;
     }
-    std::string names;
-    for (const auto& key : lost.keys)
-        names += (names.empty() ? "" : ", ") + key;
+    // Named as the user knows them; the keys are in the log above.
     MessageAlert::show(base::L("Settings Reset"),
         base::L("These settings could not be read and were reset to their defaults: %1. Your other settings were "
                 "kept, and your data is not affected.",
-            { names }));
+            { SettingNames::listOf(lost.keys) }));
 }
 
 // The store replays no log that is not its own (another copy's, or an older one): it sets it
@@ -503,13 +502,28 @@ void PurseAppDelegate::installKeyboardShortcuts()
     });
 }
 
+std::string PurseAppDelegate::storeFailureText(const base::Status& failure)
+{
+    auto text = FailureText::of(FailureText::Operation::OpenStore, failure);
+    const auto file = PurseAppStoreStack::storePath().string();
+    using Kind = base::Status::Kind;
+    // A full disk, a read-only file or one of a newer version is put right where it is; a file
+    // that cannot be read as data can only be set aside, and the data taken from a backup.
+    if (failure.kind() == Kind::DiskFull || failure.kind() == Kind::ReadOnly || failure.kind() == Kind::Refused)
+        return text + "\n\n" + base::L("The data file is %1.", { file });
+    return text + "\n\n"
+        + base::L("The data file is %1. To start Tallibo again, move that file aside (rename it or put it in another "
+                  "folder); Tallibo then starts with no data, and you can restore a backup.",
+            { file });
+}
+
 void PurseAppDelegate::showStoreFailure(const base::Status& failure)
 {
     storeFailed_ = true;
     window_->setBackgroundColor(ui::Color::black());
     window_->makeKeyAndVisible();
     std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
-    MessageAlert::show(base::L("Error"), FailureText::of(FailureText::Operation::OpenStore, failure), [weakSelf] {
+    MessageAlert::show(base::L("Error"), storeFailureText(failure), [weakSelf] {
         auto self = weakSelf.lock();
         if (self && self->quit_)
             self->quit_();

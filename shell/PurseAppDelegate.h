@@ -140,6 +140,9 @@ private:
     void installKeyboardShortcuts();
 
     void showStoreFailure(const base::Status& failure);
+    // The words of a store that could not be opened: why, the data file's path, and what the user
+    // can do about it.
+    static std::string storeFailureText(const base::Status& failure);
     void updateVersion();
     void freshInstallVersion(const std::string& version);
     void overInstallVersion(const std::string& version);

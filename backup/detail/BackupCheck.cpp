@@ -192,14 +192,14 @@ std::vector<std::shared_ptr<data::Object>> fetchCheckedRows(
     if (!count)
         return {};
     if (*count > std::int64_t(kMaxRowsOfSmallTable)) {
-        error = base::Status::other("the backup is damaged: " + tooManyRows(entity, std::uint64_t(*count)));
+        error = base::Status::damaged("the backup is damaged: " + tooManyRows(entity, std::uint64_t(*count)));
         return {};
     }
     auto rows = backup.executeFetchEx(data::FetchRequest(entity), error);
     if (!error)
         return {};
     if (auto status = checkRows(*backup.model().entity(entity), rows); !status) {
-        error = status.withPrefix("the backup is damaged: ");
+        error = damagedBackup(status);
         return {};
     }
     return rows;
@@ -215,6 +215,11 @@ std::vector<data::FetchProperty> transactionColumns(const data::Entity& entity)
     return columns;
 }
 
+base::Status damagedBackup(const base::Status& reason)
+{
+    return base::Status::damaged("the backup is damaged: " + reason.message());
+}
+
 base::Status checkBackupFile(const std::filesystem::path& path, const data::Model& model)
 {
     if (auto status = data::Store::checkFile(path, model); !status)
@@ -225,7 +230,7 @@ base::Status checkBackupFile(const std::filesystem::path& path, const data::Mode
     if (auto status = data::Store::findOversizedValue(path, kMaxTextSize, oversized); !status)
         return status;
     if (oversized)
-        return base::Status::other(
+        return base::Status::damaged(
             "the backup is damaged: " + oversizedText(oversized->table, oversized->column, oversized->bytes));
     return {};
 }
@@ -258,7 +263,7 @@ base::Status checkBackupRows(data::Context& backup)
                       return failed.isOk();
                   });
             if (!failed) {
-                result = failed.withPrefix("the backup is damaged: ");
+                result = damagedBackup(failed);
                 return;
             }
             if (!status) {

@@ -33,6 +33,10 @@ std::string tooManyRows(std::string_view table, std::uint64_t rows);
 // than kMaxTextSize: "the backup's Expense.comments holds ... bytes, more than the ...".
 std::string oversizedText(std::string_view table, std::string_view column, std::uint64_t bytes);
 
+// A backup refused for what its rows hold (`reason`): "the backup is damaged: <reason>", of the
+// kind Damaged whatever the kind of `reason`, so that the user is told the backup is damaged.
+[[nodiscard]] base::Status damagedBackup(const base::Status& reason);
+
 // Checks all the rows of one table of a backup store other than the incomes and expenses (see
 // TransactionRowsCheck), and says what is wrong with them:
 // - every text field holds at most kMaxTextSize bytes;

@@ -161,9 +161,13 @@ namespace {
 
         ObjectPtr insert(const char* entity)
         {
-            auto object = live_.insertNewObject(entity);
+            base::Status failure;
+            auto object = live_.insertNewObject(entity, failure);
+            // The failure's kind stays: another program's lock, a full disk or a read-only file is
+            // told as such.
             if (!object && error_)
-                error_ = base::Status::other(std::string("cannot add a row to ") + entity);
+                error_ = failure ? base::Status::other(std::string("cannot add a row to ") + entity)
+                                 : failure.withPrefix(std::string("cannot add a row to ") + entity + ": ");
             return object;
         }
 
@@ -544,7 +548,7 @@ namespace {
                 tell(double(done) / double(std::max<std::int64_t>(*rowCount, 1)));
                 done += batch.size();
                 if (auto status = check.check(batch); !status)
-                    return status.withPrefix("the backup is damaged: ");
+                    return damagedBackup(status);
                 const std::size_t width = batch.columns.size();
                 added.values.clear();
                 for (std::size_t row = 0; row < batch.size(); ++row) {

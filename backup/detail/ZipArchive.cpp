@@ -140,34 +140,62 @@ namespace {
         return "a file";
     }
 
-    // Why the current member may not be extracted, or "" when it may.
-    std::string refusalOf(const unz_file_info64& info, const std::string& name,
+    // Whether a member's name would lead out of the folder it is unpacked into: an absolute
+    // name, or one with a ".." part (with either slash, as zip tools of any system write them).
+    bool leavesFolder(const std::string& name)
+    {
+        if (name.starts_with('/') || name.starts_with('\\'))
+            return true;
+        std::size_t start = 0;
+        while (start <= name.size()) {
+            auto end = name.find_first_of("/\\", start);
+            if (end == std::string::npos)
+                end = name.size();
+            if (name.compare(start, end - start, "..") == 0)
+                return true;
+            start = end + 1;
+        }
+        return false;
+    }
+
+    struct MemberRefusal {
+        std::string reason; // "" when the member may be extracted
+        ZipRefusal kind = ZipRefusal::None;
+    };
+
+    // Why the current member may not be extracted.
+    MemberRefusal refusalOf(const unz_file_info64& info, const std::string& name,
         const std::function<bool(const std::string&)>& accept, const std::set<std::string>& seen,
         const UnzipLimits& limits)
     {
+        const std::string member = "the member \"" + name + "\" ";
+        if (leavesFolder(name))
+            return { member + "would be written outside the folder", ZipRefusal::NameLeavesFolder };
         if (!accept(name))
-            return "the member \"" + name + "\" is not one of a backup";
+            return { member + "is not one of a backup", ZipRefusal::UnexpectedMember };
         if (seen.count(name))
-            return "the member \"" + name + "\" occurs twice";
+            return { member + "occurs twice", ZipRefusal::UnexpectedMember };
         if (info.flag & 1)
-            return "the member \"" + name + "\" is encrypted";
+            return { member + "is encrypted", ZipRefusal::UnexpectedMember };
         if (auto kind = fileKindOf(info); kind != FileKind::Regular)
-            return "the member \"" + name + "\" is " + describe(kind);
+            return { member + "is " + describe(kind), ZipRefusal::UnexpectedMember };
         if (info.uncompressed_size > limits.maxMemberSize)
-            return "the member \"" + name + "\" is too large";
+            return { member + "is too large", ZipRefusal::TooLarge };
         return {};
     }
 
     // Writes the current member to the new file `target`, stopping with a refusal as soon as it
     // passes `maxSize` bytes, or `maxTotal` bytes together with the `unpacked` bytes of the members
-    // before it. `unpacked` grows by what was written.
+    // before it. `unpacked` grows by what was written; `refusal` says why it stopped, if it did.
     base::Status extractCurrent(unzFile zip, const std::filesystem::path& target, const std::string& name,
-        std::uint64_t maxSize, std::uint64_t maxTotal, std::uint64_t& unpacked)
+        std::uint64_t maxSize, std::uint64_t maxTotal, std::uint64_t& unpacked, ZipRefusal& refusal)
     {
+        refusal = ZipRefusal::NotWritten;
         FileDescriptor out { ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) };
         if (out.fd < 0)
             return base::Status::error("cannot create " + target.filename().string() + ": " + std::strerror(errno),
                 base::Status::kindOfSystemError(errno));
+        refusal = ZipRefusal::Damaged;
         if (unzOpenCurrentFile(zip) != UNZ_OK)
             return base::Status::other("cannot open the member \"" + name + "\"");
         std::vector<char> buffer(kChunkSize);
@@ -178,31 +206,41 @@ namespace {
             if (count == 0)
                 break;
             if (count < 0) {
+                refusal = ZipRefusal::Damaged;
                 status = base::Status::other("the member \"" + name + "\" is damaged");
                 break;
             }
             total += static_cast<std::uint64_t>(count);
             unpacked += static_cast<std::uint64_t>(count);
             if (total > maxSize) {
+                refusal = ZipRefusal::TooLarge;
                 status = base::Status::other("the member \"" + name + "\" is too large");
                 break;
             }
             if (unpacked > maxTotal) {
+                refusal = ZipRefusal::TooLarge;
                 status = base::Status::other("its members are too large together");
                 break;
             }
             if (!writeAll(out.fd, buffer.data(), static_cast<std::size_t>(count))) {
+                refusal = ZipRefusal::NotWritten;
                 status = base::Status::error("cannot write " + target.filename().string() + ": " + std::strerror(errno),
                     base::Status::kindOfSystemError(errno));
                 break;
             }
         }
         // A bad checksum is reported here, once the member has been read to its end.
-        if (unzCloseCurrentFile(zip) != UNZ_OK && status)
+        if (unzCloseCurrentFile(zip) != UNZ_OK && status) {
+            refusal = ZipRefusal::Damaged;
             status = base::Status::other("the member \"" + name + "\" is damaged");
-        if (status && ::fsync(out.fd) != 0)
+        }
+        if (status && ::fsync(out.fd) != 0) {
+            refusal = ZipRefusal::NotWritten;
             status = base::Status::error(
                 "cannot flush " + target.filename().string(), base::Status::kindOfSystemError(errno));
+        }
+        if (status)
+            refusal = ZipRefusal::None;
         return status;
     }
 
@@ -243,26 +281,31 @@ base::Status writeZip(const std::filesystem::path& path, const std::vector<ZipMe
 }
 
 base::Status extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
-    const std::function<bool(const std::string&)>& accept, const UnzipLimits& limits, std::vector<std::string>& written)
+    const std::function<bool(const std::string&)>& accept, const UnzipLimits& limits, std::vector<std::string>& written,
+    ZipRefusal* refusal)
 {
     written.clear();
-    auto fail = [&](const std::string& reason, base::Status::Kind kind = base::Status::Kind::Other) {
+    if (refusal)
+        *refusal = ZipRefusal::None;
+    auto fail = [&](const std::string& reason, ZipRefusal why, base::Status::Kind kind = base::Status::Kind::Other) {
         std::error_code code;
         for (const auto& name : written)
             std::filesystem::remove(folder / name, code);
         written.clear();
+        if (refusal)
+            *refusal = why;
         return base::Status::error("cannot unpack " + archive.filename().string() + ": " + reason, kind);
     };
     UnzipHandle zip { unzOpen64(archive.c_str()) };
     if (!zip.file)
-        return fail("it is not a zip archive");
+        return fail("it is not a zip archive", ZipRefusal::NotAnArchive);
     unz_global_info64 global {};
     if (unzGetGlobalInfo64(zip.file, &global) != UNZ_OK)
-        return fail("its directory cannot be read");
+        return fail("its directory cannot be read", ZipRefusal::Damaged);
     if (global.number_entry == 0)
-        return fail("it is empty");
+        return fail("it is empty", ZipRefusal::NotAnArchive);
     if (global.number_entry > limits.maxMembers)
-        return fail("it holds too many members");
+        return fail("it holds too many members", ZipRefusal::TooManyMembers);
     // An archive whose directory says its members are too large together is refused before
     // anything is written; one that understates their sizes is stopped while it is read.
     std::uint64_t declared = 0;
@@ -270,36 +313,37 @@ base::Status extractZip(const std::filesystem::path& archive, const std::filesys
          result = unzGoToNextFile(zip.file)) {
         unz_file_info64 info {};
         if (result != UNZ_OK || unzGetCurrentFileInfo64(zip.file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return fail("its directory is damaged");
+            return fail("its directory is damaged", ZipRefusal::Damaged);
         declared += std::min<std::uint64_t>(info.uncompressed_size, limits.maxTotalSize + 1);
         if (declared > limits.maxTotalSize)
-            return fail("its members are too large together");
+            return fail("its members are too large together", ZipRefusal::TooLarge);
     }
     std::set<std::string> seen;
     std::uint64_t unpacked = 0; // bytes written so far, all members together
     for (int result = unzGoToFirstFile(zip.file); result != UNZ_END_OF_LIST_OF_FILE;
          result = unzGoToNextFile(zip.file)) {
         if (result != UNZ_OK)
-            return fail("its directory is damaged");
+            return fail("its directory is damaged", ZipRefusal::Damaged);
         unz_file_info64 info {};
         std::array<char, 256> nameBuffer {};
         if (unzGetCurrentFileInfo64(zip.file, &info, nameBuffer.data(), nameBuffer.size(), nullptr, 0, nullptr, 0)
             != UNZ_OK)
-            return fail("its directory is damaged");
+            return fail("its directory is damaged", ZipRefusal::Damaged);
         if (info.size_filename >= nameBuffer.size())
-            return fail("a member's name is too long");
+            return fail("a member's name is too long", ZipRefusal::UnexpectedMember);
         const std::string name(nameBuffer.data(), info.size_filename);
-        if (auto refusal = refusalOf(info, name, accept, seen, limits); !refusal.empty())
-            return fail(refusal);
+        if (auto member = refusalOf(info, name, accept, seen, limits); !member.reason.empty())
+            return fail(member.reason, member.kind);
         seen.insert(name);
         std::error_code code;
         if (std::filesystem::symlink_status(folder / name, code).type() != std::filesystem::file_type::not_found)
-            return fail("the file " + name + " is already there");
+            return fail("the file " + name + " is already there", ZipRefusal::NotWritten);
         written.push_back(name);
+        ZipRefusal why = ZipRefusal::None;
         if (auto status
-            = extractCurrent(zip.file, folder / name, name, limits.maxMemberSize, limits.maxTotalSize, unpacked);
+            = extractCurrent(zip.file, folder / name, name, limits.maxMemberSize, limits.maxTotalSize, unpacked, why);
             !status)
-            return fail(status.message(), status.kind());
+            return fail(status.message(), why, status.kind());
     }
     return {};
 }

@@ -21,6 +21,19 @@ struct ZipMember {
 // left there and the status says why. Any thread.
 [[nodiscard]] base::Status writeZip(const std::filesystem::path& path, const std::vector<ZipMember>& members);
 
+// Why extractZip refused an archive, for words of its own; the status says it in full.
+enum class ZipRefusal {
+    None, // not refused
+    NotAnArchive, // not a zip archive at all, or one without members
+    TooManyMembers, // more than UnzipLimits::maxMembers
+    NameLeavesFolder, // a member's name is absolute or climbs out of the folder ("..")
+    UnexpectedMember, // a member `accept` refuses, one that occurs twice, a link, folder or special file, or
+                      // an encrypted one
+    TooLarge, // a member, or the members together, pass their bound
+    Damaged, // the directory or a member cannot be read: a damaged archive
+    NotWritten, // a member could not be written into the folder (the status's kind says why)
+};
+
 struct UnzipLimits {
     std::size_t maxMembers = 8;
     std::uint64_t maxMemberSize = 0; // bytes, after decompression
@@ -35,9 +48,11 @@ struct UnzipLimits {
 // `limits.maxMemberSize`, or members that together grow past `limits.maxTotalSize` (both
 // counted while the members are read in small chunks, so a bomb stops writing at the bound).
 // Members are written as new files of mode 0600 named like the member; an existing file is never
-// replaced. `written` receives the names of the extracted members in archive order.
+// replaced. A name that is absolute or holds a ".." part is refused before `accept` sees it.
+// `written` receives the names of the extracted members in archive order; `refusal`, when given,
+// why the archive was refused (None when it was not).
 [[nodiscard]] base::Status extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
-    const std::function<bool(const std::string&)>& accept, const UnzipLimits& limits,
-    std::vector<std::string>& written);
+    const std::function<bool(const std::string&)>& accept, const UnzipLimits& limits, std::vector<std::string>& written,
+    ZipRefusal* refusal = nullptr);
 
 } // namespace backup::detail

@@ -78,11 +78,10 @@ std::string LoginController::signInSetupProblem()
 {
     if (!services::ServiceSettings::value(services::ServiceSettings::Setting::SignInClientId).empty())
         return {};
-    const auto settings = base::Paths::preferences() / "standard.json";
-    return base::L("Cloud backup needs a sign-in client id of your own, which this installation does not have. Set "
-                   "it as \"servicesSignInClientId\" (with \"servicesSignInClientSecret\") in %1, or in the "
-                   "environment variable TALLIBO_SIGNIN_CLIENT_ID, then sign in again.",
-        { settings.string() });
+    // Where the sign-in is set up is for whoever installs Tallibo, and the README says it; the
+    // user reads what is missing and where to look.
+    return base::L("This installation of Tallibo has no cloud sign-in, so nothing can be uploaded to the cloud. "
+                   "The README that comes with Tallibo explains how to set one up.");
 }
 
 void LoginController::signIn(Completion completion)

@@ -62,8 +62,9 @@ public:
     // Whether an interactive sign-in waits for the browser.
     bool isSigningIn() const { return signingIn_; }
 
-    // Why no account can be signed in on this installation, in words for the user: cloud backup
-    // needs a sign-in client id of the user's own, and where to set it. Empty once one is set.
+    // Why no account can be signed in on this installation, in words for the user: it has no
+    // cloud sign-in, and the README explains how to set one up (the setting names are for the
+    // README, not the message). Empty once a sign-in client id is set.
     static std::string signInSetupProblem();
 
     // Forgets the user and any sign-in in flight (tests).

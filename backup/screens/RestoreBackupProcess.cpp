@@ -41,12 +41,15 @@ bool endsWithBackupExtension(std::string_view name)
         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
+using Refusal = RestoreBackedUpData::Refusal;
+
 // Copies `file` into a new file of mode 0600 under Documents/"Unzipped" (a folder of mode 0700
 // whose leftovers the next start removes), at most kLargestBackup bytes. The copy's path, or
-// an empty path with `error` filled.
-std::filesystem::path privateCopy(const std::filesystem::path& file, base::Status& error)
+// an empty path with `error` filled and `refusal` saying why.
+std::filesystem::path privateCopy(const std::filesystem::path& file, base::Status& error, Refusal& refusal)
 {
     std::error_code code;
+    refusal = Refusal::Unreadable;
     // Checked on the opened file itself, which nothing can swap for a pipe or a device afterwards.
     auto source = base::BoundedFile::open(file);
     if (source.outcome() == base::BoundedFile::Outcome::NotRegular
@@ -63,6 +66,8 @@ std::filesystem::path privateCopy(const std::filesystem::path& file, base::Statu
     std::string name = (folder / "opened-XXXXXX.tbk").string();
     const int fd = ::mkstemps(name.data(), 4);
     if (fd < 0) {
+        refusal = base::Status::kindOfSystemError(errno) == base::Status::Kind::DiskFull ? Refusal::DiskFull
+                                                                                         : Refusal::Other;
         error = base::Status::error(
             "cannot make a private copy: " + std::string(std::strerror(errno)), base::Status::kindOfSystemError(errno));
         return {};
@@ -100,6 +105,10 @@ std::filesystem::path privateCopy(const std::filesystem::path& file, base::Statu
     }
     if (!complete) {
         std::filesystem::remove(name, code);
+        refusal = copied > RestoreBackupProcess::kLargestBackup                             ? Refusal::TooLarge
+            : writeFailure == 0                                                             ? Refusal::Unreadable
+            : base::Status::kindOfSystemError(writeFailure) == base::Status::Kind::DiskFull ? Refusal::DiskFull
+                                                                                            : Refusal::Other;
         error = copied > RestoreBackupProcess::kLargestBackup
             ? base::Status::other("the opened file is larger than a backup can be")
             : base::Status::error("the opened file could not be copied"
@@ -108,6 +117,7 @@ std::filesystem::path privateCopy(const std::filesystem::path& file, base::Statu
         return {};
     }
     error = base::Status::ok();
+    refusal = Refusal::None;
     return name;
 }
 
@@ -149,6 +159,53 @@ std::string RestoreBackupProcess::confirmationMessage()
 std::string RestoreBackupProcess::successMessage()
 {
     return base::L("The backup was restored.");
+}
+
+std::string RestoreBackupProcess::refusalMessage(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::Unreadable:
+        return base::L("Restore not successful: the backup file cannot be read. Your data was not changed.");
+    case Refusal::NotAnArchive:
+        return base::L("Restore not successful: this file is not a Tallibo backup (it is not a zip archive). Your "
+                       "data was not changed.");
+    case Refusal::NameLeavesFolder:
+        return base::L("Restore not successful: the backup holds files named to be written outside its folder, "
+                       "which no Tallibo backup does, so nothing of it was unpacked. Your data was not changed.");
+    case Refusal::NotABackup:
+        return base::L("Restore not successful: this file holds other files than a Tallibo backup does. Your data "
+                       "was not changed.");
+    case Refusal::TooLarge:
+        return base::L("Restore not successful: the backup is larger than a Tallibo backup can be. Your data was "
+                       "not changed.");
+    case Refusal::TooManyMembers:
+        return base::L("Restore not successful: the backup holds more files than a Tallibo backup does. Your data "
+                       "was not changed.");
+    case Refusal::DamagedArchive:
+        return base::L("Restore not successful: the backup file is damaged. Your data was not changed. If you have "
+                       "another copy of this backup, restore that one.");
+    case Refusal::DamagedStore:
+        return base::L("Restore not successful: the data in the backup is damaged. Your data was not changed. If "
+                       "you have another copy of this backup, restore that one.");
+    case Refusal::ForeignStore:
+        return base::L("Restore not successful: the backup holds another program's data, not Tallibo's. Your data "
+                       "was not changed.");
+    case Refusal::NewerStore:
+        return base::L("Restore not successful: a newer version of Tallibo made this backup. Your data was not "
+                       "changed. Please update Tallibo, then restore the backup again.");
+    case Refusal::Locked:
+        return base::L("Restore not successful: another program is holding your data. Your data was not changed. "
+                       "Please try again when it is done.");
+    case Refusal::ReadOnly:
+        return base::L("Restore not successful: your data file is read-only, so Tallibo cannot add the backup to "
+                       "it.");
+    case Refusal::DiskFull:
+        return FailureText::of(FailureText::Operation::Restore, base::Status::Kind::DiskFull);
+    case Refusal::None:
+    case Refusal::Other:
+        break;
+    }
+    return FailureText::of(FailureText::Operation::Restore);
 }
 
 bool RestoreBackupProcess::restoreFromFile(const std::filesystem::path& file, Completion done)
@@ -214,11 +271,12 @@ bool RestoreBackupProcess::start(const std::filesystem::path& file, Source sourc
         // Recurring passes wait at their gate until the merge is done.
         auto gate = RecurringPassGate::enter();
         base::Status status;
+        Refusal refusal = Refusal::None;
         RestoreBackedUpData::Notes notes;
-        auto copy = source == Source::CopyFirst ? privateCopy(file, status) : file;
+        auto copy = source == Source::CopyFirst ? privateCopy(file, status, refusal) : file;
         if (status) {
             step(base::L("Unpacking the backup"), 0.1f);
-            auto unpacked = RestoreBackedUpData::instance().unzipFileFor(copy, status);
+            auto unpacked = RestoreBackedUpData::instance().unzipFileFor(copy, status, &refusal);
             if (unpacked) {
                 const auto text = base::L("Adding the backup's data");
                 step(text, kMergeStart);
@@ -231,13 +289,13 @@ bool RestoreBackupProcess::start(const std::filesystem::path& file, Source sourc
                     shown = at;
                     step(text, at);
                 };
-                status = RestoreBackedUpData::instance().merge(*unpacked, &notes, progress);
+                status = RestoreBackedUpData::instance().merge(*unpacked, &notes, progress, &refusal);
             }
         }
         if (!copy.empty())
             removeOwnFile(copy);
         base::log(status ? std::string("Restore successful") : "Restore not done: " + status.message());
-        base::Dispatch::main().async([this, status, notes, done] { finish(status, notes, done); });
+        base::Dispatch::main().async([this, status, refusal, notes, done] { finish(status, refusal, notes, done); });
     });
     return true;
 }
@@ -268,7 +326,7 @@ void RestoreBackupProcess::setStep(const std::string& text, float progress)
 }
 
 void RestoreBackupProcess::finish(
-    const base::Status& status, const RestoreBackedUpData::Notes& notes, const Completion& done)
+    const base::Status& status, Refusal refusal, const RestoreBackedUpData::Notes& notes, const Completion& done)
 {
     if (status) {
         setStep(base::L("Refreshing"), kMergeEnd);
@@ -297,7 +355,7 @@ void RestoreBackupProcess::finish(
         }
         showAlert(message, true);
     } else {
-        showAlert(FailureText::of(FailureText::Operation::Restore, status), false);
+        showAlert(refusalMessage(refusal), false);
     }
     if (done)
         done(status);

@@ -61,6 +61,9 @@ public:
     static void askToRestore(std::function<void()> confirmed, std::function<void()> declined);
     // The alert text of a restore that worked, localised.
     static std::string successMessage();
+    // The alert text of a restore refused for `refusal`, localised: its cause in words, and what
+    // to do where there is something to do.
+    static std::string refusalMessage(RestoreBackedUpData::Refusal refusal);
 
     // Restores the backup `file` without asking (the caller asked). False, doing nothing, while
     // another restore runs. `done` hears the outcome on the main thread once the alert is up.
@@ -86,7 +89,8 @@ private:
     bool start(const std::filesystem::path& file, Source source, Completion done);
     void showProgress();
     void setStep(const std::string& text, float progress);
-    void finish(const base::Status& status, const RestoreBackedUpData::Notes& notes, const Completion& done);
+    void finish(const base::Status& status, RestoreBackedUpData::Refusal refusal,
+        const RestoreBackedUpData::Notes& notes, const Completion& done);
     void logFrames();
 
     std::weak_ptr<RestoreBackupProcessDelegate> rootViewCtrl_;

@@ -92,11 +92,9 @@ TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
                     << c.name;
                 auto saved = std::filesystem::directory_iterator(base::Paths::outbox())->path();
                 EXPECT_EQ(saved.extension(), ".eml");
-                EXPECT_TRUE(
-                    driver.find("No mail program could take the message (Could not start /nonexistent/xdg-email: "
-                                "No such file or directory). The message was saved as \""
-                        + saved.filename().string() + "\" in the folder " + base::Paths::outbox().string()
-                        + ", for your mail program to send."))
+                // It once showed the system's error text and the outbox's full path.
+                EXPECT_TRUE(driver.find("No mail program was found to send the message, so it was kept as \""
+                    + saved.filename().string() + "\" in the Outbox folder, for you to send from your mail program."))
                     << c.name << ": " << driver.dumpTree();
                 EXPECT_TRUE(driver.find("Open Folder")) << c.name;
             }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gfx/Text.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animator.h"
@@ -89,6 +90,33 @@ TEST(SharedControls, TitleLabelAndBottomLineTakeTheThemeWhenMade)
     VlxNavBarBottomLine line({ { 0, 63 }, { 375, 1 } });
     EXPECT_EQ(line.backgroundColor(), dark->bg_color_set_.text_bg_color_);
     EXPECT_EQ(title.textColor(), light->fg_color_set_.text_font_color_) << "made views keep their colours";
+}
+
+// Used to go wrong: a title of a 10,000-character account name shrank to a dotted hairline.
+// A long title shrinks only to a readable size and is cut with "…"; a short one keeps its size.
+TEST(SharedControls, TitleLabelCutsALongTitleInsteadOfShrinkingItAway)
+{
+    useTheme("Tallibo Light");
+    struct Case {
+        std::string title;
+        bool cut;
+    };
+    const Case cases[] = {
+        { "Euro Savings", false },
+        { std::string(10000, 'W'), true },
+        { std::string(2500, 'x') + " " + std::string(2500, 'y'), true },
+    };
+    for (const auto& c : cases) {
+        NavBarTitleLabel title;
+        title.setFrame({ { 0, 0 }, { 200, 44 } });
+        title.setText(c.title);
+        const auto shown = gfx::measureText(title.text(), title.textStyle(), title.bounds().size);
+        const auto label = c.title.substr(0, 20);
+        EXPECT_EQ(shown.isTruncated, c.cut) << label;
+        EXPECT_EQ(shown.lineCount, 1) << label;
+        EXPECT_GE(shown.fontScale, NavBarTitleLabel::kMinimumScaleFactor - 1e-9) << label;
+        EXPECT_GE(title.font().pointSize() * shown.fontScale, 12) << label << ": still readable";
+    }
 }
 
 TEST(SharedControls, SegmentControlFiresAgainOnTheSelectedSegment)

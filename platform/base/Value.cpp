@@ -181,8 +181,21 @@ namespace {
         }
         bool boolean(bool value) { return add(Value(value)); }
         bool number_integer(std::int64_t value) { return add(Value(value)); }
-        bool number_unsigned(std::uint64_t value) { return add(Value(value)); }
-        bool number_float(double value, const std::string&) { return add(Value(value)); }
+        bool number_unsigned(std::uint64_t value)
+        {
+            if (mode_ == Mode::Partial && value > static_cast<std::uint64_t>(INT64_MAX))
+                return failValue(kIntegerOutOfRange, 0);
+            return add(Value(value));
+        }
+        bool number_float(double value, const std::string& written)
+        {
+            // An integer written without a point or an exponent that no 64-bit integer holds
+            // (10^29, say) would be read as a double and cut to the largest integer; what reads
+            // member by member (settings) leaves it out, as a value it cannot read.
+            if (mode_ == Mode::Partial && written.find_first_of(".eE") == std::string::npos)
+                return failValue(kIntegerOutOfRange, 0);
+            return add(Value(value));
+        }
         bool string(std::string& value) { return add(Value(std::move(value))); }
         bool binary(Json::binary_t&) { return failValue("it holds binary data", 0); } // JSON text has none
         bool start_object(std::size_t) { return open(false); }
@@ -319,6 +332,8 @@ namespace {
             if (problem_.empty())
                 problem_ = problem;
         }
+
+        static constexpr const char* kIntegerOutOfRange = "it holds an integer out of range";
 
         const JSONLimits limits_;
         const Mode mode_;

@@ -146,7 +146,8 @@ public:
         bool readToTheEnd = true;
     };
     // Like fromJSON(), but a member whose value cannot be read is left out rather than failing the
-    // whole object, and after a syntax error the members read before it are kept. nullopt (with
+    // whole object, and after a syntax error the members read before it are kept. An integer
+    // (written without a point or an exponent) beyond the 64-bit range is such a value here. nullopt (with
     // `problem` filled in) when the text passes maxBytes or holds no object at all.
     static std::optional<PartialDictionary> dictionaryFromJSON(
         std::string_view json, const JSONLimits& limits = {}, std::string* problem = nullptr);

@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/gfx/FontWarmUp.h"
 #include "platform/host/CommandLine.h"
+#include "platform/host/DesktopMessage.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/host/SingleInstance.h"
 #include "platform/host/Window.h"
@@ -43,6 +44,14 @@ int AppRunner::run(
         std::fputs(printed.c_str(), stdout);
         std::fputs(refused.c_str(), stderr);
         return status;
+    }
+    if (options.dataFolderProblem) {
+        if (auto problem = options.dataFolderProblem(); !problem.empty()) {
+            std::fprintf(stderr, "tallibo: %s\n", problem.c_str());
+            if (auto shown = showDesktopMessage(options.title + " Cannot Start", problem); !shown)
+                std::fprintf(stderr, "tallibo: %s\n", shown.message().c_str());
+            return 1;
+        }
     }
     const auto& request = commandLine.request;
     // Declared before the instance, so the listener stops before the window goes.

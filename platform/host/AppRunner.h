@@ -42,6 +42,10 @@ public:
         std::vector<gfx::FontDescription> firstScreenFonts;
         // Where the app keeps its data, in the words of the usage (--help) that end it.
         std::string dataFolders;
+        // Asked once the command line is answered, before anything is made in the data folder:
+        // what keeps the app from using it, in words for the user, or "". A problem is told in
+        // the desktop's message box (and on standard error) and ends the start with status 1.
+        std::function<std::string()> dataFolderProblem;
     };
 
     // Returns the process's exit status.

@@ -10,6 +10,7 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/detail/Files.h"
@@ -183,6 +184,9 @@ namespace {
         return prefix + "-" + std::to_string(seconds) + "-" + detail::makeUuid().substr(0, 8);
     }
 
+    // Keeps `message` in the outbox. The outcome says why (`reason`, a clause ending in ", so")
+    // and under what name it was kept, in words for the user: the outbox is named as the user
+    // finds it among the app's folders, not by its full path.
     MailOutcome saveToOutbox(const std::string& message, const std::string& reason)
     {
         const auto outbox = base::Paths::outbox();
@@ -190,8 +194,8 @@ namespace {
         if (auto status = base::AtomicFile::write(file, message); !status)
             return { MailComposeResult::Failed, "The message could not be saved: " + status.message(), {} };
         return { MailComposeResult::Saved,
-            reason + " The message was saved as \"" + file.filename().string() + "\" in the folder " + outbox.string()
-                + ", for your mail program to send.",
+            reason + " it was kept as \"" + file.filename().string() + "\" in the " + outbox.filename().string()
+                + " folder, for you to send from your mail program.",
             file };
     }
 
@@ -299,10 +303,12 @@ MailOutcome MailComposer::send() const
         auto handed = handToMailProgram();
         if (handed)
             return { MailComposeResult::HandedOver, "The message was handed to your mail program", {} };
-        return saveToOutbox(message, "No mail program could take the message (" + handed.message() + ").");
+        // The system's words on the failure are for the log.
+        base::log("No mail program could take the message: " + handed.message());
+        return saveToOutbox(message, "No mail program was found to send the message, so");
     }
     if (recipients_.empty())
-        return saveToOutbox(message, "The message has no recipient yet.");
+        return saveToOutbox(message, "The message has no recipient yet, so");
     command.push_back("--");
     command.insert(command.end(), recipients_.begin(), recipients_.end());
     if (auto status = detail::runWithInput(command, message); !status)

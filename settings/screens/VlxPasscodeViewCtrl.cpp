@@ -84,9 +84,12 @@ std::string textFor(PasscodeStore::FileProblem problem)
     case PasscodeStore::FileProblem::None:
         break;
     case PasscodeStore::FileProblem::Missing:
-        return base::L("The passcode file %@ is missing. Put it back to unlock, or remove \"kPasscodeLockInFile\" "
-                       "from %@ to turn the lock off.",
-            { file, base::Defaults::standard().file().string() });
+        // Named as the user finds it among Tallibo's folders; how the lock is turned off by hand
+        // is for the README, which names the setting.
+        return base::L("The file that keeps your passcode, %@ in Tallibo's %@ folder, is missing, so your passcode "
+                       "cannot be checked. Put the file back to unlock. The README that comes with Tallibo explains "
+                       "how to turn the lock off instead.",
+            { PasscodeStore::file().filename().string(), PasscodeStore::file().parent_path().filename().string() });
     case PasscodeStore::FileProblem::Unreadable:
         return base::L("The passcode file %@ cannot be read. Remove that file to turn the lock off.", { file });
     }

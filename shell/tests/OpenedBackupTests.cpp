@@ -33,14 +33,18 @@
 #include "backup/screens/LoginController.h"
 #include "backup/screens/RestoreBackupProcess.h"
 #include "backup/screens/RestoreProgressView.h"
+#include "backup/tests/BackupTestSupport.h"
+#include "backup/tests/ZipTestSupport.h"
 #include "recurring/RecurringPassGate.h"
 #include "settings/PasscodeStore.h"
 #include "settings/screens/Passcode.h"
 #include "settings/screens/tests/PasscodeTestSupport.h"
 #include "shell/PurseAppDelegate.h"
+#include "shell/PurseAppStoreStack.h"
 #include "shell/tests/ShellLaunchFixture.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
+#include "store/PurseAppModel.h"
 #include "store/StoreContext.h"
 
 namespace {
@@ -49,7 +53,6 @@ constexpr const char* kQuestion
     = "Are you sure, you want to Restore Backup data ? Restoring data will add more accounts from the backup";
 // What the user reads once a restore has ended, as it went.
 constexpr const char* kRestored = "The backup was restored.";
-constexpr const char* kNotRestored = "Restore not successful! Please try again.";
 
 class OpenedBackupTest : public ShellPasscodeLaunchTest {
 protected:
@@ -346,30 +349,157 @@ TEST_F(OpenedBackupTest, ASecondRestoreLeavesOneMessageToAcknowledge)
     EXPECT_FALSE(driver->find(kRestored));
 }
 
-// Damaged or hostile files: the failure alert, and the store as it was.
-TEST_F(OpenedBackupTest, AFileThatIsNoBackupChangesNothingAndSaysSo)
+// The rows of `entity` in the app's store.
+std::int64_t rowCount(const char* entity)
 {
-    auto backup = makeBackup("Good.tbk");
-    std::ifstream in(backup, std::ios::binary);
-    std::string bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    const std::pair<const char*, std::string> cases[] = {
-        { "Text.tbk", "not a zip archive" },
-        { "Cut.tbk", bytes.substr(0, bytes.size() / 2) },
-        { "Empty.tbk", "" },
-    };
-    auto before = accountNames();
-    for (const auto& [name, content] : cases) {
-        auto path = base::Paths::home() / name;
-        std::ofstream(path, std::ios::binary) << content;
-        open(path);
-        ASSERT_TRUE(driver->tap("Yes")) << name;
-        waitForRestore();
-        EXPECT_TRUE(driver->find(kNotRestored)) << name;
-        EXPECT_FALSE(driver->find(kRestored)) << name;
-        ASSERT_TRUE(driver->tap("Ok")) << name;
-        EXPECT_EQ(accountNames(), before) << name;
-        EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped")) << name;
+    base::Status error;
+    auto count = StoreContext::get()->countForFetchRequest(data::FetchRequest(entity), error);
+    EXPECT_TRUE(count) << error.message();
+    return count.value_or(-1);
+}
+
+// A store file of some other program's model at `version`, with our tables or without them.
+std::string storeOfAnotherModel(const std::filesystem::path& folder, int version, bool ourTables)
+{
+    auto model = std::make_shared<data::Model>(version);
+    if (ourTables)
+        PurseAppModel::addEntities(*model);
+    model->addEntity("Stranger").attribute("secret", data::AttributeType::Text);
+    EXPECT_TRUE(model->finish().isOk());
+    const auto path = folder / ("model" + std::to_string(version) + ".sqlite");
+    const auto copy = folder / ("copy" + std::to_string(version) + ".sqlite");
+    base::Status error;
+    {
+        auto store = data::Store::open(path, model, error);
+        EXPECT_TRUE(store) << error.message();
+        if (!store)
+            return {};
+        auto context = data::Context::make(store);
+        context->insertNewObject("Stranger")->setValue("secret", "x");
+        EXPECT_TRUE(context->save().isOk());
+        EXPECT_TRUE(store->copySnapshot(copy, data::Overwrite::Yes).isOk());
     }
+    return backuptest::readBytes(copy);
+}
+
+// Every refused restore used to say "Restore not successful! Please try again.", whatever the
+// cause, and trying again helps only when another program held the data. Each kind of bad backup
+// is told by its cause, and leaves the store as it was.
+TEST_F(OpenedBackupTest, EachRefusedBackupIsToldByItsCauseAndChangesNothing)
+{
+    // A backup holding an account the live store lacks, so that its merge must write.
+    auto trip = AccountManager().addAccountWithName("Trip", base::Clock::now(), "EUR", 0);
+    ASSERT_TRUE(trip);
+    ASSERT_TRUE(delegate->saveContext().isOk());
+    const auto good = makeBackup("Good.tbk");
+    ASSERT_TRUE(AccountManager().deleteAccount(trip).isOk());
+    const std::string goodBytes = backuptest::readBytes(good);
+    const std::string store = backuptest::readMember(good, "BPurseApp.sqlite");
+    ASSERT_GT(store.size(), 4096u);
+    const auto work = base::Paths::home() / "work";
+    std::filesystem::create_directories(work);
+
+    // A byte of the store member's packed data changed: its checksum no longer holds.
+    std::string damagedArchive = goodBytes;
+    damagedArchive[damagedArchive.size() / 3] ^= 0x5a;
+    // The zip bomb's member says how large it is, which is past the bound of a member.
+    const auto bomb = work / "bomb.tbk";
+    backuptest::makeZeroBomb(bomb, "BPurseApp.sqlite", RestoreBackedUpData::kMaxMemberSize + (1 << 20));
+
+    struct Case {
+        const char* name;
+        std::vector<backuptest::ZipEntry> members; // the archive, unless `bytes` or `file` is given
+        std::string bytes;
+        std::filesystem::path file;
+        const char* words;
+    };
+    const std::vector<Case> cases = {
+        { "not a zip archive", {}, "some text, not a zip archive", {},
+            "Restore not successful: this file is not a Tallibo backup (it is not a zip archive). Your data was "
+            "not changed." },
+        { "names that leave the folder", { { "../../BPurseApp.sqlite", store } }, {}, {},
+            "Restore not successful: the backup holds files named to be written outside its folder, which no "
+            "Tallibo backup does, so nothing of it was unpacked. Your data was not changed." },
+        { "a member no backup has", { { "BPurseApp.sqlite", store }, { "run.sh", "rm -rf ~" } }, {}, {},
+            "Restore not successful: this file holds other files than a Tallibo backup does. Your data was not "
+            "changed." },
+        { "too large", {}, {}, bomb,
+            "Restore not successful: the backup is larger than a Tallibo backup can be. Your data was not "
+            "changed." },
+        { "too many members",
+            { { "BPurseApp.sqlite", store }, { "BPurseApp.sqlite-wal", "" }, { "BPurseApp.sqlite-shm", "" },
+                { "PurseApp.sqlite", store }, { "PurseApp.sqlite-wal", "" }, { "PurseApp.sqlite-shm", "" },
+                { "BPurseApp.sqlite", store } },
+            {}, {},
+            "Restore not successful: the backup holds more files than a Tallibo backup does. Your data was not "
+            "changed." },
+        { "a damaged archive", {}, damagedArchive, {},
+            "Restore not successful: the backup file is damaged. Your data was not changed. If you have another "
+            "copy of this backup, restore that one." },
+        { "a damaged store", { { "BPurseApp.sqlite", store.substr(0, store.size() / 2) } }, {}, {},
+            "Restore not successful: the data in the backup is damaged. Your data was not changed. If you have "
+            "another copy of this backup, restore that one." },
+        { "a store that is not one", { { "BPurseApp.sqlite", std::string(8192, 'x') } }, {}, {},
+            "Restore not successful: the data in the backup is damaged. Your data was not changed. If you have "
+            "another copy of this backup, restore that one." },
+        { "another program's store", { { "BPurseApp.sqlite", storeOfAnotherModel(work, 1, false) } }, {}, {},
+            "Restore not successful: the backup holds another program's data, not Tallibo's. Your data was not "
+            "changed." },
+        { "a store of a newer version",
+            { { "BPurseApp.sqlite", storeOfAnotherModel(work, PurseAppModel::kVersion + 1, true) } }, {}, {},
+            "Restore not successful: a newer version of Tallibo made this backup. Your data was not changed. "
+            "Please update Tallibo, then restore the backup again." },
+    };
+    const auto before = accountNames();
+    const auto expenses = rowCount("Expense");
+    for (const auto& c : cases) {
+        auto path = c.file;
+        if (path.empty()) {
+            path = work / (std::string(c.name) + ".tbk");
+            if (c.members.empty())
+                backuptest::writeBytes(path, c.bytes);
+            else
+                backuptest::makeZip(path, c.members);
+        }
+        open(path);
+        ASSERT_TRUE(driver->tap("Yes")) << c.name;
+        waitForRestore();
+        EXPECT_TRUE(driver->find(c.words)) << c.name << "\n" << driver->dumpTree();
+        ASSERT_TRUE(driver->tap("Ok")) << c.name;
+        EXPECT_EQ(accountNames(), before) << c.name;
+        EXPECT_EQ(rowCount("Expense"), expenses) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped")) << c.name;
+    }
+
+    // Another program holds the store's write lock past the bound a write waits: trying again
+    // once it is done can help, and the words say so.
+    {
+        const auto bound = data::Store::writeWaitBound();
+        data::Store::setWriteWaitBound(std::chrono::milliseconds(200));
+        base::Status error;
+        auto otherStore = data::Store::open(PurseAppStoreStack::storePath(), PurseAppModel::model(), error);
+        ASSERT_TRUE(otherStore) << error.message();
+        auto other = data::Context::make(otherStore);
+        ASSERT_TRUE(other->insertNewObject("UserDetails")); // holds the write lock until rolled back
+        open(good);
+        ASSERT_TRUE(driver->tap("Yes"));
+        waitForRestore();
+        EXPECT_TRUE(driver->find("Restore not successful: another program is holding your data. Your data was not "
+                                 "changed. Please try again when it is done."))
+            << driver->dumpTree();
+        ASSERT_TRUE(driver->tap("Ok"));
+        other->rollback();
+        data::Store::setWriteWaitBound(bound);
+    }
+    EXPECT_EQ(accountNames(), before);
+
+    // The same backup, once the lock is gone, goes in.
+    open(good);
+    ASSERT_TRUE(driver->tap("Yes"));
+    waitForRestore();
+    EXPECT_TRUE(driver->find(kRestored)) << driver->dumpTree();
+    ASSERT_TRUE(driver->tap("Ok"));
+    EXPECT_EQ(accountNames(), (std::set<std::string> { "Home", "Trip" }));
 }
 
 // The question waits for the unlock: beneath the lock it would be answered by nobody.

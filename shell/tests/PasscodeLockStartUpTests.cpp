@@ -148,8 +148,10 @@ TEST_F(PasscodeLockStartUpTest, ADamagedSettingsFileAndADeletedPasscodeFileStill
     EXPECT_TRUE(Passcode::instance().isLocked());
     auto* lock = Passcode::instance().passcodeScreen();
     ASSERT_TRUE(lock);
-    EXPECT_NE(lock->messageText().find("is missing"), std::string::npos) << lock->messageText();
-    EXPECT_NE(lock->messageText().find(settings.string()), std::string::npos) << lock->messageText();
+    EXPECT_EQ(lock->messageText(),
+        "The file that keeps your passcode, passcode.json in Tallibo's Preferences folder, is missing, so your "
+        "passcode cannot be checked. Put the file back to unlock. The README that comes with Tallibo explains how "
+        "to turn the lock off instead.");
     EXPECT_FALSE(std::filesystem::exists(PasscodeStore::file()));
     EXPECT_FALSE(driver->tap("Ok").isOk()) << "the settings alert waits beneath the lock";
 

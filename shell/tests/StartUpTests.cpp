@@ -28,11 +28,13 @@
 #include "platform/base/Log.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
+#include "platform/base/testing/TestEnvironment.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontWarmUp.h"
 #include "platform/host/Driver.h"
 #include "platform/host/LaunchRequest.h"
+#include "platform/services/ServiceSettings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
@@ -52,7 +54,9 @@
 #include "accounts/screens/AccountTransferView.h"
 #include "backup/RestoreBackedUpData.h"
 #include "backup/screens/EmailTransactionView.h"
+#include "backup/screens/LoginController.h"
 #include "backup/screens/ReportContainerView.h"
+#include "backup/screens/RestoreBackupProcess.h"
 #include "entry/screens/forms/EditIncomeExpenseView.h"
 #include "entry/screens/forms/IncExpTransactionViewController.h"
 #include "history/RecentTransactionControl.h"
@@ -66,6 +70,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/AudioPlayer.h"
 #include "interface/HapticManager.h"
+#include "interface/MessageAlert.h"
 #include "interface/PurseAppShortcuts.h"
 #include "interface/SyncIndicatorView.h"
 #include "interface/TextContrast.h"
@@ -74,6 +79,7 @@
 #include "reports/screens/PieChartViewCtrl.h"
 #include "reports/screens/ReportViewCtrl.h"
 #include "reports/screens/TopExpenseCategoriesView.h"
+#include "settings/SettingNames.h"
 #include "shell/LeftViewController.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/PurseAppStoreStack.h"
@@ -450,6 +456,13 @@ TEST_F(StartUpTest, AStoreThatCannotBeOpenedIsReportedAndLeftUntouched)
     launch("iPhone 6");
     EXPECT_TRUE(delegate->hasFatalStoreError());
     EXPECT_FALSE(delegate->rootViewCtrl());
+    // Once it said only that the data could not be opened; it names the file and what to do.
+    EXPECT_TRUE(driver->find("Your data could not be opened: the data file is damaged. It was left as it is.\n\n"
+                             "The data file is "
+        + path.string()
+        + ". To start Tallibo again, move that file aside (rename it or put it in another folder); Tallibo then "
+          "starts with no data, and you can restore a backup."))
+        << driver->dumpTree();
     ASSERT_TRUE(driver->find("Ok"));
     EXPECT_EQ(quitRequests, 0);
     ASSERT_TRUE(driver->tap("Ok"));
@@ -547,7 +560,8 @@ TEST_F(StartUpTest, TheInboxCopyGoesOnceTheRestoreQuestionIsAnswered)
         EXPECT_FALSE(std::filesystem::exists(*copy)) << answer;
         if (std::string(answer) == "Yes") {
             // Not a backup: the restore says so.
-            ASSERT_TRUE(driver->find("Restore not successful! Please try again."));
+            ASSERT_TRUE(driver->find("Restore not successful: this file is not a Tallibo backup (it is not a zip "
+                                     "archive). Your data was not changed."));
             ASSERT_TRUE(driver->tap("Ok"));
         }
     }
@@ -744,6 +758,44 @@ TEST_F(StartUpTest, TheAddTabsPlusTakesTheThemesColour)
     }
 }
 
+// The messages that tell why something was refused, as they look over the app: the longest
+// restore refusal, the sign-in that is not set up and a reset setting, on the phone and the
+// tablet, in a light and a dark theme.
+TEST_F(StartUpTest, RefusalMessagesAsShown)
+{
+    const std::pair<const char*, std::string> messages[] = {
+        { "restore-refused", RestoreBackupProcess::refusalMessage(RestoreBackedUpData::Refusal::NameLeavesFolder) },
+        { "sign-in-not-set-up", LoginController::signInSetupProblem() },
+        { "settings-reset",
+            "These settings could not be read and were reset to their defaults: "
+                + SettingNames::listOf({ "kAppiraterUseCount", "kAnimationStatus", "unknown" })
+                + ". Your other settings were kept, and your data is not affected." },
+    };
+    services::ServiceSettings::set(services::ServiceSettings::Setting::SignInClientId, "");
+    for (const char* device : { "iPhone 6", "iPad" }) {
+        launch(device);
+        waitForBackgroundWork();
+        for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+            AppThemeConfig::instance().setTheme(theme);
+            base::NotificationCenter::defaultCenter().post(std::string(kThemeChangedNotificationName));
+            driver->pumpUntilIdle();
+            for (const auto& [name, text] : messages) {
+                SCOPED_TRACE(std::string(device) + ", " + theme + ", " + name);
+                MessageAlert::show("", text);
+                driver->advance(1);
+                ASSERT_TRUE(driver->find(text)) << driver->dumpTree();
+                const std::string picture = std::string(name) + (std::string(device) == "iPad" ? "-ipad" : "-iphone")
+                    + (AppThemeConfig::instance().isDarkThemeSelected() ? "-dark" : "-light") + ".png";
+                ASSERT_TRUE(driver->snapshot(picture));
+                ASSERT_TRUE(driver->tap("Ok"));
+                driver->advance(1);
+            }
+        }
+        shutDown();
+    }
+    services::ServiceSettings::reset();
+}
+
 // A damaged settings file loses its values, which looks like a fresh install: the user is told
 // once that settings were reset, and the store's categories are not seeded again (a default the
 // user deleted stays deleted).
@@ -773,35 +825,65 @@ TEST_F(StartUpTest, DamagedSettingsAreReportedAndDoNotReseedTheCategories)
 }
 
 // Used to go wrong: a settings file that held one number out of range (1e400), valid JSON
-// otherwise, lost every setting written after it (base's DefaultsTest holds what is kept); the
-// user is told which setting went back to its default.
+// otherwise, lost every setting written after it (base's DefaultsTest holds what is kept); an
+// integer past the 64-bit range (10^29) was taken silently and written back as the smallest
+// integer; and the message named the setting by its key ("kAppiraterUseCount"). Each such value is
+// reset alone, and the message names the setting as the user knows it.
 TEST_F(StartUpTest, ASettingThatCannotBeReadIsResetAloneAndNamed)
 {
-    launch("iPhone 6");
-    waitForBackgroundWork();
-    AppSettingManager::setAnimationStatus(false);
-    shutDown();
+    struct Case {
+        const char* key;
+        const char* written; // the value in the settings file
+        const char* name; // in the message
+    };
+    const Case cases[] = {
+        { "kAnimationStatus", "1e400", "animations" },
+        { "kAppiraterUseCount", "100000000000000000000000000000", "when Tallibo asks you to rate it" },
+        { "kAppiraterUseCount", "-100000000000000000000000000000", "when Tallibo asks you to rate it" },
+        { "kAppiraterUseCount", "9223372036854775808", "when Tallibo asks you to rate it" },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.written);
+        // A home of its own for each case: the settings object of a file stays for the process,
+        // and tells of what it lost once.
+        auto home = base::testing::testHome();
+        home += "-setting-" + std::to_string(n++);
+        std::filesystem::create_directories(home);
+        ::setenv("TALLIBO_HOME", home.c_str(), 1);
+        const auto file = base::Paths::preferences() / "standard.json";
+        auto read = [&] {
+            std::ifstream in(file);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        launch("iPhone 6");
+        waitForBackgroundWork();
+        AppSettingManager::setAnimationStatus(false);
+        base::Defaults::standard().setObject(base::Value("kept"), "StartUpTestKey");
+        ASSERT_TRUE(base::Defaults::standard().synchronize());
+        shutDown();
 
-    const auto file = base::Paths::preferences() / "standard.json";
-    std::string text;
-    {
-        std::ifstream in(file);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        auto text = read();
+        const auto at = text.find("\"" + std::string(c.key) + "\":");
+        ASSERT_NE(at, std::string::npos) << text;
+        const auto value = text.find_first_not_of(' ', text.find(':', at) + 1);
+        const auto valueEnd = text.find_first_of(",}\n", value);
+        text.replace(value, valueEnd - value, c.written);
+        std::ofstream(file, std::ios::trunc) << text;
+
+        launch("iPhone 6");
+        waitForBackgroundWork();
+        EXPECT_TRUE(driver->find("These settings could not be read and were reset to their defaults: "
+            + std::string(c.name) + ". Your other settings were kept, and your data is not affected."))
+            << driver->dumpTree();
+        ASSERT_TRUE(driver->tap("Ok"));
+        EXPECT_EQ(base::Defaults::standard().stringForKey("StartUpTestKey"), "kept");
+        ASSERT_TRUE(base::Defaults::standard().synchronize());
+        const auto written = read();
+        EXPECT_EQ(written.find(c.written), std::string::npos) << written;
+        EXPECT_EQ(written.find("-9223372036854775808"), std::string::npos) << written;
+        shutDown();
     }
-    const std::string animation = "\"kAnimationStatus\": false";
-    const auto at = text.find(animation);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, animation.size(), "\"kAnimationStatus\": 1e400");
-    std::ofstream(file, std::ios::trunc) << text;
-
-    launch("iPhone 6");
-    waitForBackgroundWork();
-    EXPECT_TRUE(driver->find("Settings Reset"));
-    EXPECT_NE(driver->dumpTree().find("These settings could not be read and were reset to their defaults: "
-                                      "kAnimationStatus. Your other settings were kept"),
-        std::string::npos)
-        << driver->dumpTree();
-    ASSERT_TRUE(driver->tap("Ok"));
 }
 
 // Used to go wrong: an export killed while it wrote left "Documents/.Tallibo.csv.tmp-<pid>-<n>"

@@ -204,23 +204,25 @@ TEST_F(DriveUploadTest, WithoutAnAccountTheUserIsToldAndCanLeave)
     EXPECT_TRUE(popup->window()) << "the first popup shows again";
 }
 
-// Without a sign-in client id Upload Spreadsheet showed an empty panel that never changed. The
-// panel says that cloud sign-in needs a client id of the user's own and where to set it, and
-// Cancel leads back.
+// Without a sign-in client id Upload Spreadsheet showed an empty panel that never changed; then
+// it named setting names, the settings file and an environment variable, spoke of "Cloud backup"
+// and told a user who never signed in to sign in again. The panel says that this installation
+// has no cloud sign-in and where that is explained, and Cancel leads back.
 TEST_F(DriveUploadTest, WithoutAClientIdThePanelSaysWhatIsMissing)
 {
+    const std::string expected = "This installation of Tallibo has no cloud sign-in, so nothing can be uploaded to "
+                                 "the cloud. The README that comes with Tallibo explains how to set one up.";
     services::ServiceSettings::set(services::ServiceSettings::Setting::SignInClientId, "");
     auto popup = openUpload();
     auto drive = exportToDrive(popup);
     ASSERT_TRUE(drive);
-    ASSERT_TRUE(waitFor([&] { return drive->detailText().find("client id") != std::string::npos; }))
-        << drive->detailText();
-    EXPECT_NE(drive->detailText().find((base::Paths::preferences() / "standard.json").string()), std::string::npos);
+    ASSERT_TRUE(waitFor([&] { return !drive->detailText().empty(); }));
+    EXPECT_EQ(drive->detailText(), expected);
     EXPECT_FALSE(drive->isUploadAreaShown());
     EXPECT_EQ(drive->messageText(), "");
     driver.advance(LoginController::kWarningDelaySeconds + 1);
     driver.pumpUntilIdle();
-    EXPECT_NE(drive->detailText().find("client id"), std::string::npos) << "the panel keeps saying it";
+    EXPECT_EQ(drive->detailText(), expected) << "the panel keeps saying it";
     EXPECT_TRUE(driver.snapshot("upload-spreadsheet-without-client-id.png").isOk());
     tap("GoogleDriveView.cancel");
     driver.advance(1);

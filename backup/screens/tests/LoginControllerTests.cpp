@@ -144,7 +144,7 @@ TEST_F(LoginControllerTest, ANewSignInReplacesOneAbandonedInTheBrowser)
 }
 
 // Without a client id the sign-in returned to the signed-out view and said nothing. It says that
-// cloud backup needs a client id of the user's own and where to set it, and opens no browser.
+// this installation has no cloud sign-in and where that is explained, and opens no browser.
 TEST_F(LoginControllerTest, SignInWithoutAClientIdSaysWhatIsMissingAndWhere)
 {
     services::ServiceSettings::set(services::ServiceSettings::Setting::SignInClientId, "");
@@ -162,10 +162,16 @@ TEST_F(LoginControllerTest, SignInWithoutAClientIdSaysWhatIsMissingAndWhere)
     EXPECT_EQ(int(answer.statuses[0].kind()), int(base::Status::Kind::Unavailable)) << answer.statuses[0].message();
     EXPECT_EQ(pages, 0);
     const auto tree = driver.dumpTree();
+    // The message once named setting names, the settings file's path and an environment variable,
+    // and told a user who never signed in to "sign in again". It says what is missing and where
+    // the README explains it, and nothing of the machinery.
     EXPECT_NE(tree.find("Sign-in Not Set Up"), std::string::npos) << tree;
-    EXPECT_NE(tree.find("needs a sign-in client id of your own"), std::string::npos) << tree;
-    EXPECT_NE(tree.find((base::Paths::preferences() / "standard.json").string()), std::string::npos) << tree;
-    EXPECT_NE(tree.find("servicesSignInClientId"), std::string::npos) << tree;
+    EXPECT_TRUE(driver.find("This installation of Tallibo has no cloud sign-in, so nothing can be uploaded to the "
+                            "cloud. The README that comes with Tallibo explains how to set one up."))
+        << tree;
+    for (const std::string& machinery : { std::string("servicesSignIn"), std::string("TALLIBO_"),
+             base::Paths::preferences().string(), std::string("standard.json"), std::string("again") })
+        EXPECT_EQ(tree.find(machinery), std::string::npos) << machinery << "\n" << tree;
     EXPECT_TRUE(driver.snapshot("sign-in-without-client-id.png").isOk());
     ASSERT_TRUE(driver.tap("Ok").isOk());
 

@@ -324,6 +324,9 @@ TEST_F(DefaultsTest, DamagedValuesDropOnlyTheirOwnKeys)
         // Used to cost every setting after it: valid JSON, one number out of range.
         { R"({"count": 1e400, "kAppThemeName": "Dark"})", { "kAppThemeName" },
             "it holds a number out of range; left out: count", { "count" }, true },
+        // Was taken silently, and written back as the smallest integer once counted up.
+        { R"({"count": 100000000000000000000000000000, "kAppThemeName": "Dark"})", { "kAppThemeName" },
+            "it holds an integer out of range; left out: count", { "count" }, true },
         // A syntax error: what came after it is lost without a name.
         { R"({"kAppThemeName": "Dark", "count": tru)", { "kAppThemeName" }, "it is not valid JSON", {}, false },
         { nested(7000), {}, "it is nested deeper than 64 levels", {}, false },

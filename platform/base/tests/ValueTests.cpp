@@ -167,6 +167,14 @@ TEST(Value, PartialDictionaryKeepsWhatCanBeRead)
         { "{\"wide\": 1" + std::string(400, '0') + ", \"c\": 3}", { "c" }, { "wide" },
             "it holds a number out of range" },
         { R"({"a": 1e400, "b": tru)", {}, { "a" }, "it holds a number out of range" },
+        // Used to go wrong: an integer past the 64-bit range (10^29) was read as a double, then
+        // cut to the largest integer by whoever read it as one. Only the member holding it is
+        // lost; the largest integers and doubles written with a point or an exponent stay.
+        { R"({"a": 1, "big": 100000000000000000000000000000, "c": 3})", { "a", "c" }, { "big" },
+            "it holds an integer out of range" },
+        { R"({"up": 9223372036854775808, "down": -9223372036854775809, "max": 9223372036854775807,)"
+          R"( "min": -9223372036854775808, "d": 1e29, "p": 100000000000000000000000000000.0, "c": 3})",
+            { "c", "d", "max", "min", "p" }, { "up", "down" }, "it holds an integer out of range" },
         // After a syntax error, the members read before it stay.
         { R"({"a": 1, "b": [2, 3], "c": tru)", { "a", "b" }, {}, "it is not valid JSON" },
         { R"({"a": 1, "b": [2, 3)", { "a" }, {}, "it is not valid JSON" },

@@ -172,8 +172,8 @@ TEST_F(Mail, WithoutCommandTheMessageLandsInTheOutbox)
     EXPECT_EQ(outcome.savedFile.extension(), ".eml");
     EXPECT_NE(outcome.message.find("\"" + outcome.savedFile.filename().string() + "\""), std::string::npos)
         << outcome.message;
-    EXPECT_NE(outcome.message.find("in the folder " + base::Paths::outbox().string()), std::string::npos)
-        << outcome.message;
+    EXPECT_NE(outcome.message.find("in the Outbox folder"), std::string::npos) << outcome.message;
+    EXPECT_EQ(outcome.message.find(base::Paths::home().string()), std::string::npos) << outcome.message;
     auto saved = services::detail::readFile(outcome.savedFile, services::detail::kMaxListFile);
     ASSERT_TRUE(saved);
     EXPECT_EQ(parse(*saved).parts.size(), 2u);
@@ -410,6 +410,9 @@ TEST_F(Mail, WithoutACommandTheMailProgramTakesTheMessageOrTheOutboxKeepsIt)
         EXPECT_EQ(
             parse(services::detail::readFile(kept[0], services::detail::kMaxListFile).value_or("")).parts.size(), 2u)
             << c.name;
-        EXPECT_NE(outcome.message.find("No mail program could take the message"), std::string::npos) << c.name;
+        EXPECT_EQ(outcome.message,
+            "No mail program was found to send the message, so it was kept as \"" + kept[0].filename().string()
+                + "\" in the Outbox folder, for you to send from your mail program.")
+            << c.name;
     }
 }

@@ -286,6 +286,12 @@ std::string lockMessage()
     return screen ? screen->messageText() : "";
 }
 
+// What the lock screen says while the passcode file is missing.
+constexpr const char* kMissingFile
+    = "The file that keeps your passcode, passcode.json in Tallibo's Preferences folder, is missing, so your "
+      "passcode cannot be checked. Put the file back to unlock. The README that comes with Tallibo explains how to "
+      "turn the lock off instead.";
+
 bool says(const std::string& message, const std::string& part)
 {
     return message.find(part) != std::string::npos;
@@ -296,8 +302,8 @@ bool says(const std::string& message, const std::string& part)
 // Used to go wrong: deleting the passcode file, or putting a link to nowhere in its place, was
 // read as "never set": the app started unlocked and wrote a new file with the lock off. Once the
 // lock is on, a missing file keeps it on and the lock screen says which file is missing and how
-// to get in; putting the file back lets the passcode in again, and removing the settings' record
-// turns the lock off.
+// to get in, in words without paths or setting names; putting the file back lets the passcode in again, and removing
+// the settings' record turns the lock off.
 TEST_F(PasscodeStoreTest, AMissingPasscodeFileKeepsTheLockOn)
 {
     struct Case {
@@ -328,9 +334,8 @@ TEST_F(PasscodeStoreTest, AMissingPasscodeFileKeepsTheLockOn)
         EXPECT_FALSE(std::filesystem::exists(file)) << "no new file was written in its place";
         EXPECT_EQ(lockDecision(), "login");
         auto message = lockMessage();
-        EXPECT_TRUE(says(message, file.string())) << message;
-        EXPECT_TRUE(says(message, "is missing")) << message;
-        EXPECT_TRUE(says(message, base::Defaults::standard().file().string())) << message;
+        // The words once held both files' full paths and the setting's internal name.
+        EXPECT_EQ(message, kMissingFile);
         // The passcode cannot be checked; the screen does not call it wrong.
         ASSERT_TRUE(driver.typeText("4827").isOk());
         ASSERT_TRUE(waitForPasscodeChecks(driver));
@@ -507,8 +512,7 @@ TEST_F(PasscodeStoreTest, ADamagedSettingsFileAndALostPasscodeFileKeepTheLockOn)
         EXPECT_FALSE(std::filesystem::exists(PasscodeStore::file()))
             << "no passcode file with the lock off was written";
         const auto message = lockMessage();
-        EXPECT_TRUE(says(message, "is missing")) << message;
-        EXPECT_TRUE(says(message, base::Defaults::standard().file().string())) << message;
+        EXPECT_EQ(message, kMissingFile);
         // The next read, of the settings written afresh, keeps the lock on.
         EXPECT_EQ(describe(PasscodeStore::lockState()), "unknown");
 
