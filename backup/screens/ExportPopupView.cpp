@@ -1,6 +1,7 @@
 #include "backup/screens/ExportPopupView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -30,6 +31,9 @@ constexpr double kRowHeight = ExportCard::kRowHeight;
 constexpr double kTextInset = ExportCard::kTextInset;
 constexpr double kBottomMargin = 20;
 constexpr double kArrowSize = 14;
+// Between a row's title and its value, and the least share of the row's text room a title keeps.
+constexpr double kValueGap = 12;
+constexpr double kLeastTitleShare = 0.4;
 constexpr double kDetailHeight = 44;
 constexpr double kSendWidth = 280;
 constexpr double kSendHeight = 48;
@@ -190,15 +194,24 @@ void ExportPopupView::layoutSubviews()
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         auto& row = rows_[index];
         row->setFrame({ { 0, kRowHeight * double(index) }, { width, kRowHeight } });
+        // The title takes its own width from the left and the value the rest, up to the chevron: a
+        // long value (a custom range's two dates) shows whole beside a short title. Where both do
+        // not fit, the title gives way down to kLeastTitleShare of the room.
         double valueRight = width - 2 * kTextInset - kArrowSize;
+        double room = valueRight - kTextInset;
+        auto* titleLabel = static_cast<ui::Label*>(row->viewWithTag(kTitleTag));
+        auto* valueLabel = static_cast<ui::Label*>(row->viewWithTag(kValueTag));
+        double titleWidth = std::ceil(titleLabel->sizeThatFits({ 0, 0 }).width);
+        double valueWidth = std::ceil(valueLabel->sizeThatFits({ 0, 0 }).width);
+        titleWidth = std::min(titleWidth, std::max(room - kValueGap - valueWidth, room * kLeastTitleShare));
+        double valueX = kTextInset + titleWidth + kValueGap;
         for (auto& child : row->subviews()) {
             switch (child->tag()) {
             case kTitleTag:
-                child->setFrame({ { kTextInset, 0 }, { width * 0.45, kRowHeight } });
+                child->setFrame({ { kTextInset, 0 }, { titleWidth, kRowHeight } });
                 break;
             case kValueTag:
-                child->setFrame(
-                    { { width * 0.45 + kTextInset, 0 }, { valueRight - width * 0.45 - kTextInset, kRowHeight } });
+                child->setFrame({ { valueX, 0 }, { std::max(0.0, valueRight - valueX), kRowHeight } });
                 break;
             case kArrowTag:
                 child->setFrame(

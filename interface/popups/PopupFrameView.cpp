@@ -239,8 +239,19 @@ void PopupFrameView::setFrameColors()
 
 ui::Rect PopupFrameView::panelFrame() const
 {
-    return panelFrameAbove(
-        bounds().size.height - kBottomBarHeight - safeAreaInsets().bottom - bottomBarLift() - kPanelGap);
+    const double barTop = bounds().size.height - kBottomBarHeight - safeAreaInsets().bottom - bottomBarLift();
+    if (bottomBarLift() <= 0)
+        return panelFrameAbove(barTop - kPanelGap);
+    // While the keyboard is up, a panel its content does not fit goes on down to the bottom bar and
+    // rises as far as the safe area's top: it loses as little of its content as it can, and nothing
+    // of the screen behind shows between it and the bars.
+    auto frame = panelFrameAbove(barTop);
+    const double wanted = contentTop() + contentHeight(frame.size.width);
+    if (frame.size.height < wanted) {
+        frame.origin.y = std::min(frame.origin.y, std::max(safeAreaInsets().top, barTop - wanted));
+        frame.size.height = std::max(barTop - frame.origin.y, contentTop());
+    }
+    return frame;
 }
 
 ui::Rect PopupFrameView::panelFrameAbove(double bottomLimit) const

@@ -111,7 +111,9 @@ protected:
     // Sets the frames of the content views within `content` (in popupView_'s coordinates).
     virtual void layoutContent(const ui::Rect& content) = 0;
     // Where the panel sits; by default 5.3 % of the width from the sides (at most 540 wide on a
-    // tablet, centred) and 7.2 % of the height from the top, as tall as its content allows.
+    // tablet, centred) and 7.2 % of the height from the top, as tall as its content allows. While
+    // the keyboard is up and the content does not fit, it reaches down to the bottom bar and up to
+    // the safe area's top.
     virtual ui::Rect panelFrame() const;
     // The default place of the panel, with its bottom at most at `bottomLimit` (in this view).
     ui::Rect panelFrameAbove(double bottomLimit) const;

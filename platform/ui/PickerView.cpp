@@ -179,6 +179,17 @@ Rect PickerView::selectionBandRect() const
     return Rect(b.x(), b.midY() - height / 2, b.width(), height);
 }
 
+Rect PickerView::drumRect(int component) const
+{
+    Rect column = componentRect(component);
+    double rowHeight = wheels_[component].rowHeight;
+    if (!(rowHeight > 0))
+        return column;
+    int aside = std::max(0, int(std::floor((column.height() / rowHeight - 1) / 2 + 1e-9)));
+    double height = std::min(column.height(), (2 * aside + 1) * rowHeight);
+    return Rect(column.x(), column.midY() - height / 2, column.width(), height);
+}
+
 Rect PickerView::rowRect(int row, int component) const
 {
     const Wheel& wheel = wheels_[component];
@@ -210,7 +221,9 @@ void PickerView::layoutSubviews()
         for (int row = 0; row < wheel.rows; ++row) {
             Rect rect = rowRect(row, component);
             auto& shown = wheel.views[std::size_t(row)];
-            bool visible = rect.maxY() > 0 && rect.minY() < bounds().height();
+            // A row's view shows while the row lies whole on the drum (a view is not cut at its edge).
+            Rect drum = drumRect(component);
+            bool visible = rect.minY() >= drum.minY() - 0.5 && rect.maxY() <= drum.maxY() + 0.5;
             if (!visible || !delegate) {
                 if (shown)
                     shown->removeFromSuperview();
@@ -252,6 +265,9 @@ void PickerView::draw(gfx::Context& context, const Rect&)
     Rect b = bounds();
     for (int component = 0; component < numberOfComponents(); ++component) {
         const Wheel& wheel = wheels_[component];
+        // Rows turning past the drum's edge are cut there; at rest every row drawn is whole.
+        gfx::Context::SavedState saved(context);
+        context.clipToRect(drumRect(component));
         int first = std::max(0, int(std::floor(wheel.position - b.height() / wheel.rowHeight / 2)) - 1);
         int last = std::min(wheel.rows - 1, int(std::ceil(wheel.position + b.height() / wheel.rowHeight / 2)) + 1);
         for (int row = first; row <= last; ++row) {
@@ -318,8 +334,10 @@ void PickerView::touchesEnded(const TouchSet& touches)
         settle(component, int(std::lround(wheel.position)), true);
         return;
     }
-    // A tap turns to the row under it.
+    // A tap turns to the row under it; beside the drum there is none.
     double y = touches.front()->locationInView(this).y;
+    if (Rect drum = drumRect(component); y < drum.minY() || y > drum.maxY())
+        return;
     double offset = (y - bounds().midY()) / wheel.rowHeight;
     settle(component, wheel.selected + int(std::lround(offset)), true);
 }

@@ -92,6 +92,9 @@ public:
     Rect componentRect(int component) const;
     // The band of the selected rows.
     Rect selectionBandRect() const;
+    // Where a wheel shows its rows: around the band, as many whole rows as fit the picker's height on
+    // either side of it. A row is never shown cut by the picker's edge.
+    Rect drumRect(int component) const;
     // Where a row is drawn now, given how far its wheel is turned.
     Rect rowRect(int row, int component) const;
 

@@ -1,5 +1,9 @@
 #include "recurring/screens/RecurringEndDateViewCtrl.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
@@ -9,6 +13,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
 #include "interface/AppDefs.h"
 #include "interface/AppThemeConfig.h"
@@ -26,8 +31,69 @@ namespace {
 // The Forever button's own green, the same in every theme (darkened as far as its white title
 // needs to read).
 constexpr const char* kForeverGreen = "40a110";
+// On the tablet, the least room between the page's edges and its box and wheels.
+constexpr double kPadSideMargin = 20;
+
+// The page's root view: it hands each layout pass to the screen.
+class PageView : public ui::View {
+public:
+    PageView(const ui::Rect& frame, std::function<void()> layout)
+        : ui::View(frame)
+        , layout_(std::move(layout))
+    {
+    }
+
+protected:
+    void layoutSubviews() override
+    {
+        ui::View::layoutSubviews();
+        layout_();
+    }
+
+private:
+    std::function<void()> layout_;
+};
+
+// Puts `view` in the middle of a page `pageWidth` wide, no wider than its own width and the page
+// less its margins allow.
+void centreIn(ui::View& view, double pageWidth, double width)
+{
+    auto frame = view.frame();
+    frame.size.width = std::max(0.0, std::min(width, pageWidth - 2 * kPadSideMargin));
+    frame.origin.x = (pageWidth - frame.size.width) / 2;
+    view.setFrame(frame);
+}
 
 } // namespace
+
+void RecurringEndDateViewCtrl::loadView()
+{
+    std::weak_ptr<ui::ViewController> weak = sharedController();
+    setView(std::make_shared<PageView>(ui::Screen::main().bounds(), [weak] {
+        if (auto screen = std::static_pointer_cast<RecurringEndDateViewCtrl>(weak.lock()))
+            screen->layoutPage();
+    }));
+}
+
+void RecurringEndDateViewCtrl::layoutPage()
+{
+    // The tablet's box and wheels are made for the whole screen's width; the page may be a pane
+    // beside the side menu or a sheet. They stay in its middle and within it. (On a phone the page
+    // is the screen's width, which the frames were made for.)
+    if (!recurring::detail::isPad() || !dateLabel_ || !datePicker_ || !foreverButton_)
+        return;
+    const double width = view()->bounds().size.width;
+    RecurEndDateViewFactory factory;
+    auto* box = dateLabel_->superview();
+    centreIn(*box, width, factory.createDateBgView()->frame().size.width);
+    const double boxWidth = box->bounds().size.width;
+    auto label = factory.createDateLabel()->frame();
+    dateLabel_->setFrame({ label.origin, { boxWidth - 2 * label.origin.x, label.size.height } });
+    auto day = factory.createDayLabel()->frame();
+    dayLabel_->setFrame({ day.origin, { boxWidth, day.size.height } });
+    centreIn(*datePicker_, width, factory.createDatePicker()->frame().size.width);
+    centreIn(*foreverButton_, width, factory.createForEverButton()->frame().size.width);
+}
 
 void RecurringEndDateViewCtrl::viewDidLoad()
 {
@@ -39,7 +105,6 @@ void RecurringEndDateViewCtrl::viewDidLoad()
     navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveSelectCategory(); }));
 
     auto box = factory.createDateBgView();
-    recurring::detail::fitToWidth(*box, view()->bounds().size.width);
     RecurringScreenStyle::styleValueBox(*box);
     view()->addSubview(box);
 
@@ -68,7 +133,6 @@ void RecurringEndDateViewCtrl::viewDidLoad()
 
     // Picker and button are made once; appearing again only sets the picker to the date.
     datePicker_ = factory.createDatePicker();
-    recurring::detail::fitToWidth(*datePicker_, view()->bounds().size.width);
     datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
     datePicker_->setTag(kDatePickerTag);
     datePicker_->setAccessibilityIdentifier("RecurringEndDateViewCtrl.picker");
@@ -76,7 +140,6 @@ void RecurringEndDateViewCtrl::viewDidLoad()
     view()->addSubview(datePicker_);
 
     foreverButton_ = factory.createForEverButton();
-    recurring::detail::fitToWidth(*foreverButton_, view()->bounds().size.width);
     foreverButton_->setTitle(base::L("Forever"));
     foreverButton_->titleLabel().setFont(ui::Font::named("Avenir-Book", 20));
     foreverButton_->setTitleColor(ui::Color::white());

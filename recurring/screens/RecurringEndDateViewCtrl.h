@@ -33,6 +33,7 @@ public:
     void setStartDate_(base::Date date) { startDate_ = date; }
     void setDelegate_(std::weak_ptr<RecurringEndDateDelegate> delegate) { delegate_ = std::move(delegate); }
 
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
@@ -51,6 +52,8 @@ public:
 
 private:
     void showDate();
+    // Places the tablet's box, wheels and Forever in the page's width.
+    void layoutPage();
 
     std::optional<base::Date> selectedDate_;
     std::optional<base::Date> startDate_;

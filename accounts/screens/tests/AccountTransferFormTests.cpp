@@ -1,14 +1,21 @@
+#include <cmath>
+
 #include "platform/base/Defaults.h"
 #include "platform/data/FetchRequest.h"
+#include "platform/host/Driver.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 
 #include "AccountsScreenFixture.h"
 #include "accounts/AccountOpeningBalance.h"
 #include "accounts/screens/AccountTransferViewCtrl.h"
 #include "accounts/screens/TransferDateView.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
 #include "interface/accounts/AccountPickerViewCtrl.h"
 #include "interface/pickers/AmountViewCtrl.h"
 
@@ -296,6 +303,60 @@ TEST_F(TransferFormPictures, SnapshotWithARepetition)
     form->repeatTypeDidSelected("Monthly");
     driver.advance(1);
     ASSERT_TRUE(driver.snapshot("transfer_form_light.png").isOk());
+}
+
+} // namespace
+
+namespace {
+
+// Used to go wrong: the transfer's Date popup cut its wheels' top row at the panel's edge. The
+// wheels show whole rows only, on the phone and the tablet, light and dark.
+TEST(TransferDatePopup, TheWheelsShowWholeRows)
+{
+    for (const char* device : { "iPhone 6", "iPad" }) {
+        for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+            const std::string name = std::string(device) + ", " + theme;
+            host::Driver driver(device);
+            AppThemeConfig::instance().setTheme(theme);
+            CustomThemes::setCustomThemes();
+            auto window = driver.showInWindow(std::make_shared<ui::View>());
+            auto popup = TransferDateView::make(window->bounds(), storetest::at(2026, 3, 14, 10), true, [](auto) {});
+            window->presentOverlay(popup);
+            driver.advance(1);
+
+            auto& picker = popup->datePicker().pickerView();
+            const auto picture = driver.renderView(picker);
+            int top = -1, bottom = -1;
+            for (int y = 0; y < picture.pixelHeight(); ++y) {
+                for (int x = 0; x < picture.pixelWidth(); ++x) {
+                    if (picture.pixel(x, y).a > 0.15) {
+                        top = top < 0 ? y : top;
+                        bottom = y;
+                        break;
+                    }
+                }
+            }
+            ASSERT_GE(top, 0) << name;
+            // The slot of rows (band in the middle, rows of the row height above and below) a
+            // pixel row falls in must lie within the wheels.
+            const double rowHeight = picker.rowHeightForComponent(0);
+            const double middle = picker.bounds().midY();
+            auto slot = [&](int pixelRow) {
+                double y = (pixelRow + 0.5) / picture.scale();
+                double centre = middle + std::round((y - middle) / rowHeight) * rowHeight;
+                return std::pair { centre - rowHeight / 2, centre + rowHeight / 2 };
+            };
+            EXPECT_GE(slot(top).first, -0.5) << name << ": the top row is cut";
+            EXPECT_LE(slot(bottom).second, picker.bounds().maxY() + 0.5) << name << ": the bottom row is cut";
+            const std::string file = std::string("transfer-date-popup-")
+                + (device == std::string("iPad") ? "tablet" : "phone") + "-"
+                + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light") + ".png";
+            EXPECT_TRUE(driver.snapshot(file).isOk()) << name;
+            window->setHidden(true);
+        }
+    }
+    AppThemeConfig::instance().setTheme("Tallibo Light");
+    CustomThemes::setCustomThemes();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Text.h"
 #include "platform/ui/Label.h"
 
 #include "ExportScreensTestSupport.h"
@@ -118,6 +119,50 @@ TEST_P(ExportSnapshotTest, PopupAndChoosers)
         popup->removeFromSuperview();
         driver.pumpUntilIdle();
     }
+}
+
+// Used to go wrong: on the phone a custom range's period value was cut to "Nov 20, 2026 -...", the
+// value kept to what the title's fixed share of the row left it. Beside a short title the value
+// takes the rest of the row and shows both dates whole; every row's title and value show whole and
+// apart, in a light and a dark theme.
+TEST_P(ExportSnapshotTest, ThePeriodValueShowsBothDates)
+{
+    for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+        AppThemeConfig::instance().setTheme(theme);
+        auto popup = openPopup();
+        popup->didSelectPeriodRangeWithStartDate(storetest::at(2026, 11, 20), storetest::at(2026, 12, 16));
+        driver.pumpUntilIdle();
+        const auto values = popup->rowValues();
+        ASSERT_EQ(values.size(), 3u);
+        EXPECT_NE(values[1].find(" - "), std::string::npos) << values[1];
+        for (int row = 0; row < 3; ++row) {
+            const std::string name = std::string(theme) + ", row " + std::to_string(row);
+            auto rowView = driver.findId("EmailTransactionView.row" + std::to_string(row));
+            ASSERT_TRUE(rowView) << name;
+            const ui::Label* title = nullptr;
+            const ui::Label* value = nullptr;
+            for (const auto& child : rowView->subviews()) {
+                if (auto* label = dynamic_cast<const ui::Label*>(child.get())) {
+                    if (label->text() == values[std::size_t(row)])
+                        value = label;
+                    else if (!label->text().empty())
+                        title = label;
+                }
+            }
+            ASSERT_TRUE(title && value) << name;
+            for (const ui::Label* label : { title, value }) {
+                const auto laidOut = gfx::measureText(label->text(), label->textStyle(), label->bounds().size);
+                EXPECT_FALSE(laidOut.isTruncated) << name << ": '" << label->text() << "' is cut";
+            }
+            EXPECT_LE(title->frame().maxX(), value->frame().minX()) << name << ": the title and value overlap";
+        }
+        const std::string file = std::string("export-period-range-")
+            + (std::string(GetParam()) == "iPad" ? "tablet" : "phone") + "-"
+            + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light") + ".png";
+        ASSERT_TRUE(driver.snapshot(file).isOk());
+        popup->removeFromSuperview();
+    }
+    AppThemeConfig::instance().setTheme("Tallibo Light");
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ExportSnapshotTest, ::testing::Values("iPhone 6", "iPad"));

@@ -1,5 +1,9 @@
+#include <cmath>
+#include <set>
+
 #include <gtest/gtest.h>
 
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
@@ -394,3 +398,83 @@ INSTANTIATE_TEST_SUITE_P(Looks, CategoryScreenPictures,
         std::tuple { "Tallibo Light", "iPad" }));
 
 } // namespace
+
+namespace {
+
+// How many rows of icons the grid shows: the rows of the cells of which at least three quarters lie
+// within its bounds (an icon sits in the middle of its cell).
+int rowsShown(const ui::CollectionView& grid)
+{
+    std::set<double> tops;
+    for (const auto& cell : grid.visibleCells()) {
+        auto frame = cell->frame();
+        double shown = std::min(frame.maxY(), grid.bounds().maxY()) - std::max(frame.minY(), grid.bounds().minY());
+        if (shown >= 0.75 * frame.size.height)
+            tops.insert(std::round(frame.minY()));
+    }
+    return int(tops.size());
+}
+
+} // namespace
+
+// Used to go wrong: while a category's name was typed on the phone, the popup shrank above its
+// bottom bar (lifted over the keyboard's bar) and kept its gap to it: the grid lost its last row of
+// icons, and the New Category button of the screen behind showed in the gap. While the keyboard is
+// up the panel goes on down to the bar and up to the top of the safe area, keeping the rows it
+// showed; on the tablet, where it fits, it stays as it was.
+TEST_F(CategoryManagement, WhileANameIsTypedThePopupReachesTheBarAndKeepsItsRows)
+{
+    seedCategories();
+    for (const char* device : { "iPhone 6", "iPad" }) {
+        for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+            const std::string name = std::string(device) + ", " + theme;
+            AppThemeConfig::instance().setTheme(theme);
+            CustomThemes::setCustomThemes();
+            host.reset();
+            host = std::make_unique<entrytest::PopupHost>(device);
+            screen = std::make_shared<CategoryViewController>();
+            auto stack = ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
+            auto tabs = std::make_shared<ui::TabBarController>();
+            tabs->setViewControllers({ stack });
+            ui::setRootViewController(*host->window, tabs);
+            stack->pushViewController(screen, false);
+            ASSERT_TRUE(pumpUntil([&] { return screen->isViewLoaded() && !screen->isLoading(); })) << name;
+            host->driver.advance(1);
+            auto popup = edit(1, 0);
+            ASSERT_TRUE(popup) << name;
+            auto* panel = popup->collectionView().superview()->superview();
+            const auto panelBefore = panel->convertRect(panel->bounds(), nullptr);
+            const int rowsBefore = rowsShown(popup->collectionView());
+            ASSERT_GE(rowsBefore, 5) << name;
+
+            ASSERT_TRUE(popup->catTextField().becomeFirstResponder()) << name;
+            ASSERT_TRUE(host->driver.typeText(" & Tea").isOk()) << name;
+            host->driver.advance(1);
+            ASSERT_TRUE(ui::Keyboard::isVisible()) << name;
+            auto save = host->driver.findId("PopupDone");
+            ASSERT_TRUE(save && save->isShownOnScreen() && save->superview()) << name;
+            const auto bar = save->superview()->convertRect(save->superview()->bounds(), nullptr);
+            const auto typing = panel->convertRect(panel->bounds(), nullptr);
+            EXPECT_LE(bar.maxY(), ui::Keyboard::frame().minY() + 0.5)
+                << name << ": the keyboard's bar covers the popup";
+            EXPECT_LE(typing.maxY(), bar.minY() + 0.5) << name << ": the panel runs under the bottom bar";
+            EXPECT_GE(typing.minY(), 0) << name;
+            if (typing.size.height < panelBefore.size.height - 0.5) {
+                auto add = host->driver.findId("CategoryAddButton");
+                ASSERT_TRUE(add) << name;
+                const auto addFrame = add->convertRect(add->bounds(), nullptr);
+                EXPECT_GE(typing.maxY(), bar.minY() - 0.5)
+                    << name << ": the screen behind shows between the panel and the bar, the New Category button "
+                    << (addFrame.maxY() > typing.maxY() && addFrame.minY() < bar.minY() ? "among it" : "not");
+            }
+            EXPECT_EQ(rowsShown(popup->collectionView()), rowsBefore) << name << ": the grid lost a row";
+            const std::string file = std::string("categories-edit-typing-")
+                + (device == std::string("iPad") ? "tablet" : "phone") + "-"
+                + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light") + ".png";
+            EXPECT_TRUE(host->driver.snapshot(file).isOk()) << name;
+            popup->catTextField().resignFirstResponder();
+            host->driver.advance(1);
+            host->window->setHidden(true);
+        }
+    }
+}

@@ -53,6 +53,44 @@ namespace {
             noted.push_back(font);
     }
 
+    // The direction pango sets the paragraphs of `layout` in (each from its first strong character):
+    // right to left when every one is, left to right when every one is, neutral when they differ.
+    PangoDirection paragraphsDirection(PangoLayout* layout)
+    {
+        PangoDirection all = PANGO_DIRECTION_NEUTRAL;
+        for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next) {
+            PangoDirection direction
+                = pango_layout_line_get_resolved_direction(static_cast<PangoLayoutLine*>(line->data));
+            if (all == PANGO_DIRECTION_NEUTRAL)
+                all = direction;
+            else if (direction != all)
+                return PANGO_DIRECTION_NEUTRAL;
+        }
+        return all;
+    }
+
+    // Left and right are the sides of the text's box whatever its direction. Pango mirrors them for a
+    // paragraph it sets right to left, so for text set so they are handed to it mirrored; where the
+    // paragraphs' directions differ, every paragraph is set left to right and nothing is mirrored. Only
+    // text with a character beyond ASCII can be set right to left.
+    void alignToTheBoxSides(PangoLayout* layout, std::string_view text, TextAlignment alignment)
+    {
+        if (alignment != TextAlignment::Left && alignment != TextAlignment::Right)
+            return;
+        if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            return;
+        switch (paragraphsDirection(layout)) {
+        case PANGO_DIRECTION_RTL:
+            pango_layout_set_alignment(layout, alignment == TextAlignment::Left ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
+            break;
+        case PANGO_DIRECTION_NEUTRAL:
+            pango_layout_set_auto_dir(layout, FALSE);
+            break;
+        default:
+            break;
+        }
+    }
+
     PangoLayout* newLayout(std::string_view text, const TextStyle& style, double fontScale, Size maxSize)
     {
         if (noting)
@@ -82,6 +120,7 @@ namespace {
             break;
         }
         pango_layout_set_spacing(layout, toPango(style.lineSpacing));
+        alignToTheBoxSides(layout, text, style.alignment);
         return layout;
     }
 

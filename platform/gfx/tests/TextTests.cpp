@@ -183,6 +183,55 @@ TEST(Text, DrawsAlignedInItsColourAsMeasured)
     EXPECT_TRUE(solidBlue);
 }
 
+// Left and right are the sides of the box, whatever the direction the text is written in: a word of
+// Persian set right-aligned ends at the box's right edge, as a word of English does, and set
+// left-aligned starts at its left edge. Text of two paragraphs, one each way, keeps both lines at the side
+// asked for.
+TEST(Text, LeftAndRightAreTheBoxSidesWhateverTheTextsDirection)
+{
+    const std::string persian = "\u0631\u06CC\u0627\u0644"; // "rial", written right to left
+    const std::string rialSign = "\uFDFC";
+    struct Case {
+        std::string text;
+        gfx::TextAlignment alignment;
+        bool atRight;
+    };
+    const Case cases[] = {
+        { persian, gfx::TextAlignment::Right, true },
+        { persian, gfx::TextAlignment::Left, false },
+        { rialSign, gfx::TextAlignment::Right, true },
+        { rialSign, gfx::TextAlignment::Left, false },
+        { "Rent", gfx::TextAlignment::Right, true },
+        { "Rent", gfx::TextAlignment::Left, false },
+        { "Rent\n" + persian, gfx::TextAlignment::Right, true },
+        { persian + "\nRent", gfx::TextAlignment::Left, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + (c.atRight ? ", right" : ", left"));
+        gfx::Bitmap bitmap(200, 60);
+        TextStyle aligned = style(20, 0);
+        aligned.alignment = c.alignment;
+        gfx::TextMetrics drawn;
+        {
+            gfx::Context context(bitmap);
+            drawn = context.drawText(c.text, Rect(0, 0, 200, 60), aligned);
+        }
+        EXPECT_EQ(drawn.missingGlyphs, 0);
+        int lineHeight = static_cast<int>(drawn.size.height / std::max(drawn.lineCount, 1));
+        for (int line = 0; line < drawn.lineCount; ++line) {
+            auto [start, end] = inkColumns(bitmap, line * lineHeight, (line + 1) * lineHeight);
+            ASSERT_GE(start, 0) << "line " << line;
+            if (c.atRight) {
+                EXPECT_GT(end, 193) << "line " << line;
+                EXPECT_GT(start, 100) << "line " << line;
+            } else {
+                EXPECT_LT(start, 6) << "line " << line;
+                EXPECT_LT(end, 100) << "line " << line;
+            }
+        }
+    }
+}
+
 TEST(Text, JustifiedLinesFillTheWidthExceptTheLast)
 {
     gfx::Bitmap ragged(160, 120), justified(160, 120);

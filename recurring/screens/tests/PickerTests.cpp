@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/Window.h"
 
 #include "PickerDriving.h"
@@ -291,6 +293,103 @@ TEST_F(RecurringPickersTest, EndDateScreenStartsOnNowAndFollowsThePicker)
     EXPECT_EQ(screen->dayLabel()->text(), "Sunday");
     tap("Back");
     EXPECT_EQ(recorder->heard, std::vector<std::string> { "15-Mar-2026 10:00" });
+}
+
+// Used to go wrong: the end date's wheels showed cut rows at their top and bottom, the lowest
+// running under the Forever button, and on the tablet, in the pane beside the side menu, the page
+// ran past the pane's edge. The wheels show whole rows only, Forever lies below the lowest of
+// them, and every view of the page lies within it, on the phone, and on the tablet in a pane and
+// in a sheet.
+TEST_F(RecurringPickersTest, EndDatePageShowsWholeRowsAboveForeverWithinItsPane)
+{
+    enum class Place { Screen, Pane, Sheet };
+    struct Case {
+        const char* name;
+        const char* device;
+        Place place;
+    };
+    const Case cases[] = {
+        { "phone", "iPhone 6", Place::Screen },
+        { "tablet pane", "iPad", Place::Pane },
+        { "tablet sheet", "iPad", Place::Sheet },
+    };
+    for (const auto& c : cases) {
+        for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+            const std::string name = std::string(c.name) + ", " + theme;
+            AppThemeConfig::instance().setTheme(theme);
+            DeviceInfo::resetForTesting();
+            AppCentral::instance().reset();
+            start(c.device);
+            auto stack = navigation;
+            if (c.place == Place::Pane) {
+                // The side menu in the primary column, the page's stack in the detail.
+                auto split = std::make_shared<ui::SplitViewController>();
+                stack = ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
+                split->setViewControllers({ std::make_shared<ui::ViewController>(), stack });
+                ui::setRootViewController(*window, split);
+            } else if (c.place == Place::Sheet) {
+                stack = ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
+                stack->setModalPresentationStyle(ui::ModalPresentationStyle::PageSheet);
+                navigation->presentViewController(stack, false);
+            }
+            driver->pumpUntilIdle();
+            auto screen = std::make_shared<RecurringEndDateViewCtrl>();
+            screen->setStartDate_(day(2026, 3, 1, 9));
+            screen->setDelegate_(recorder);
+            stack->pushViewController(screen, false);
+            driver->advance(1);
+
+            auto& page = *screen->view();
+            const auto pageFrame = page.convertRect(page.bounds(), nullptr);
+            for (const auto& view : page.subviews()) {
+                if (view->isHidden())
+                    continue;
+                const auto frame = view->convertRect(view->bounds(), nullptr);
+                EXPECT_TRUE(frame.minX() >= pageFrame.minX() - 0.5 && frame.maxX() <= pageFrame.maxX() + 0.5
+                    && frame.maxY() <= pageFrame.maxY() + 0.5)
+                    << name << ": " << view->accessibilityLabel() << " runs past the page";
+            }
+
+            // The rows of ink the wheels draw, and the row slots they fall in (the band in the
+            // middle, rows of the wheel's row height above and below it).
+            auto& picker = screen->datePicker()->pickerView();
+            const auto picture = driver->renderView(picker);
+            int top = -1, bottom = -1;
+            for (int y = 0; y < picture.pixelHeight(); ++y) {
+                for (int x = 0; x < picture.pixelWidth(); ++x) {
+                    if (picture.pixel(x, y).a > 0.15) {
+                        top = top < 0 ? y : top;
+                        bottom = y;
+                        break;
+                    }
+                }
+            }
+            ASSERT_GE(top, 0) << name;
+            const double rowHeight = picker.rowHeightForComponent(0);
+            const double middle = picker.bounds().midY();
+            auto slot = [&](int pixelRow) {
+                double y = (pixelRow + 0.5) / picture.scale();
+                double centre = middle + std::round((y - middle) / rowHeight) * rowHeight;
+                return std::pair { centre - rowHeight / 2, centre + rowHeight / 2 };
+            };
+            EXPECT_GE(slot(top).first, -0.5) << name << ": the wheels' top row is cut";
+            EXPECT_LE(slot(bottom).second, picker.bounds().maxY() + 0.5) << name << ": the wheels' bottom row is cut";
+            auto forever = screen->foreverButton();
+            ASSERT_TRUE(forever) << name;
+            const double lowestRow = picker.convertRect({ { 0, slot(bottom).second }, { 1, 0 } }, nullptr).minY();
+            EXPECT_GE(forever->convertRect(forever->bounds(), nullptr).minY(), lowestRow - 0.5)
+                << name << ": a row of the wheels runs under Forever";
+
+            const std::string file = std::string("recurring-until-")
+                + (c.place == Place::Screen      ? "phone"
+                        : c.place == Place::Pane ? "tablet-pane"
+                                                 : "tablet-sheet")
+                + "-" + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light") + ".png";
+            EXPECT_TRUE(driver->snapshot(file).isOk()) << name;
+            window->setHidden(true);
+        }
+    }
+    AppThemeConfig::instance().setTheme("Tallibo Light");
 }
 
 TEST_F(RecurringPickersTest, FactoriesPlaceViewsByDevice)

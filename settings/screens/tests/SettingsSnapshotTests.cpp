@@ -189,6 +189,59 @@ TEST_F(SettingsSnapshotTest, EveryCurrencySymbolIsDrawnFromAFontThatHasItsGlyphs
     }
 }
 
+// Used to go wrong: the Iranian Rial's symbol, written right to left, sat at the left of the
+// right-aligned symbol column, while every other symbol ended at its right. Each symbol of the
+// rials' rows ends at the column's right edge, on the phone and the tablet, light and dark.
+TEST_F(SettingsSnapshotTest, EverySymbolEndsAtTheRightOfItsColumn)
+{
+    for (const char* device : { "iPhone 6", "iPad" }) {
+        for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+            const std::string name = std::string(device) + ", " + theme;
+            host::Driver shape(device);
+            AppCentral::instance().setAppScreenWidth(float(ui::Screen::main().bounds().size.width));
+            AppThemeConfig::instance().setTheme(theme);
+            CustomThemes::setCustomThemes();
+            auto currencies = make<CurrencyListTableViewCtrl>();
+            currencies->setAccount_(home);
+            show(currencies);
+            currencies->searchBarTextDidChange(*currencies->searchBar(), "Rial");
+            ASSERT_TRUE(driver.pumpUntilIdle());
+            std::string symbols;
+            const int rows = currencies->tableView()->numberOfRowsInSection(0);
+            ASSERT_GE(rows, 4) << name;
+            for (int row = 0; row < rows; ++row) {
+                auto cell = currencies->tableView()->cellForRowAtIndexPath({ 0, row });
+                ASSERT_TRUE(cell) << name << ", row " << row;
+                auto* symbol = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(2));
+                ASSERT_TRUE(symbol) << name << ", row " << row;
+                symbols += symbol->text() + " ";
+                // The columns of the label's picture that hold ink.
+                auto picture = driver.renderView(*symbol);
+                int first = -1, last = -1;
+                for (int x = 0; x < picture.pixelWidth(); ++x) {
+                    for (int y = 0; y < picture.pixelHeight(); ++y) {
+                        if (picture.pixel(x, y).a > 0.3) {
+                            first = first < 0 ? x : first;
+                            last = x;
+                            break;
+                        }
+                    }
+                }
+                const double scale = picture.scale();
+                const double width = symbol->bounds().size.width;
+                ASSERT_GE(first, 0) << name << ": " << symbol->text() << " draws nothing";
+                EXPECT_GT(last / scale, width - 4) << name << ": " << symbol->text() << " ends short of the right edge";
+                EXPECT_GT(first / scale, width / 2) << name << ": " << symbol->text() << " starts at the left";
+            }
+            EXPECT_NE(symbols.find("\uFDFC"), std::string::npos) << name << ": " << symbols;
+            const std::string file = std::string("settings-currency-rials-")
+                + (device == std::string("iPad") ? "tablet" : "phone") + "-"
+                + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light") + ".png";
+            ASSERT_TRUE(driver.snapshot(file).isOk()) << name;
+        }
+    }
+}
+
 TEST_F(SettingsSnapshotTest, ThemePopupOnTablet)
 {
     host::Driver tablet("iPad");
