@@ -2,10 +2,13 @@
 // draws on: real input through XTest (clicks, drags, keys at points of the phone's 375 × 667
 // points, scaled to the window), the window's damage through the DAMAGE extension, and the
 // program's CPU from the scheduler's figures of its threads (/proc/PID/task/*/schedstat), and its
-// page faults (/proc/PID/stat).
+// page faults (/proc/PID/stat). With --counts, the program's own drawing counters (ui::DrawCounts:
+// the views it drew and the frame pixels it drew) are read from its memory (/proc/PID/mem) before
+// the input and after the quiet time: COUNTS is where they lie in the program's file, as `nm`
+// gives the address of the symbol, which the program's first mapping of that file moves.
 //
-//   app-interaction-probe --pid PID --log FILE [--runs N] [--quiet-ms MS] [--setup STEPS]
-//       --action STEPS [--expect REGEX] --reset STEPS [--reset-expect REGEX]
+//   app-interaction-probe --pid PID --log FILE [--runs N] [--quiet-ms MS] [--counts COUNTS]
+//       [--setup STEPS] --action STEPS [--expect REGEX] --reset STEPS [--reset-expect REGEX]
 //
 // STEPS are steps separated by ';':
 //   click X Y                 a left click (press and release back to back) at the point X,Y
@@ -20,13 +23,17 @@
 // Each timed step waits first for MS ms without damage. With --expect the program's log FILE
 // must gain a line matching REGEX during the step, which tells a run that did what it should from
 // one whose click missed. One line per timed step:
-//   step=action|reset run=N first_ms settled_ms cpu_ms idle_cpu_ms faults rects logged timed_out
+//   step=action|reset run=N first_ms settled_ms cpu_ms idle_cpu_ms faults rects views pixels logged
+//   timed_out
+// (rects: the damage rectangles the server reported; views and pixels are - without --counts)
 // (first_ms and settled_ms are -1 when no damage came within three seconds; logged is 1, 0, or -
 // when nothing was expected). CPU of threads that ended during a step is not counted.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -36,6 +43,7 @@
 #include <string>
 #include <sys/types.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <X11/Xatom.h>
@@ -105,6 +113,7 @@ struct Options {
     std::string log;
     int runs = 7;
     std::chrono::milliseconds quiet { 300 };
+    std::optional<std::uint64_t> counts; // the address of ui::DrawCounts in the program's file
     std::vector<Step> setup, action, reset;
     std::optional<std::regex> expect, resetExpect;
 };
@@ -125,6 +134,8 @@ Options parse(int argc, char** argv)
             options.runs = std::atoi(value.c_str());
         else if (argument == "--quiet-ms")
             options.quiet = std::chrono::milliseconds(std::atoi(value.c_str()));
+        else if (argument == "--counts")
+            options.counts = std::stoull(value, nullptr, 16);
         else if (argument == "--setup")
             options.setup = parseSteps(value);
         else if (argument == "--action")
@@ -139,8 +150,8 @@ Options parse(int argc, char** argv)
             die("unknown argument " + argument);
     }
     if (options.pid <= 0 || options.log.empty() || options.action.empty() || options.reset.empty() || options.runs < 1)
-        die("usage: app-interaction-probe --pid PID --log FILE [--runs N] [--quiet-ms MS] [--setup STEPS] "
-            "--action STEPS [--expect REGEX] --reset STEPS [--reset-expect REGEX]");
+        die("usage: app-interaction-probe --pid PID --log FILE [--runs N] [--quiet-ms MS] [--counts COUNTS] "
+            "[--setup STEPS] --action STEPS [--expect REGEX] --reset STEPS [--reset-expect REGEX]");
     return options;
 }
 
@@ -187,6 +198,63 @@ long minorFaults(pid_t pid)
     }
     die("no page faults in /proc/" + std::to_string(pid) + "/stat");
 }
+
+// The program's drawing counters, read from its memory: the first fields of ui::DrawCounts.
+struct DrawCounts {
+    std::uint64_t viewsDrawn = 0;
+    std::uint64_t picturesMade = 0;
+    std::uint64_t pixelsDrawn = 0;
+};
+
+class CountsReader {
+public:
+    CountsReader(pid_t pid, std::uint64_t addressInFile)
+    {
+        std::string proc = "/proc/" + std::to_string(pid);
+        char target[4096];
+        auto length = readlink((proc + "/exe").c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            die("cannot read " + proc + "/exe");
+        std::string program(target, std::size_t(length));
+        // The lowest mapping of the program's file is where its first byte lies (the file's
+        // addresses start at 0 in a position-independent program).
+        std::ifstream maps(proc + "/maps");
+        std::string line;
+        std::optional<std::uint64_t> start;
+        while (std::getline(maps, line)) {
+            std::istringstream fields(line);
+            std::string range, permissions, offset, device, inode, path;
+            fields >> range >> permissions >> offset >> device >> inode;
+            std::getline(fields >> std::ws, path);
+            if (path != program || std::stoull(offset, nullptr, 16) != 0)
+                continue;
+            start = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
+            break;
+        }
+        if (!start)
+            die("no mapping of " + program + " in " + proc + "/maps");
+        // A program linked at a fixed address keeps the addresses nm gives.
+        address_ = addressInFile >= *start ? addressInFile : *start + addressInFile;
+        memory_ = open((proc + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+        if (memory_ < 0)
+            die("cannot open " + proc + "/mem");
+    }
+    ~CountsReader() { close(memory_); }
+    CountsReader(const CountsReader&) = delete;
+    CountsReader& operator=(const CountsReader&) = delete;
+
+    DrawCounts read() const
+    {
+        DrawCounts counts;
+        if (pread(memory_, &counts, sizeof counts, off_t(address_)) != ssize_t(sizeof counts))
+            die("cannot read the drawing counters of the program");
+        return counts;
+    }
+
+private:
+    std::uint64_t address_ = 0;
+    int memory_ = -1;
+};
 
 // How many lines of the log match; 0 while the file is not there.
 int matchingLines(const std::string& path, const std::regex& pattern)
@@ -237,6 +305,7 @@ struct Figures {
     double idleCpuMs = 0;
     long faults = 0;
     long rectangles = 0;
+    std::optional<std::uint64_t> views, pixels;
     int logged = -1;
     bool timedOut = false;
 };
@@ -244,11 +313,14 @@ struct Figures {
 // The program's window on the server: where the steps' input goes and whose damage is watched.
 class Session {
 public:
-    Session(Display* display, Window window, pid_t pid, std::chrono::milliseconds quiet)
+    Session(Display* display, Window window, pid_t pid, std::chrono::milliseconds quiet,
+        std::optional<std::uint64_t> counts)
         : display_(display)
         , pid_(pid)
         , quiet_(quiet)
     {
+        if (counts)
+            counts_.emplace(pid, *counts);
         int error = 0;
         if (!XDamageQueryExtension(display_, &damageEvent_, &error))
             die("the X server has no DAMAGE extension");
@@ -297,6 +369,7 @@ private:
         waitForQuiet();
 
         Figures figures;
+        auto countsBefore = counts_ ? std::optional(counts_->read()) : std::nullopt;
         long faultsBefore = minorFaults(pid_);
         double cpuBefore = threadsCpuMilliseconds(pid_);
         double cpuAtLast = cpuBefore;
@@ -344,6 +417,12 @@ private:
         figures.cpuMs = cpuAtLast - cpuBefore;
         figures.idleCpuMs = threadsCpuMilliseconds(pid_) - cpuAtLast;
         figures.faults = minorFaults(pid_) - faultsBefore;
+        if (countsBefore) {
+            // Read after the quiet time, which the frames of the step have all drawn before.
+            auto after = counts_->read();
+            figures.views = after.viewsDrawn - countsBefore->viewsDrawn;
+            figures.pixels = after.pixelsDrawn - countsBefore->pixelsDrawn;
+        }
         return figures;
     }
 
@@ -418,6 +497,7 @@ private:
     const std::chrono::milliseconds quiet_;
     int damageEvent_ = 0;
     Damage damage_ = None;
+    std::optional<CountsReader> counts_;
     double scaleX_ = 1, scaleY_ = 1;
     int originX_ = 0, originY_ = 0; // the window's top left on the screen
 };
@@ -425,10 +505,12 @@ private:
 void print(const char* step, int run, const Figures& figures)
 {
     std::string logged = figures.logged < 0 ? "-" : std::to_string(figures.logged);
+    auto count = [](const std::optional<std::uint64_t>& value) { return value ? std::to_string(*value) : "-"; };
     std::printf("step=%s run=%d first_ms=%.1f settled_ms=%.1f cpu_ms=%.2f idle_cpu_ms=%.2f faults=%ld rects=%ld "
-                "logged=%s timed_out=%d\n",
+                "views=%s pixels=%s logged=%s timed_out=%d\n",
         step, run, figures.firstMs, figures.settledMs, figures.cpuMs, figures.idleCpuMs, figures.faults,
-        figures.rectangles, logged.c_str(), figures.timedOut ? 1 : 0);
+        figures.rectangles, count(figures.views).c_str(), count(figures.pixels).c_str(), logged.c_str(),
+        figures.timedOut ? 1 : 0);
     std::fflush(stdout);
 }
 
@@ -451,7 +533,7 @@ int main(int argc, char** argv)
         die("no window of process " + std::to_string(options.pid) + " showed");
 
     {
-        Session session(display, window, options.pid, options.quiet);
+        Session session(display, window, options.pid, options.quiet, options.counts);
         for (const auto& step : options.setup)
             session.run({ step }, std::nullopt, options.log);
         session.run(options.action, std::nullopt, options.log);

@@ -4,8 +4,11 @@
 # transactions, clicked through XTest at the fixed points of the phone layout the window tests
 # click. For each action, from the input: the time to the window's first damage, the time to the
 # settled frame (the last damage before 300 ms without any), the CPU the app's threads spent
-# in between, and the app's minor page faults from the input to the end of those 300 ms. Each
-# action gets a start of its own: its setup, one untimed warm-up, then BENCH_INTERACTION_RUNS (7)
+# in between, and the app's minor page faults from the input to the end of those 300 ms; and what
+# was drawn for it: the damage rectangles the X server was given, and the views and the frame
+# pixels the app drew (its own ui::DrawCounts, read from its memory at the address of their
+# symbol). These depend far less on the load than the times do, though a loaded machine drops
+# frames of an animation and so draws less. Each action gets a start of its own: its setup, one untimed warm-up, then BENCH_INTERACTION_RUNS (7)
 # runs of the action, each followed by the step that undoes it (timed too). Every start begins
 # from the same home folder: the seeded store after one untimed start (which makes what a first
 # start makes), so that no action finds what another left behind.
@@ -42,6 +45,15 @@ for program in "${binaries[@]}" "$probe" "$seed"; do
     [ -x "$program" ] || { echo "bench-interaction: $program is missing; build first (make bench-interaction does)" >&2; exit 1; }
 done
 binary=${binaries[0]}
+
+# Where each program keeps its drawing counters (ui::DrawCounts), as its symbol table says.
+counts_symbol=_ZZN2ui10DrawCounts7currentEvE6counts
+counts_at=()
+for program in "${binaries[@]}"; do
+    address=$(nm "$program" | awk -v symbol="$counts_symbol" '$3 == symbol && !found++ { print $1 }')
+    [ -n "$address" ] || { echo "bench-interaction: $program has no $counts_symbol in its symbol table" >&2; exit 1; }
+    counts_at+=("$address")
+done
 
 # shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
 source "$here/../../scripts/xvfb-app-lib.sh"
@@ -111,7 +123,8 @@ for index in "${!actions[@]}"; do
         app_start LANG=en_US.UTF-8 >/dev/null 2>&1
         app_wait_for_home
         sleep 1
-        arguments=(--pid "$pid" --log "$log" --runs "$runs" --action "$action" --reset "$reset")
+        arguments=(--pid "$pid" --log "$log" --runs "$runs" --counts "${counts_at[$program]}" --action "$action"
+            --reset "$reset")
         [ -z "$setup" ] || arguments+=(--setup "$setup")
         [ -z "$expect" ] || arguments+=(--expect "$expect")
         [ -z "$reset_expect" ] || arguments+=(--reset-expect "$reset_expect")
@@ -130,9 +143,10 @@ for index in "${!actions[@]}"; do
 done
 
 # min / median / max of the figure $4 of the row $1 of the program $2 ($3: action or reset) over
-# the runs that did what they should (damage came, and the log line, when one is expected).
+# the runs that did what they should (damage came, and the log line, when one is expected), each
+# divided by $5 (1 when not given).
 stats() {
-    awk -F'|' -v index_="$1" -v label="$2" -v step="step=$3" -v key="$4" '
+    awk -F'|' -v index_="$1" -v label="$2" -v step="step=$3" -v key="$4" -v unit="${5:-1}" '
         $1 == index_ && $2 == label && index($4, step " ") == 1 {
             n = split($4, fields, " ")
             ok = 1; value = ""
@@ -143,7 +157,7 @@ stats() {
                 if (pair[1] == "logged" && pair[2] == "0") ok = 0
                 if (pair[1] == "timed_out" && pair[2] == "1") ok = 0
             }
-            if (ok) print value
+            if (ok && value != "-") print value / unit
         }' "$results" | sort -g | awk '
         { value[NR] = $1 }
         END {
@@ -171,21 +185,23 @@ loads=$(cut -d'|' -f3 "$results" | sort -g | awk '{ v[NR] = $1 } END { printf "%
     echo "Phone layout, a store of $rows transactions. Times from the input (a click's press, a fling's"
     echo "press, a key) to the window's first damage and to its settled frame (the last damage before"
     echo "300 ms without any); CPU: the app's threads from the input to the settled frame; page faults:"
-    echo "the app's minor faults from the input to the end of the quiet 300 ms. Each cell: min / median /"
-    echo "max over the runs that brought damage and, where one is expected, their log line."
+    echo "the app's minor faults from the input to the end of the quiet 300 ms; damage rectangles: those"
+    echo "the X server reported from the input to the settled frame; views and pixels drawn: the app's"
+    echo "ui::DrawCounts from the input to the end of the quiet time (pixels in thousands). Each cell:"
+    echo "min / median / max over the runs that brought damage and, where one is expected, their log line."
     echo
     [ -z "$base_build" ] || echo "Rows \"base\": $base_build/app/tallibo; rows \"this\": $build/app/tallibo."
     [ -z "$base_build" ] || echo
-    echo "| action | build | first damage, ms | settled, ms | CPU, ms | page faults | runs |"
-    echo "|---|---|---|---|---|---|---|"
+    echo "| action | build | first damage, ms | settled, ms | CPU, ms | page faults | pixels drawn, K | views drawn | damage rectangles | runs |"
+    echo "|---|---|---|---|---|---|---|---|---|---|"
     for index in "${!actions[@]}"; do
         IFS='|' read -r name _ <<<"${actions[$index]}"
         [ -z "$only" ] || [[ "$name" =~ $only ]] || continue
         for label in "${labels[@]}"; do
-            echo "| $name | $label | $(stats "$index" "$label" action first_ms) | $(stats "$index" "$label" action settled_ms) | $(stats "$index" "$label" action cpu_ms) | $(stats "$index" "$label" action faults) | $(good_runs "$index" "$label" action) |"
+            echo "| $name | $label | $(stats "$index" "$label" action first_ms) | $(stats "$index" "$label" action settled_ms) | $(stats "$index" "$label" action cpu_ms) | $(stats "$index" "$label" action faults) | $(stats "$index" "$label" action pixels 1000) | $(stats "$index" "$label" action views) | $(stats "$index" "$label" action rects) | $(good_runs "$index" "$label" action) |"
         done
         for label in "${labels[@]}"; do
-            echo "| ↳ ${resets[$index]} | $label | $(stats "$index" "$label" reset first_ms) | $(stats "$index" "$label" reset settled_ms) | $(stats "$index" "$label" reset cpu_ms) | $(stats "$index" "$label" reset faults) | $(good_runs "$index" "$label" reset) |"
+            echo "| ↳ ${resets[$index]} | $label | $(stats "$index" "$label" reset first_ms) | $(stats "$index" "$label" reset settled_ms) | $(stats "$index" "$label" reset cpu_ms) | $(stats "$index" "$label" reset faults) | $(stats "$index" "$label" reset pixels 1000) | $(stats "$index" "$label" reset views) | $(stats "$index" "$label" reset rects) | $(good_runs "$index" "$label" reset) |"
         done
     done
 } | tee "$build/bench-interaction.md"

@@ -84,18 +84,43 @@ namespace {
         ::flock(fd, LOCK_UN);
     }
 
+    // The log's folder as last made, and the variables that chose the home folder then: a line
+    // written while they are the same goes straight to the file, with no look at the folder (a
+    // trace is written for every input). Under the log's lock.
+    struct LogsFolder {
+        std::string home, dataHome, user;
+        std::filesystem::path path;
+    };
+
+    LogsFolder& madeLogsFolder()
+    {
+        static base::NoDestructor<LogsFolder> folder;
+        return *folder;
+    }
+
 } // namespace
 
 void Log::line(std::string_view text)
 {
     // One line each, readable as text whatever a line quotes (a name from a backup, a pasted note).
     std::string line = timestamp() + " " + printableForLog(text) + "\n";
-    auto path = Paths::logs() / std::string(fileName());
-
     std::lock_guard lock(logMutex());
     if (gEchoes.load())
         (void)writeAll(STDERR_FILENO, line);
+    // The home folder may be pointed elsewhere at any time (see Paths); the folder is made the
+    // first time a line goes there, and again when a line finds it gone.
+    LogsFolder& folder = madeLogsFolder();
+    auto home = Paths::environment("TALLIBO_HOME");
+    auto dataHome = Paths::environment("XDG_DATA_HOME");
+    auto user = Paths::environment("HOME");
+    if (folder.path.empty() || home != folder.home || dataHome != folder.dataHome || user != folder.user)
+        folder = { std::move(home), std::move(dataHome), std::move(user), Paths::logs() };
+    auto path = folder.path / std::string(fileName());
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ENOENT) {
+        folder.path = Paths::logs();
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    }
     if (fd < 0)
         return; // nowhere to report it but standard error, which already has the line
     Paths::makePrivate(fd); // a log written by an older version may be readable by others

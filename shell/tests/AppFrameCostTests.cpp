@@ -40,6 +40,8 @@ struct Cost {
     std::uint64_t picturesMade = 0;
     std::uint64_t shadowMasksMade = 0;
     std::uint64_t shadowMasksUpdated = 0;
+    std::uint64_t pixelsDrawn = 0; // frame pixels drawn (ui::DrawCounts), not those moved
+    std::uint64_t rectangles = 0; // of the frames' damage, as the window is given it
     int frames = 0;
 };
 
@@ -88,9 +90,12 @@ protected:
     ui::Region paintFrame(const std::string& step, Cost& cost, Check check = Check::AgainstWholeRedraw)
     {
         auto pictures = ui::DrawCounts::current().picturesMade;
+        auto pixels = ui::DrawCounts::current().pixelsDrawn;
         auto masks = gfx::DrawingCounts::current();
         ui::Region painted = painter->paint();
         cost.picturesMade += ui::DrawCounts::current().picturesMade - pictures;
+        cost.pixelsDrawn += ui::DrawCounts::current().pixelsDrawn - pixels;
+        cost.rectangles += painted.rects().size();
         cost.shadowMasksMade += gfx::DrawingCounts::current().shadowMasksMade - masks.shadowMasksMade;
         cost.shadowMasksUpdated += gfx::DrawingCounts::current().shadowMasksUpdated - masks.shadowMasksUpdated;
         ++cost.frames;
@@ -265,5 +270,46 @@ TEST_F(AppFrameCost, AScreenPushedAndPoppedTwiceEqualsAWholeRedrawInEveryFrame)
         ASSERT_TRUE(driver->find("Opening Date")) << "the Accounts screen shows";
         ASSERT_TRUE(driver->tap("Back").isOk());
         playUntilSettled("round " + std::to_string(round) + ", back to Home");
+    }
+}
+
+// What a screen's opening and closing over History draws, in frame pixels and in the rectangles
+// of the frames' damage that the window is given, is held under what it draws now (with a little
+// room): a change that makes the frames draw more, or split their damage into more rectangles,
+// shows here however fast the machine is. Every frame still equals a whole redraw.
+TEST_F(AppFrameCost, AScreenOpenedAndClosedDrawsNoMorePixelsAndRectanglesThanItChanges)
+{
+    struct Case {
+        const char* name;
+        std::function<bool()> open; // false when nothing opened
+        std::uint64_t mostPixels; // opening and closing, phone pixels
+        std::uint64_t mostRectangles;
+    };
+    const Case cases[] = {
+        { "a History row's editor", [&] { return openEditor() != nullptr; }, 7'800'000, 162 },
+        { "the Add screen",
+            [&] {
+                driver->pressShortcut(U'n');
+                return root().presentedViewController() != nullptr;
+            },
+            5'450'000, 70 },
+    };
+    for (const auto& c : cases) {
+        // Once first: what is made once per program (pictures, shadows, the Add screen's table)
+        // is not what is measured.
+        ASSERT_TRUE(c.open()) << c.name;
+        playUntilSettled(std::string(c.name) + ", first opening", Check::No);
+        driver->pressKey(ui::Key::Escape);
+        playUntilSettled(std::string(c.name) + ", first closing", Check::No);
+        ASSERT_FALSE(root().presentedViewController()) << c.name << ": Escape closed it";
+
+        ASSERT_TRUE(c.open()) << c.name;
+        Cost opening = playUntilSettled(std::string(c.name) + ", opening");
+        driver->pressKey(ui::Key::Escape);
+        Cost closing = playUntilSettled(std::string(c.name) + ", closing");
+        std::uint64_t pixels = opening.pixelsDrawn + closing.pixelsDrawn;
+        std::uint64_t rectangles = opening.rectangles + closing.rectangles;
+        EXPECT_LE(pixels, c.mostPixels) << c.name << ": pixels drawn opening and closing";
+        EXPECT_LE(rectangles, c.mostRectangles) << c.name << ": damage rectangles opening and closing";
     }
 }

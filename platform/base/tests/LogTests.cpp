@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -125,6 +126,44 @@ TEST(Log, ALineIsWrittenWholeOrNotAtAll)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "2026-01-15 12:00:00.000 before the disk filled up");
     EXPECT_EQ(lines[1], "2026-01-15 12:00:00.000 after there was room again");
+}
+
+// A trace is written for every input: a line looked at the logs folder (a stat, and a chmod when
+// its mode had changed) before each write. The folder is made once for a home folder; a line that
+// finds it gone makes it again, and a line for another home folder goes there.
+TEST(Log, TheLogsFolderIsMadeOncePerHomeAndAgainWhenItIsGone)
+{
+    base::Log::setEchoesToStandardError(false);
+    base::log("first");
+    const auto folder = base::Paths::logs();
+    struct stat info { };
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+
+    // Left as it is by the next line: nothing looked at it.
+    ASSERT_EQ(::chmod(folder.c_str(), 0750), 0);
+    base::log("second");
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0750u);
+
+    std::filesystem::remove_all(folder);
+    base::log("after the folder went");
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    auto lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "2026-01-15 12:00:00.000 after the folder went");
+
+    const auto home = base::Paths::home();
+    const auto other = home / "elsewhere";
+    ASSERT_EQ(setenv("TALLIBO_HOME", other.c_str(), 1), 0);
+    base::log("in another home");
+    lines = logLines();
+    ASSERT_EQ(setenv("TALLIBO_HOME", home.c_str(), 1), 0);
+    base::Log::setEchoesToStandardError(true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "2026-01-15 12:00:00.000 in another home");
+    EXPECT_TRUE(std::filesystem::is_directory(other / "Logs"));
 }
 
 } // namespace
