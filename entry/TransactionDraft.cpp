@@ -50,6 +50,18 @@ std::string TransactionDraft::transferSideRefusedMessage(const std::string& othe
         + base::L("To change its amount or date, delete the transfer and make it again.");
 }
 
+std::string TransactionDraft::accountDeletedMessage(const std::string& account)
+{
+    return base::L(
+        "The account \"%@\" was deleted by another program. Choose another account for this transaction.", { account });
+}
+
+std::string TransactionDraft::categoryDeletedMessage(const std::string& category)
+{
+    return base::L("The category \"%@\" was deleted by another program. Choose another category for this transaction.",
+        { category });
+}
+
 bool TransactionDraft::hasCategory(const std::string& category)
 {
     return category.find_first_not_of(" \t\n") != std::string::npos;
@@ -113,6 +125,8 @@ std::string TransactionDraft::refusal() const
     case Problem::FarDate:
         return farDateQuestion(date_);
     case Problem::TransferSide:
+    case Problem::AccountDeleted:
+    case Problem::CategoryDeleted:
     case Problem::NotSaved:
         break; // found by save() alone
     }
@@ -133,13 +147,20 @@ TransactionDraft::Outcome TransactionDraft::save(base::Status* reminder) const
     return isEditing() ? saveEdit() : saveNew(reminder);
 }
 
+TransactionDraft::Outcome TransactionDraft::notSaved(
+    const base::Status& failure, const StoredReferences::Missing& missing)
+{
+    if (failure.kind() != base::Status::Kind::NotFound || missing.name.empty())
+        return { Problem::NotSaved, failure };
+    base::log(failure.message());
+    if (missing.what == StoredReferences::Missing::What::Account)
+        return { Problem::AccountDeleted, base::Status::refused(accountDeletedMessage(missing.name)) };
+    return { Problem::CategoryDeleted, base::Status::refused(categoryDeletedMessage(missing.name)) };
+}
+
 TransactionDraft::Outcome TransactionDraft::saveNew(base::Status* reminder) const
 {
     const bool recordsCategory = categoryUse_ == CategoryUse::Recorded;
-    // A preference write waits for the disk; the same category again needs none.
-    if (recordsCategory && lastSavedCategory(kind_) != category_)
-        setLastSavedCategory(kind_, category_);
-
     TransactionData record;
     record.accounts_ = account_;
     record.amount_ = amount_;
@@ -157,22 +178,26 @@ TransactionDraft::Outcome TransactionDraft::saveNew(base::Status* reminder) cons
     record.raisesCategoryCount_ = recordsCategory;
 
     base::Status saved;
+    StoredReferences::Missing missing;
     IncomeExpDBInterface facade;
     if (isExpense()) {
         ExpenseData expense;
         static_cast<TransactionData&>(expense) = record;
         expense.transactionType_ = "Expense";
-        saved = facade.saveExpense(expense, reminder);
+        saved = facade.saveExpense(expense, reminder, &missing);
         base::trace(std::string("Save Expense: ") + (saved ? "True" : "False"));
     } else {
         IncomeData income;
         static_cast<TransactionData&>(income) = record;
         income.transactionType_ = "Income";
-        saved = facade.saveIncome(income, reminder);
+        saved = facade.saveIncome(income, reminder, &missing);
         base::trace(std::string("Save Income: ") + (saved ? "True" : "False"));
     }
     if (!saved)
-        return { Problem::NotSaved, saved };
+        return notSaved(saved, missing);
+    // A preference write waits for the disk; the same category again needs none.
+    if (recordsCategory && lastSavedCategory(kind_) != category_)
+        setLastSavedCategory(kind_, category_);
     return {};
 }
 
@@ -197,9 +222,10 @@ TransactionDraft::Outcome TransactionDraft::saveEdit() const
     if (isRepeating())
         edit.endDate = recurringUntil_;
     edit.notification = notification_;
-    auto status = TransactionEditControl().applyEdit(row_, edit);
+    StoredReferences::Missing missing;
+    auto status = TransactionEditControl().applyEdit(row_, edit, &missing);
     base::trace(std::string("Save: ") + (status.isOk() ? "True" : "False"));
     if (!status.isOk())
-        return { Problem::NotSaved, status };
+        return notSaved(status, missing);
     return {};
 }

@@ -12,6 +12,7 @@
 #include "store/PurseAppModel.h"
 #include "store/ReminderOffsets.h"
 #include "store/RepeatType.h"
+#include "store/StoredReferences.h"
 
 // One income or expense as an entry or edit form has it when the user taps Done: the kind, the
 // account, the amount, the category, the date (also the start of a repetition), the repetition
@@ -37,6 +38,8 @@ struct TransactionDraft {
         EndDate, // a repetition that ends before its start (RepetitionEnd)
         FarDate, // a new transaction dated more than kFarDays from today, not confirmed by the user
         TransferSide, // an edit of the amount or the date of one side of a transfer alone
+        AccountDeleted, // another program deleted the account before the save was written
+        CategoryDeleted, // another program deleted the category before the save was written
         NotSaved, // the store could not read, insert or save; nothing of the draft was stored
     };
     // What a new transaction's save records about its category besides the row: the Add form
@@ -69,6 +72,10 @@ struct TransactionDraft {
     // Done would change the amount or the date of one side of a transfer only; `otherAccount`
     // names the account of the other side.
     static std::string transferSideRefusedMessage(const std::string& otherAccount);
+    // The save found the account or the category it refers to deleted by another program; each
+    // names it as the form showed it.
+    static std::string accountDeletedMessage(const std::string& account);
+    static std::string categoryDeletedMessage(const std::string& category);
     // Is `category` a category: a name that is not empty or blank.
     static bool hasCategory(const std::string& category);
     // Is `date` more than kFarDays from today, either way?
@@ -111,9 +118,12 @@ struct TransactionDraft {
     // The account is not checked here: save() answers the store's reason without one.
     [[nodiscard]] base::Status validate() const;
 
-    // Saves the draft when validate() allows it. A new transaction: remembers its category as the
-    // last one saved for its kind (with CategoryUse::Recorded; no write when it is that already),
-    // then stores the row, and for a repetition its template, together or not at all. An edit:
+    // Saves the draft when validate() allows it. A new transaction: stores the row, and for a
+    // repetition its template, together or not at all, then remembers its category as the last one
+    // saved for its kind (with CategoryUse::Recorded; no write when it is that already). The
+    // account and the category must still be in the store when the save is written: when another
+    // program deleted one, nothing is stored or remembered and the answer is AccountDeleted or
+    // CategoryDeleted, whose words name it. An edit:
     // refuses a new amount or date for one side of a transfer (TransferSide), then applies every
     // change in one save. Answers the refusal, storing and remembering nothing, or NotSaved with
     // the store's reason. A reminder the calendar could not take leaves a new transaction saved
@@ -121,6 +131,9 @@ struct TransactionDraft {
     [[nodiscard]] Outcome save(base::Status* reminder = nullptr) const;
 
 private:
+    // The answer of a save the store refused: AccountDeleted or CategoryDeleted when `missing`
+    // names what another program deleted, else NotSaved with the failure.
+    static Outcome notSaved(const base::Status& failure, const StoredReferences::Missing& missing);
     Outcome saveNew(base::Status* reminder) const;
     Outcome saveEdit() const;
 };

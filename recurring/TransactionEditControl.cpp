@@ -299,7 +299,7 @@ std::optional<base::Date> TransactionEditControl::endDateOf(const std::shared_pt
 }
 
 base::Status TransactionEditControl::applyEdit(
-    const std::shared_ptr<data::Object>& row, const TransactionEdit& edit) const
+    const std::shared_ptr<data::Object>& row, const TransactionEdit& edit, StoredReferences::Missing* missing) const
 {
     auto context = row ? row->context() : nullptr;
     if (!context || row->isDeleted())
@@ -320,10 +320,21 @@ base::Status TransactionEditControl::applyEdit(
 
     CalendarPlan calendar;
     base::Status status;
-    context->performAndWait([&] {
+    auto locked = context->performWriting([&] {
         const bool isIncome = row->entityName() == "Income";
         auto oldAccount = row->object("account");
         auto account = edit.account ? edit.account : oldAccount;
+        // Another program may have deleted the account or the new category since the form showed
+        // them; with the write lock held nothing can delete them before the commit. A category the
+        // edit keeps is the row's own and stays, whatever became of it.
+        if (status = StoredReferences::checkAccount(*context, account, missing); !status.isOk())
+            return;
+        if (edit.category != row->text("category")) {
+            const auto kind
+                = isIncome ? StoredReferences::CategoryKind::Income : StoredReferences::CategoryKind::Expense;
+            if (status = StoredReferences::checkCategory(*context, kind, edit.category, missing); !status.isOk())
+                return;
+        }
         auto oldTemplate = row->object("recurring");
         const auto oldType = recurringTypeOf(row);
         const std::string ownEvent = row->text("notification");
@@ -426,6 +437,8 @@ base::Status TransactionEditControl::applyEdit(
 
         status = recurring::detail::saveOrRollBack(context, "an edited transaction");
     });
+    if (!locked.isOk())
+        status = locked.withPrefix("The edit could not be saved: ");
     if (!status.isOk()) {
         calendar.failed();
         return status;

@@ -11,6 +11,7 @@
 #include "store/PurseAppModel.h"
 #include "store/ReminderOffsets.h"
 #include "store/RepeatType.h"
+#include "store/StoredReferences.h"
 
 // What an edit form holds for one stored income or expense when the user taps Done.
 struct TransactionEdit {
@@ -59,6 +60,10 @@ public:
     // Applies the edit (see above). Refuses, changing nothing, an amount not above zero, a
     // repeat end before the date, a row that is gone, a new amount or date for one side of a
     // transfer (TransferLegs::twinBlockingEdit) or one whose other side cannot be read, a failed
-    // read of the template's rows and a failed save.
-    [[nodiscard]] base::Status applyEdit(const std::shared_ptr<data::Object>& row, const TransactionEdit& edit) const;
+    // read of the template's rows and a failed save. The account the row ends in and a changed
+    // category are looked up in the edit's own write transaction (StoredReferences): when another
+    // program deleted one, nothing changes, the answer is NotFound and `missing`, when given, names
+    // what is gone.
+    [[nodiscard]] base::Status applyEdit(const std::shared_ptr<data::Object>& row, const TransactionEdit& edit,
+        StoredReferences::Missing* missing = nullptr) const;
 };

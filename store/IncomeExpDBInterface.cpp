@@ -5,6 +5,7 @@
 #include "store/ReminderOffsets.h"
 #include "store/StoreContext.h"
 #include "store/StoreEvents.h"
+#include "store/StoredReferences.h"
 #include "store/VXDateTimeUtils.h"
 #include "store/detail/CategoryTable.h"
 #include "store/detail/FrequentTable.h"
@@ -56,7 +57,14 @@ base::Status notInsertedTemplate(const data::Context& context)
     return notAdded("The repeating transaction", context);
 }
 
-base::Status saveTransaction(CategoryKind kind, const TransactionData& record, base::Status* reminder)
+StoredReferences::CategoryKind referenceKind(CategoryKind kind)
+{
+    return kind == CategoryKind::Income ? StoredReferences::CategoryKind::Income
+                                        : StoredReferences::CategoryKind::Expense;
+}
+
+base::Status saveTransaction(
+    CategoryKind kind, const TransactionData& record, base::Status* reminder, StoredReferences::Missing* missing)
 {
     if (!record.amount_ || record.amount_->isZero())
         return base::Status::other("The amount is missing or 0");
@@ -69,6 +77,12 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record, b
     // The store's write lock is taken first, waiting for another program that holds it without
     // holding the context meanwhile; past the store's bound the save fails as Unavailable.
     auto locked = context->performWriting([&] {
+        // Another program may have deleted the account or the category since the form showed
+        // them; with the write lock held nothing can delete them before the commit.
+        if (saved = StoredReferences::checkAccount(*context, record.accounts_, missing); !saved)
+            return;
+        if (saved = StoredReferences::checkCategory(*context, referenceKind(kind), record.category_, missing); !saved)
+            return;
         // A row or template that could not be inserted fails the whole change; the unit then
         // undoes the rest.
         UnitOfWork unit(context);
@@ -196,14 +210,16 @@ base::Status saveNewCategory(CategoryKind kind, const std::string& name, std::in
 
 } // namespace
 
-base::Status IncomeExpDBInterface::saveExpense(const ExpenseData& record, base::Status* reminder) const
+base::Status IncomeExpDBInterface::saveExpense(
+    const ExpenseData& record, base::Status* reminder, StoredReferences::Missing* missing) const
 {
-    return saveTransaction(CategoryKind::Expense, record, reminder);
+    return saveTransaction(CategoryKind::Expense, record, reminder, missing);
 }
 
-base::Status IncomeExpDBInterface::saveIncome(const IncomeData& record, base::Status* reminder) const
+base::Status IncomeExpDBInterface::saveIncome(
+    const IncomeData& record, base::Status* reminder, StoredReferences::Missing* missing) const
 {
-    return saveTransaction(CategoryKind::Income, record, reminder);
+    return saveTransaction(CategoryKind::Income, record, reminder, missing);
 }
 
 base::Status IncomeExpDBInterface::addExpense(
@@ -258,10 +274,10 @@ std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addRecurringIncome(
 base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountRecord>& from,
     const std::shared_ptr<AccountRecord>& to, const base::Decimal& amount, const std::string& category,
     base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
-    const std::string& comments) const
+    const std::string& comments, StoredReferences::Missing* missing) const
 {
     return bookAccountTransfer(
-        from, to, amount, amount, category, startDate, recurringType, endDate, notification, comments);
+        from, to, amount, amount, category, startDate, recurringType, endDate, notification, comments, missing);
 }
 
 bool IncomeExpDBInterface::isCrossCurrencyTransfer(
@@ -273,7 +289,7 @@ bool IncomeExpDBInterface::isCrossCurrencyTransfer(
 base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountRecord>& from,
     const std::shared_ptr<AccountRecord>& to, const base::Decimal& amount, const base::Decimal& receivedAmount,
     const std::string& category, base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate,
-    const std::string& notification, const std::string& comments) const
+    const std::string& notification, const std::string& comments, StoredReferences::Missing* missing) const
 {
     if (!from || !to)
         return base::Status::other("An account of the transfer is missing");
@@ -290,7 +306,12 @@ base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<Acc
     if (crossCurrency && recurringType.repeats())
         return base::Status::other("A repeating transfer needs two accounts of the same currency");
     base::Status saved;
-    context->performAndWait([&] {
+    auto locked = context->performWriting([&] {
+        // Either account may have been deleted by another program since the sheet showed it.
+        for (const auto& account : { from, to }) {
+            if (saved = StoredReferences::checkAccount(*context, account, missing); !saved)
+                return;
+        }
         UnitOfWork unit(context);
         if (recurringType.repeats()
             && !addRecurringAccountTransfer(
@@ -313,6 +334,8 @@ base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<Acc
         }
         saved = unit.commit();
     });
+    if (!locked.isOk())
+        return locked.withPrefix("The transfer could not be saved: ");
     return saved;
 }
 

@@ -11,6 +11,7 @@
 #include "store/ExpenseData.h"
 #include "store/PurseAppModel.h"
 #include "store/RepeatType.h"
+#include "store/StoredReferences.h"
 
 // The one entry through which the add and edit screens store transactions: a new income or
 // expense with its repeating template, reminder, category counter and recent-transactions
@@ -32,9 +33,13 @@ public:
     // raised (unless the record says otherwise), everything is saved together and the account's
     // recent queue refreshed. A reminder
     // that could not be made leaves the record saved without it; `reminder`, when given, is then
-    // set to why (and stays ok otherwise).
-    [[nodiscard]] base::Status saveExpense(const ExpenseData& record, base::Status* reminder = nullptr) const;
-    [[nodiscard]] base::Status saveIncome(const IncomeData& record, base::Status* reminder = nullptr) const;
+    // set to why (and stays ok otherwise). The account and the category are looked up in the save's
+    // own write transaction (StoredReferences): when another program deleted one, nothing is
+    // stored, the answer is NotFound and `missing`, when given, names what is gone.
+    [[nodiscard]] base::Status saveExpense(const ExpenseData& record, base::Status* reminder = nullptr,
+        StoredReferences::Missing* missing = nullptr) const;
+    [[nodiscard]] base::Status saveIncome(
+        const IncomeData& record, base::Status* reminder = nullptr, StoredReferences::Missing* missing = nullptr) const;
 
     // Inserts the record's row with the given template (or none), raises the category's use
     // counter and saves, as one unit. The Bi-Monthly rule and the template are the caller's.
@@ -67,11 +72,14 @@ public:
     // never saved on their own. A transfer off its repeat type's cycle (RepeatType::isOffCycle: a
     // "Bi-Monthly" one dated on a day other than the 1st or the 15th) stores only its template. A
     // reminder makes one calendar event: the template's for a repeating transfer, else the debit
-    // leg's. Answers an error, booking nothing, when an account is missing or the save failed.
+    // leg's. Answers an error, booking nothing, when an account is missing or the save failed; when
+    // another program deleted an account (looked up in the save's own write transaction), NotFound
+    // with `missing`, when given, naming it.
     [[nodiscard]] base::Status bookAccountTransfer(const std::shared_ptr<AccountRecord>& fromAccount,
         const std::shared_ptr<AccountRecord>& toAccount, const base::Decimal& amount, const std::string& category,
         base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate,
-        const std::string& notification, const std::string& comments) const;
+        const std::string& notification, const std::string& comments,
+        StoredReferences::Missing* missing = nullptr) const;
     // The same between accounts of different currencies: `amount` leaves the source in its
     // currency and `receivedAmount` arrives in the target's, each leg in its own account's
     // currency. Between accounts of one currency the two amounts must be equal. Answers an error,
@@ -82,7 +90,7 @@ public:
         const std::shared_ptr<AccountRecord>& toAccount, const base::Decimal& amount,
         const base::Decimal& receivedAmount, const std::string& category, base::Date startDate,
         RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
-        const std::string& comments) const;
+        const std::string& comments, StoredReferences::Missing* missing = nullptr) const;
     // Do the two accounts keep their money in different currencies (a transfer between them
     // then needs the amount that arrives)? False when an account is missing.
     static bool isCrossCurrencyTransfer(

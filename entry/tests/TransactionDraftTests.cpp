@@ -31,6 +31,9 @@ protected:
         base::Clock::set(at(2026, 3, 14, 12));
         cash = AccountManager().addAccountWithName("Cash", base::Clock::now(), "USD", 0);
         ASSERT_TRUE(cash);
+        makeCategory("ExpenseCategory", "Food");
+        makeCategory("ExpenseCategory", "Rent");
+        makeCategory("IncomeCategory", "Salary");
     }
 
     // "Expense 12.5 Food Cash; template Monthly with end; ": what is stored, so that a failure shows all of it.

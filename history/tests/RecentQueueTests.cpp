@@ -123,6 +123,7 @@ TEST_F(RecentQueue, StoreSavesRefreshTheSnapshot)
 // of the store now shows in the next read, whoever made it, and nothing refreshes by hand.
 TEST_F(RecentQueue, TheNextReadShowsEveryWriteOfTheStore)
 {
+    makeCategory("ExpenseCategory", "Food");
     expense("5", at(2026, 1, 10, 9));
     auto first = RecentTransactionControl().recentQueueForAccount(account);
     ASSERT_EQ(amounts(first->getAll()), "5 ");

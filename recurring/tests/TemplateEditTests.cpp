@@ -353,6 +353,7 @@ TEST_F(TemplateEdit, EditingOneOccurrenceLeavesTheSeriesReminderAlone)
     auto rows = ExpenseControl().getExpenseFromContext(
         context, data::Predicate::format("recurring = %@ AND date = %@", { monthly, at(2026, 2, 15, 9) }), {});
     ASSERT_EQ(rows.size(), 1u);
+    makeCategory("ExpenseCategory", "Travel");
     auto edit = editOf(rows.front(), "Monthly");
     edit.category = "Travel";
     edit.comments = "Train";

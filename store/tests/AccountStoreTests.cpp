@@ -119,6 +119,7 @@ TEST_F(AccountStore, ResetEmptiesTheAccountAndZeroesItsTotals)
 {
     auto cash = makeAccount("Cash", 1);
     makeAccount("Bank");
+    makeCategory("IncomeCategory", "Salary");
     IncomeExpDBInterface facade;
     IncomeData income;
     income.accounts_ = cash;

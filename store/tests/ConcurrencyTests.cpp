@@ -18,6 +18,8 @@ class Concurrency : public StoreTest { };
 TEST_F(Concurrency, SavesFromSeveralThreadsAllLand)
 {
     auto account = makeAccount("Cash", 1);
+    makeCategory("ExpenseCategory", "Food");
+    makeCategory("ExpenseCategory", "Fuel");
     constexpr int kThreads = 4;
     constexpr int kSavesPerThread = 25;
     std::vector<std::thread> threads;

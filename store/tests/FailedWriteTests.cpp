@@ -27,6 +27,8 @@ protected:
     {
         StoreTest::SetUp();
         account = makeAccount("Cash", 1);
+        makeCategory("ExpenseCategory", "Food");
+        makeCategory("IncomeCategory", "Salary");
     }
 
     ExpenseData expense(const char* amount, std::string comments = "Lunch")

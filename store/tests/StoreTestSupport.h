@@ -100,6 +100,20 @@ protected:
         return account;
     }
 
+    // A category of the entity ("ExpenseCategory" or "IncomeCategory") with that name, saved. A new
+    // transaction refers to its category by name and is refused when there is none of that name.
+    void makeCategory(const char* entity, const std::string& name)
+    {
+        auto category = data::testing::insertChecked(*context, entity);
+        if (!category)
+            return;
+        category->setValue("name", name);
+        category->setValue("category", "Others");
+        category->setValue("iconIdx", std::int64_t(0));
+        category->setValue("isDelete", std::int64_t(0));
+        EXPECT_TRUE(context->save().isOk());
+    }
+
     std::size_t countOf(const char* entity)
     {
         data::FetchRequest request { entity };

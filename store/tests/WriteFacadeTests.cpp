@@ -23,6 +23,8 @@ protected:
     {
         StoreTest::SetUp();
         account = makeAccount("Cash", 1);
+        makeCategory("ExpenseCategory", "Food");
+        makeCategory("IncomeCategory", "Salary");
         savesBefore = StoreEvents::announcedSaves();
     }
 
@@ -241,7 +243,9 @@ TEST_F(WriteFacade, NewCategoriesGoToOthers)
     EXPECT_TRUE(facade.isExpenseCategoryExist("Pets"));
     EXPECT_FALSE(facade.isExpenseCategoryExist("pets"));
     EXPECT_FALSE(facade.isIncomeCategoryExist("Pets"));
-    auto row = store::detail::fetchFirst(context, "ExpenseCategory", std::nullopt);
+    auto row = store::detail::fetchFirst(
+        context, "ExpenseCategory", data::Predicate::format("name == %@", { std::string("Pets") }));
+    ASSERT_TRUE(row);
     EXPECT_EQ(row->text("category"), "Others");
     EXPECT_EQ(row->integer("iconIdx"), 12);
     EXPECT_EQ(row->integer("isDelete"), 0);
@@ -276,7 +280,7 @@ TEST_F(Transfers, BothLegsOrNothing)
     EXPECT_FALSE(facade.bookAccountTransfer(
         "Nowhere", "Bank", dec("5"), "Account Transfer", at(2026, 1, 14), RepeatType::None, std::nullopt, "None", ""));
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 0u);
-    EXPECT_EQ(countOf("ExpenseCategory"), 1u);
+    EXPECT_EQ(countOf("ExpenseCategory"), 2u); // Food and the pending one
     ASSERT_TRUE(context->save().isOk());
 
     // A failed save books neither leg.

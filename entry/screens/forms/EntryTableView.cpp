@@ -6,6 +6,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/HeldInput.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
@@ -24,6 +25,7 @@
 #include "store/FrequentExpenseCategoryControl.h"
 #include "store/FrequentIncomeCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
+#include "store/IncomeExpDBInterface.h"
 #include "store/ReminderOffsets.h"
 #include "store/RepetitionEnd.h"
 #include "store/StoreContext.h"
@@ -107,7 +109,10 @@ std::string EntryTableView::getDefaultCategory() const
 {
     auto last = TransactionDraft::lastSavedCategory(
         isExpense_ ? TransactionDraft::Kind::Expense : TransactionDraft::Kind::Income);
-    if (last && !last->empty())
+    // The last one saved may have been deleted since, here or by another program.
+    IncomeExpDBInterface store;
+    if (last && !last->empty()
+        && (isExpense_ ? store.isExpenseCategoryExist(*last) : store.isIncomeCategoryExist(*last)))
         return *last;
     auto frequent = isExpense_ ? FrequentExpenseCategoryControl().getAll() : FrequentIncomeCategoryControl().getAll();
     if (frequent && !frequent->empty())
@@ -488,7 +493,11 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::fu
                 auto form = weak.lock();
                 if (form)
                     form->saving_ = false;
-                if (!*saved) {
+                const bool deleted = saved->problem == TransactionDraft::Problem::AccountDeleted
+                    || saved->problem == TransactionDraft::Problem::CategoryDeleted;
+                if (deleted && form) {
+                    form->offerAnotherChoice(*saved);
+                } else if (!*saved) {
                     base::log("A new transaction was not saved: " + saved->message());
                     entryform::showFailure(transaction.isEditing() ? FailureText::Operation::EditTransaction
                                                                    : FailureText::Operation::SaveTransaction,
@@ -502,4 +511,26 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::fu
             };
         });
     return true;
+}
+
+void EntryTableView::offerAnotherChoice(const TransactionDraft::Outcome& refused)
+{
+    const bool account = refused.problem == TransactionDraft::Problem::AccountDeleted;
+    base::trace("Save refused: " + refused.refusal());
+    std::weak_ptr<EntryTableView> weak = self();
+    // Choosing again is what the user came for: Enter takes it, Escape keeps the form as it is.
+    auto alert = ConfirmAlert::make({ .message = refused.refusal(),
+        .goAhead = base::L(account ? "Choose Account" : "Choose Category"),
+        .confirmed = [weak, account] {
+            auto form = weak.lock();
+            if (!form)
+                return;
+            if (!account) {
+                form->didAllCategoryButtonTapped();
+            } else if (auto delegate = form->delegate_.lock()) {
+                delegate->formDidAskToChooseAccount();
+            }
+        } });
+    alert->setPreferredAction(alert->actions().front());
+    alert->show();
 }

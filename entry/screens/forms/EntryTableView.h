@@ -40,6 +40,9 @@ public:
     // The user asked from one of the form's popups to save (Ctrl+S in the note): the screen saves
     // as its Done does.
     virtual void formDidAskToSave() { }
+    // The save found the form's account deleted by another program and the user asked to choose
+    // another: the screen opens its account chooser.
+    virtual void formDidAskToChooseAccount() { }
 };
 
 // The form in which the user composes one new expense or income: a one-section table of six or
@@ -112,6 +115,10 @@ public:
     // The popups of the rows.
     void showAmountView(ui::TableView& tableView, const ui::IndexPath& indexPath);
     void showCategoryView(ui::TableView& tableView, const ui::IndexPath& indexPath);
+    // Tells that the save found the account or the category deleted by another program, naming
+    // it, and offers to choose another (its default button opens the chooser). The form keeps
+    // what was typed.
+    void offerAnotherChoice(const TransactionDraft::Outcome& refused);
     void showDateView(ui::TableView& tableView, const ui::IndexPath& indexPath);
     void showRecurringView(ui::TableView& tableView, const ui::IndexPath& indexPath);
     void showRecurringUntilView(ui::TableView& tableView, const ui::IndexPath& indexPath);

@@ -191,6 +191,11 @@ void IncExpTransactionViewController::didAccountSelected(const std::shared_ptr<A
     forms_.selectAccount(account);
 }
 
+void IncExpTransactionViewController::formDidAskToChooseAccount()
+{
+    headerView_->selectAccountTapped();
+}
+
 void IncExpTransactionViewController::hasAmount(bool hasAmount)
 {
     if (hasAmount)

@@ -77,6 +77,8 @@ public:
     void hasAmount(bool hasAmount) override;
     // Ctrl+S in a popup of the form: saves as Done does.
     void formDidAskToSave() override { doneButtonTapped(); }
+    // The save found the account deleted elsewhere: the header's account chooser opens.
+    void formDidAskToChooseAccount() override;
 
     // "Expense" or "Income": the form shown.
     const std::string& spendingType() const { return forms_.spendingType(); }

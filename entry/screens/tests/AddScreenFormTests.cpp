@@ -359,6 +359,8 @@ TEST_F(AddScreenTest, DoneRefusesATransactionWithoutACategory)
     ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
     EXPECT_EQ(rows("Expense").size(), 0u);
 
+    addCategory("ExpenseCategory", "Groceries"); // the chooser offers only stored categories
+    ASSERT_TRUE(context->save().isOk());
     pickers->nextCategory = "Groceries";
     tapRow(Row::Category);
     ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
@@ -670,3 +672,123 @@ TEST_F(AddScreenTest, AnotherAccountChangesTheCurrencyAndTheAccountBookedTo)
 }
 
 } // namespace
+
+// A save booked on an account or a category another program had deleted went into no account,
+// and the screen said it was saved. The form now names what is gone, keeps what was typed, and
+// its default button opens the chooser; the save on what was chosen then goes in once.
+TEST_F(AddScreenTest, ASaveOnWhatAnotherProgramDeletedNamesItAndOffersToChooseAgain)
+{
+    struct Case {
+        const char* name;
+        const char* deletedEntity; // what the other program deletes
+        const char* deletedName;
+        const char* message;
+        const char* button;
+        const char* chooserAsked; // what the chooser opened on
+    };
+    const Case cases[] = {
+        { "account", "Account", "Euro Savings",
+            "The account \"Euro Savings\" was deleted by another program. Choose another account for this "
+            "transaction.",
+            "Choose Account", "account:Euro Savings" },
+        { "category", "ExpenseCategory", "Travel",
+            "The category \"Travel\" was deleted by another program. Choose another category for this "
+            "transaction.",
+            "Choose Category", "expense category:Travel" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto savings = AccountManager().addAccountWithName("Euro Savings", base::Clock::now(), "EUR", 0);
+        ASSERT_TRUE(savings);
+        const auto before = rows("Expense").size();
+        open();
+        pickers->nextAccount = savings;
+        screen->headerView()->selectAccountTapped();
+        pickers->nextCategory = "Travel";
+        tapRow(Row::Category);
+        screen->visibleForm().didAmountEntered(base::Decimal(7));
+        screen->visibleForm().didCommentsEntered("lunch");
+        ASSERT_TRUE(driver.pumpUntilIdle());
+
+        // Another program deletes it (with its rows), on a connection of its own.
+        {
+            base::Status error;
+            auto otherStore = data::Store::open(context->store()->path(), context->store()->model(), error);
+            ASSERT_TRUE(otherStore) << error.message();
+            auto other = data::Context::make(otherStore);
+            data::FetchRequest request { c.deletedEntity };
+            request.setPredicate(data::Predicate::format("name == %@", { std::string(c.deletedName) }));
+            auto found = other->executeFetchEx(request, error);
+            ASSERT_EQ(found.size(), 1u);
+            other->deleteObject(found.front());
+            ASSERT_TRUE(other->save().isOk());
+        }
+
+        ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_TRUE(driver.find(c.message)) << "the refusal is not shown";
+        EXPECT_TRUE(isOpen());
+        EXPECT_EQ(completion->calls, 0);
+        EXPECT_EQ(screen->amount_(), base::Decimal(7));
+        EXPECT_EQ(screen->visibleForm().comments(), "lunch");
+        EXPECT_EQ(rows("Expense").size(), before) << "something was written";
+
+        // The default button opens the chooser; a save on what was chosen goes in once.
+        pickers->asked.clear();
+        pickers->nextAccount = home;
+        pickers->nextCategory = "Food";
+        driver.pressKey(ui::Key::Return);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_FALSE(driver.find(c.message));
+        EXPECT_EQ(entrytest::joined(pickers->asked), c.chooserAsked);
+        ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_FALSE(isOpen());
+        EXPECT_EQ(completion->calls, 1);
+        auto expenses = rows("Expense");
+        ASSERT_EQ(expenses.size(), before + 1);
+        const auto& saved = expenses.back();
+        EXPECT_EQ(saved->decimal("amount"), base::Decimal(7));
+        EXPECT_EQ(saved->text("comments"), "lunch");
+        const bool accountGone = std::string(c.deletedEntity) == "Account";
+        EXPECT_EQ(saved->object("account"), accountGone ? home : savings);
+        EXPECT_EQ(saved->text("category"), accountGone ? "Travel" : "Food");
+        pickers->nextAccount = nullptr;
+        pickers->nextCategory.reset();
+    }
+}
+
+// The form used to start on the last category saved even after another program had deleted it,
+// so the first save of the day was refused for a category the user never chose.
+TEST_F(AddScreenTest, StartsOnTheLastSavedCategoryOnlyWhileItIsThere)
+{
+    struct Case {
+        const char* name;
+        bool deletedElsewhere;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "still there", false, "Travel" },
+        { "deleted by another program", true, "Food" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransactionDraft::setLastSavedCategory(TransactionDraft::Kind::Expense, "Travel");
+        if (c.deletedElsewhere) {
+            base::Status error;
+            auto otherStore = data::Store::open(context->store()->path(), context->store()->model(), error);
+            ASSERT_TRUE(otherStore) << error.message();
+            auto other = data::Context::make(otherStore);
+            data::FetchRequest request { "ExpenseCategory" };
+            request.setPredicate(data::Predicate::format("name == %@", { std::string("Travel") }));
+            auto found = other->executeFetchEx(request, error);
+            ASSERT_EQ(found.size(), 1u);
+            other->deleteObject(found.front());
+            ASSERT_TRUE(other->save().isOk());
+        }
+        open();
+        EXPECT_EQ(screen->expenseTableView()->selectedCategory(), c.shown);
+        screen->dismissViewController(false);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+}
