@@ -4,15 +4,15 @@
 # (xdotool key and type; no click), one case a run:
 #
 # phone:  on a home with the accounts Home and Savings (Savings added with a transfer of 10):
-#         1. The transfer sheet: Amount typed as 300 on its keypad, then Tab: the keypad goes and
-#            the amount stays; a 5 typed with the ring off the list changes no amount. Down steps
+#         1. The transfer sheet, from Savings: Amount typed as 7 on its keypad, then Tab: the
+#            keypad goes and the amount stays; a 5 typed with the ring off the list changes no amount. Down steps
 #            the list to Notification; its menu opens on the current choice, Down and Enter take
 #            the next one, and Ctrl+S books the transfer with its reminder.
 #         2. Ctrl+N, 42 typed into the amount popup, and one Ctrl+S with the popup still open
 #            saves the expense of 42.
 #         3. Home's Currency: yuan typed into the chooser's search, Down rings the Chinese Yuan's
 #            row (its "Focus: " line), and Enter takes it.
-#         sqlite3 then reads the transfer of 300 with a reminder, the one expense of 42, and
+#         sqlite3 then reads the transfer of 7 with a reminder, the one expense of 42, and
 #         Home's CNY.
 # tablet: 1. Tab to the side menu rings the current screen's row: Enter there opens Accounts
 #            again, Down steps to History (its "Focus: " line), Down twice more and Enter open
@@ -72,7 +72,7 @@ phone() {
     app_settled
     message="Space on Amount opened no keypad" app_press_for 'Transfer row opened: Amount' Down space
     app_settled
-    message="typing never reached the keypad" app_type_for "300" 'Amount \[\$300\.00\]'
+    message="typing never reached the keypad" app_type_for "7" 'Amount \[\$7\.00\]'
     app_settled
     message="Tab off the typed Amount left its keypad up" app_press_for 'Transfer keypad closed' Tab
     app_settled
@@ -88,7 +88,7 @@ phone() {
         app_press_for 'Transfer sheet shows: .*Notification \[5 minutes before\]' Down Return
     app_settled
     shown=$(grep -E 'Transfer sheet shows: ' "$log" | tail -n 1)
-    [[ "$shown" == *'Amount [$300.00]'* ]] || fail "the amount left by Tab changed: $shown"
+    [[ "$shown" == *'Amount [$7.00]'* ]] || fail "the amount left by Tab changed: $shown"
     message="Ctrl+S never booked the transfer" app_press_for 'Account transfer booked' ctrl+s
     app_settled
 
@@ -101,6 +101,9 @@ phone() {
     app_settled
 
     # 3. The currency chooser's search hands the ring to its result on Down.
+    app_tab_to "Home"
+    message="Space on the Home tab never showed it" app_press_for 'Tab shown: Home' space
+    app_settled
     app_tab_to "Accounts"
     message="Space on Accounts never showed the accounts" app_press_for 'Accounts screen shown' space
     app_settled
@@ -118,15 +121,15 @@ phone() {
     app_wait_for_exit "Ctrl+Q"
 
     transfer=$(sqlite3 -separator '|' "$store" "SELECT printf('%.2f', amount), COALESCE(notification, '') FROM Expense
-        WHERE category = 'Account Transfer' AND amount = 300 AND account = (SELECT rowid FROM Account WHERE name = 'Savings')")
-    [ -n "$transfer" ] || fail "no transfer of 300 from Savings is stored"
+        WHERE category = 'Account Transfer' AND amount = 7 AND account = (SELECT rowid FROM Account WHERE name = 'Savings')")
+    [ -n "$transfer" ] || fail "no transfer of 7 from Savings is stored"
     reminder=${transfer#*|}
     [ -n "$reminder" ] && [ "$reminder" != None ] || fail "the transfer was stored without its reminder [$transfer]"
     expenses=$(sqlite3 "$store" "SELECT printf('%.2f', amount) FROM Expense WHERE category <> 'Account Transfer'" | tr '\n' ' ')
     [ "$expenses" = "42.00 " ] || fail "the store holds the expenses [$expenses], not one of 42"
     currency=$(sqlite3 "$store" "SELECT currencyCode FROM Account WHERE name = 'Home'")
     [ "$currency" = CNY ] || fail "Home's currency is [$currency], not CNY"
-    echo "xvfb ring keys (phone): Tab ended the typing and kept 300, the menu took a reminder by Down, one Ctrl+S saved from the amount popup, Down rang the yuan"
+    echo "xvfb ring keys (phone): Tab ended the typing and kept 7, the menu took a reminder by Down, one Ctrl+S saved from the amount popup, Down rang the yuan"
 }
 
 tablet() {
