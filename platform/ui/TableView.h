@@ -220,11 +220,14 @@ public:
     int rowIndexOf(const IndexPath& indexPath) const;
     View* rowView(int index) const override;
     View* keyRowView() const override;
+    bool scrollRowIntoView(int index) override;
     bool acceptsFocus() const override { return true; }
     bool takesStrayArrows() const override { return true; }
     bool handleOwnKey(const KeyEvent& event) override;
+    void keysDidLeave() override;
     int entryCount() const override;
     bool chooseOnlyEntry() override;
+    bool keysToFirstEntry() override;
     Rect focusRingRect() const override;
 
     // Editing.
