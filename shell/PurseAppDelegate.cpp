@@ -615,7 +615,7 @@ void PurseAppDelegate::applicationWillResignActive(ui::Application&)
     if (auto status = client.persistAccount(); !status)
         base::log(status.message());
     else
-        base::trace("Widget data written");
+        base::trace("Widget data handed to the writer");
 }
 
 void PurseAppDelegate::applicationDidEnterBackground(ui::Application&)

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "platform/base/Calendar.h"
@@ -29,6 +31,7 @@ TEST(BackupSettings, FreshInstallDefaults)
     EXPECT_EQ(BackupSettings::backupDay(), 1);
     // The reminder switch starts on, and that answer is stored, not only returned.
     EXPECT_EQ(BackupSettings::canShowBackupAlert(), "true");
+    ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(30)));
     base::Defaults other(base::Paths::preferences() / "standard.json");
     EXPECT_EQ(other.stringForKey("kCanShowBackupAlert"), "true");
 }
@@ -42,6 +45,7 @@ TEST(BackupSettings, ValuesAreWrittenToTheFileAtOnce)
     BackupSettings::canShowBackupAlert("false");
     BackupSettings::setBackupDay(0); // read as weekly
 
+    ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(30)));
     base::Defaults file(base::Paths::preferences() / "standard.json");
     EXPECT_EQ(file.stringForKey("gDriveFolderId"), "folder-1");
     EXPECT_EQ(file.integerForKey("kBackupDay"), 2);

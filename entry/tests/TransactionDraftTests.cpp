@@ -1,3 +1,4 @@
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -168,6 +169,7 @@ TEST_F(Draft, SaveStoresOnlyWhatValidateAllows)
     EXPECT_EQ(TransactionDraft::lastSavedCategory(Kind::Income).value_or(""), "Salary");
     EXPECT_EQ(TransactionDraft::lastSavedCategory(Kind::Expense).value_or(""), "Food");
     // The key is on disk, where the next start of the app reads it.
+    ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(30)));
     EXPECT_EQ(
         base::Defaults(base::Paths::preferences() / "standard.json").stringForKey("kLastSelectedIncomeCategoryName"),
         "Salary");

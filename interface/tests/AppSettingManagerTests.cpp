@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "platform/base/Clock.h"
@@ -9,9 +11,11 @@
 
 namespace {
 
-// What another program (or the next launch) sees in the preferences file.
+// What another program (or the next launch) sees in the preferences file, once the writes asked
+// for so far have landed.
 base::Defaults reread()
 {
+    EXPECT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(30)));
     return base::Defaults(base::Paths::preferences() / "standard.json");
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -13,7 +14,11 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+#include "platform/base/Log.h"
+#include "platform/base/Paths.h"
 
 namespace base {
 
@@ -21,6 +26,37 @@ namespace {
 
     std::mutex gHookMutex;
     std::shared_ptr<const AtomicFile::BeforeRename> gBeforeRename; // guarded by gHookMutex
+    std::shared_ptr<const AtomicFile::BeforeFlush> gBeforeFlush; // guarded by gHookMutex
+
+    // The flush gate of TALLIBO_TEST_HOLD_FLUSHES (see setBeforeFlushForTesting).
+    void holdWhileGateExists(const std::filesystem::path& flushed)
+    {
+        static const std::filesystem::path gate = Paths::environment("TALLIBO_TEST_HOLD_FLUSHES");
+        if (gate.empty())
+            return;
+        constexpr auto kLongestHold = std::chrono::seconds(120);
+        constexpr auto kLook = std::chrono::milliseconds(20);
+        std::error_code error;
+        if (!std::filesystem::exists(gate, error))
+            return;
+        trace("Flush held: " + flushed.string());
+        const auto end = std::chrono::steady_clock::now() + kLongestHold;
+        while (std::filesystem::exists(gate, error) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(kLook);
+    }
+
+    void beforeFlush(const std::filesystem::path& flushed)
+    {
+        std::shared_ptr<const AtomicFile::BeforeFlush> hook;
+        {
+            std::lock_guard lock(gHookMutex);
+            hook = gBeforeFlush;
+        }
+        if (hook)
+            (*hook)(flushed);
+        else
+            holdWhileGateExists(flushed);
+    }
     std::atomic<unsigned> gTemporaryCounter { 0 };
 
     Status failure(const char* what, const std::filesystem::path& path, int error)
@@ -91,6 +127,8 @@ namespace {
         Status status = writeAll(fd, contents, temporary);
         if (status && ::fchmod(fd, mode) != 0) // the umask may have taken bits away
             status = failure("Could not set the permissions of", temporary, errno);
+        if (status)
+            beforeFlush(temporary);
         if (status && ::fsync(fd) != 0)
             status = failure("Could not flush", temporary, errno);
         if (::close(fd) != 0 && status)
@@ -103,6 +141,7 @@ namespace {
         int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return; // the rename has happened; only its durability across a power cut is at stake
+        beforeFlush(folder);
         ::fsync(fd);
         ::close(fd);
     }
@@ -158,6 +197,12 @@ void AtomicFile::setBeforeRenameForTesting(BeforeRename hook)
 {
     std::lock_guard lock(gHookMutex);
     gBeforeRename = hook ? std::make_shared<const BeforeRename>(std::move(hook)) : nullptr;
+}
+
+void AtomicFile::setBeforeFlushForTesting(BeforeFlush hook)
+{
+    std::lock_guard lock(gHookMutex);
+    gBeforeFlush = hook ? std::make_shared<const BeforeFlush>(std::move(hook)) : nullptr;
 }
 
 } // namespace base

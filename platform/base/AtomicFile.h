@@ -34,6 +34,15 @@ public:
     using BeforeRename
         = std::function<Status(const std::filesystem::path& temporary, const std::filesystem::path& target)>;
     static void setBeforeRenameForTesting(BeforeRename hook);
+
+    // Test seam: when set, called on the writing thread just before each flush to disk, of the
+    // temporary and then of its folder, with the path about to be flushed; it may take as long as
+    // a slow disk would. Pass an empty function to remove it. Without one, a program started with
+    // TALLIBO_TEST_HOLD_FLUSHES=<file> in its environment holds each flush while <file> exists
+    // (at most two minutes), tracing "Flush held: <path>", so that a test outside the program can
+    // make its disk slow for as long as it needs.
+    using BeforeFlush = std::function<void(const std::filesystem::path& flushed)>;
+    static void setBeforeFlushForTesting(BeforeFlush hook);
 };
 
 } // namespace base

@@ -18,6 +18,7 @@
 #include "platform/base/NoDestructor.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SetAside.h"
+#include "platform/base/WriterQueue.h"
 
 namespace base {
 
@@ -160,9 +161,16 @@ Defaults::Defaults(std::filesystem::path file, const JSONLimits& limits)
 
 Defaults::~Defaults()
 {
-    std::lock_guard lock(mutex_);
-    if (!pending_.empty())
-        synchronizeLocked();
+    // Nothing queued may run on this object once it is gone; what it had not written yet is
+    // written now.
+    WriterQueue::shared().withdraw(this);
+    bool unwritten = false;
+    {
+        std::lock_guard lock(mutex_);
+        unwritten = !pending_.empty();
+    }
+    if (unwritten)
+        (void)write();
 }
 
 std::optional<Value> Defaults::lookUp(std::string_view key) const
@@ -301,7 +309,7 @@ void Defaults::setObject(Value value, std::string_view key)
     std::lock_guard lock(mutex_);
     refreshIfChanged();
     values_.insert_or_assign(std::string(key), value);
-    pending_.insert_or_assign(std::string(key), std::move(value));
+    recordChange(key, std::move(value));
 }
 
 void Defaults::removeObjectForKey(std::string_view key)
@@ -310,13 +318,24 @@ void Defaults::removeObjectForKey(std::string_view key)
     refreshIfChanged();
     if (auto found = values_.find(key); found != values_.end())
         values_.erase(found);
-    pending_.insert_or_assign(std::string(key), std::nullopt);
+    recordChange(key, std::nullopt);
+}
+
+void Defaults::recordChange(std::string_view key, std::optional<Value> value)
+{
+    pending_.insert_or_assign(std::string(key), Change { std::move(value), ++changes_ });
 }
 
 bool Defaults::synchronize()
 {
+    WriterQueue::shared().schedule(this, [this] { (void)write(); });
     std::lock_guard lock(mutex_);
-    return synchronizeLocked();
+    return !lastWriteFailed_;
+}
+
+bool Defaults::waitForWrites(std::chrono::milliseconds bound)
+{
+    return WriterQueue::shared().flush(bound);
 }
 
 Status Defaults::loadStatus() const
@@ -343,22 +362,37 @@ Defaults::LostValues Defaults::lostValues() const
     return lostValues_;
 }
 
-bool Defaults::synchronizeLocked()
+bool Defaults::write()
 {
     // Other objects on this file, here or in another program, merge and write one at a time, so
     // that none of them writes over changes it has not read.
     FileLock fileLock(file_);
-    refreshIfChanged();
-    if (pending_.empty() && !rewriteNeeded_)
-        return true;
+    std::string contents;
+    std::uint64_t written = 0; // the last change the contents hold
+    {
+        std::lock_guard lock(mutex_);
+        refreshIfChanged();
+        if (pending_.empty() && !rewriteNeeded_)
+            return true;
+        contents = Value(values_).toJSON(2) + "\n";
+        written = changes_;
+    }
 
-    auto status = AtomicFile::write(file_, Value(values_).toJSON(2) + "\n");
+    // The disk may take its time here: readers and setters go on, from memory.
+    auto status = AtomicFile::write(file_, contents);
+
+    std::lock_guard lock(mutex_);
     if (!status) {
         log("Could not save the settings " + file_.string() + ": " + status.message());
+        lastWriteFailed_ = true;
         return false;
     }
-    pending_.clear();
-    rewriteNeeded_ = false;
+    lastWriteFailed_ = false;
+    // Changes made while the file was written stay pending, for the write that follows.
+    std::erase_if(pending_, [written](const auto& entry) { return entry.second.number <= written; });
+    if (rewriteNumber_ <= written)
+        rewriteNeeded_ = false;
+    trace("Settings written: " + file_.string());
     struct stat info { };
     if (::stat(file_.c_str(), &info) == 0)
         stamp_ = { true, info.st_dev, info.st_ino, info.st_size,
@@ -427,8 +461,8 @@ void Defaults::refreshIfChanged() const
 void Defaults::applyPending() const
 {
     for (const auto& [key, change] : pending_) {
-        if (change)
-            values_.insert_or_assign(key, *change);
+        if (change.value)
+            values_.insert_or_assign(key, *change.value);
         else if (auto found = values_.find(key); found != values_.end())
             values_.erase(found);
     }
@@ -453,6 +487,7 @@ void Defaults::setAside(const std::string& problem, const FileStamp& stamp) cons
     // Keep what this object already holds, and write it out on the next synchronize().
     stamp_ = {};
     rewriteNeeded_ = !values_.empty();
+    rewriteNumber_ = ++changes_;
 }
 
 } // namespace base

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -18,12 +19,16 @@ namespace base {
 // lives in Paths::preferences()/"standard.json"; a named suite, shared by the app and its widget,
 // in Paths::shared()/"<suite name>.json".
 //
-// Changes are kept in memory until synchronize(), which merges them into what is on disk and
-// writes the file whole (temporary file, then rename; mode 0600). Objects on one file, in one
-// program or several, synchronize one at a time under an advisory lock on "<file>.lock". Reads
+// Changes are kept in memory, and read back from there at once, until synchronize() asks the
+// shared WriterQueue to write them: off the calling thread, it merges them into what is on disk
+// and writes the file whole (temporary file, flush, rename; mode 0600), so that no caller waits
+// on a slow disk. Many synchronize() calls before the write starts make one write of the newest
+// values; a change made while a write runs is written by one more after it. Objects on one file,
+// in one program or several, write one at a time under an advisory lock on "<file>.lock". Reads
 // answer from memory but notice when the file was replaced since it was last read, so a second
-// Defaults object on the same file, in this program or another, sees what the first synchronized;
-// changes not yet synchronized win over what is on disk.
+// Defaults object on the same file, in this program or another, sees what the first wrote;
+// changes not yet written win over what is on disk. waitForWrites() waits until every write
+// asked for so far has been made (the program calls it on its way out).
 //
 // A damaged file is never silently emptied. What can be read of it is kept: a value that cannot
 // be read (a malformed date, nesting past the limit ...) drops only its own key, and after a
@@ -74,9 +79,14 @@ public:
     void setDouble(double value, std::string_view key) { setObject(Value(value), key); }
     void removeObjectForKey(std::string_view key);
 
-    // Merges the changes into the file and reads in what others wrote. Returns false when the file
-    // could not be written (the failure is logged; the changes stay pending for the next call).
+    // Asks for the changes to be merged into the file, and what others wrote read in, on the
+    // writer's thread; returns at once. Returns false when the last write of this object failed
+    // (the failure is logged; its changes stay pending and go with the next write).
     bool synchronize();
+
+    // Waits until the writes that synchronize() asked for, of every object, have been made, for
+    // at most `bound`. Answers whether they all were.
+    [[nodiscard]] static bool waitForWrites(std::chrono::milliseconds bound);
 
     // Ok, or what was wrong with the file when it was last read and where it was put aside.
     Status loadStatus() const;
@@ -105,11 +115,20 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
 
+    // A change not yet written: the new value (nullopt: removed) and when it was made.
+    struct Change {
+        std::optional<Value> value;
+        std::uint64_t number = 0;
+    };
+
     std::optional<Value> lookUp(std::string_view key) const; // takes mutex_
     void refreshIfChanged() const; // mutex_ held
     void applyPending() const; // mutex_ held
     void setAside(const std::string& problem, const FileStamp& stamp) const; // mutex_ held
-    bool synchronizeLocked(); // mutex_ held
+    void recordChange(std::string_view key, std::optional<Value> value); // mutex_ held
+    // Merges and writes the file, holding mutex_ only while it reads and records, never while the
+    // disk works. Takes mutex_.
+    bool write();
 
     const std::filesystem::path file_;
     const JSONLimits limits_;
@@ -117,9 +136,12 @@ private:
     // Guarded by mutex_. Mutable because reads may pick up a newer file.
     mutable std::mutex mutex_;
     mutable Value::Dictionary values_; // the file as last read, with pending_ applied
-    mutable std::map<std::string, std::optional<Value>, std::less<>> pending_; // nullopt: removed
+    mutable std::map<std::string, Change, std::less<>> pending_;
+    mutable std::uint64_t changes_ = 0; // numbers the changes, and the set-asides, in order
     mutable FileStamp stamp_; // of the file values_ came from
     mutable bool rewriteNeeded_ = false; // the file was set aside: write even without changes
+    mutable std::uint64_t rewriteNumber_ = 0; // changes_ when the file was last set aside
+    bool lastWriteFailed_ = false;
     mutable Status loadStatus_;
     mutable bool hadUnreadableValues_ = false;
     mutable LostValues lostValues_;

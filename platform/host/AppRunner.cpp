@@ -1,7 +1,9 @@
 #include "platform/host/AppRunner.h"
 
+#include <chrono>
 #include <cstdio>
 
+#include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
 #include "platform/gfx/FontWarmUp.h"
 #include "platform/host/CommandLine.h"
@@ -20,7 +22,10 @@ void AppRunner::connect(Window& window)
     window.onFocusLost = [&application] { application.windowDidLoseFocus(); };
     window.onHidden = [&application] { application.windowDidMinimize(); };
     window.onShown = [&application] { application.windowDidRestore(); };
-    window.onCloseRequested = [&application] { application.terminate(); };
+    window.onCloseRequested = [&application, &window] {
+        window.showClosing();
+        application.terminate();
+    };
 }
 
 void AppRunner::handOver(const LaunchRequest& request, Window* window)
@@ -100,7 +105,16 @@ int AppRunner::run(
     application.setDelegate(std::move(delegate));
     application.finishLaunching(request.launchOptions());
     window->run();
+    window->showClosing();
     application.terminate();
+    // The settings still on their way to the disk are written before the program ends, unless the
+    // disk takes longer than anyone would wait; the files then stay as they were before.
+    constexpr auto kLongestSettingsWait = std::chrono::seconds(30);
+    if (base::Defaults::waitForWrites(kLongestSettingsWait))
+        base::trace("Settings written before the end");
+    else
+        base::log("Ending with settings not yet written: the disk took longer than "
+            + std::to_string(kLongestSettingsWait.count()) + " seconds");
     // Nothing may open the store once this start lets go of it, so the lock stays to the end.
     instance->keepLockUntilExit();
     return options.exitStatus ? options.exitStatus() : 0;

@@ -10,6 +10,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/gfx/Bitmap.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/FramePainter.h"
 #include "platform/ui/HeldInput.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
@@ -171,6 +173,32 @@ void Window::traceWhenSettled()
 void Window::quit()
 {
     running_ = false;
+}
+
+void Window::showClosing()
+{
+    // Above the app's own windows, the lock's included: it only dims what they show.
+    constexpr ui::WindowLevel kClosingLevel = ui::kWindowLevelShield + 1;
+    constexpr double kDimming = 0.55;
+    constexpr double kTextSize = 20;
+    if (closingCover_)
+        return;
+    closingCover_ = std::make_shared<ui::Window>();
+    closingCover_->setWindowLevel(kClosingLevel);
+    closingCover_->setCanBecomeKey(false);
+    closingCover_->setBackgroundColor(ui::Color::withWhite(0, kDimming));
+    auto label = std::make_shared<ui::Label>();
+    label->setText(base::L("Closing…"));
+    label->setFont(ui::Font::systemFontOfSize(kTextSize, gfx::FontWeight::Medium));
+    label->setTextColor(ui::Color::white());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFrame(closingCover_->bounds());
+    closingCover_->addSubview(label);
+    closingCover_->setHidden(false);
+    // Drawn now: what follows may keep this thread from the loop for a while.
+    windowsDirty_ = true;
+    redrawIfNeeded();
+    base::trace("Closing shown");
 }
 
 bool Window::processPendingEvents()

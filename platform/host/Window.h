@@ -17,6 +17,7 @@ union SDL_Event;
 
 namespace ui {
 class FramePainter;
+class Window;
 }
 
 namespace host {
@@ -86,6 +87,13 @@ public:
     // Makes run() return after the current turn. Main thread.
     void quit();
 
+    // Says at once that the program is closing, for the time its last work takes (the store
+    // closing, settings still on their way to a slow disk): a frame is shown, over everything
+    // the app drew, of its content dimmed under "Closing…". Traces "Closing shown". Later calls
+    // do nothing.
+    void showClosing();
+    bool isClosing() const { return closingCover_ != nullptr; }
+
     // One turn of the loop without waiting: handles the SDL events that are queued, runs the run loop
     // and redraws what is dirty. Returns false once a close was requested. For tests and for callers
     // that interleave their own work.
@@ -138,6 +146,7 @@ private:
     std::unique_ptr<detail::SdlDisplay> display_;
     std::unique_ptr<detail::DesktopClipboard> clipboard_;
     std::unique_ptr<ui::FramePainter> painter_;
+    std::shared_ptr<ui::Window> closingCover_; // over everything once showClosing() was called
     std::uint32_t wakeUpEventType_ = 0;
     std::shared_ptr<std::atomic<bool>> wakeUpPending_; // shared with the hook, which any thread may call
     bool running_ = false;

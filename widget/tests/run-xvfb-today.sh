@@ -59,10 +59,10 @@ grep -q 'Tab shown: Home' "$log" || fail "the app's Home tab never showed"
 xvfb_find_window '^Tallibo$' >/dev/null || fail "xdotool could not find the app's window"
 
 # The app writes the suite with its own data whenever it loses the focus, and the widget's window
-# takes the focus when it opens: the fixture goes in only once that write has landed (a fast
-# build used to write after the fixture, so the widget showed the app's one empty account). The
-# widget reads the file again within a second of a change.
-writes() { grep -c 'Widget data written' "$log" 2>/dev/null || true; }
+# takes the focus when it opens: the fixture goes in only once that write has landed on the disk
+# (a fast build used to write after the fixture, so the widget showed the app's one empty
+# account). The widget reads the file again within a second of a change.
+writes() { grep -c 'Settings written: .*/Shared/group\.com\.vorlix\.tallibo\.json$' "$log" 2>/dev/null || true; }
 before=$(writes)
 # In a 24-hour locale, the rows' times read as the clock does (18:45 used to show as 06:45).
 LC_ALL=en_GB.UTF-8 "$widget" 2>"$widget_err" &

@@ -1,5 +1,7 @@
 #include "platform/base/testing/TestEnvironment.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Log.h"
@@ -47,6 +50,11 @@ namespace {
 
         void OnTestEnd(const ::testing::TestInfo& info) override
         {
+            // The settings a test asked to write land in its own home, never in the next test's.
+            constexpr auto kLongestWrite = std::chrono::seconds(60);
+            if (!Defaults::waitForWrites(kLongestWrite))
+                std::fprintf(stderr, "Settings were still being written %lld s after the test\n",
+                    static_cast<long long>(kLongestWrite.count()));
             std::error_code error;
             if (info.result() && info.result()->Passed() && Paths::environment("TALLIBO_KEEP_HOME").empty())
                 std::filesystem::remove_all(gHome, error);

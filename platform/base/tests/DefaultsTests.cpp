@@ -1,3 +1,4 @@
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -42,6 +43,20 @@ std::string listing(const std::filesystem::path& folder)
     return text;
 }
 
+// Long enough for any write on a loaded machine; a test waits only as long as the write takes.
+constexpr auto kWriteBound = std::chrono::seconds(30);
+
+// synchronize(), then waits for the write it asked for: whether that write succeeded.
+bool synchronizeAndWait(Defaults& defaults)
+{
+    (void)defaults.synchronize();
+    EXPECT_TRUE(Defaults::waitForWrites(kWriteBound));
+    // Asking again answers for the write just made (and writes again only if it failed).
+    bool written = defaults.synchronize();
+    EXPECT_TRUE(Defaults::waitForWrites(kWriteBound));
+    return written;
+}
+
 std::filesystem::path standardFile()
 {
     return base::Paths::preferences() / "standard.json";
@@ -70,7 +85,7 @@ TEST_F(DefaultsTest, ValuesOfEveryTypeSurviveAReload)
         defaults.setObject(Value::Data { 0, 1, 254, 255 }, "kUsageData");
         defaults.setObject(Value::Array { "a", 2 }, "array");
         defaults.setObject(dictionary, "dictionary");
-        EXPECT_TRUE(defaults.synchronize());
+        EXPECT_TRUE(synchronizeAndWait(defaults));
     }
     Defaults reopened(standardFile());
     EXPECT_TRUE(reopened.loadStatus().isOk());
@@ -94,10 +109,10 @@ TEST_F(DefaultsTest, MissingKeysAndRemovedKeysAnswerDefaults)
     Defaults defaults(standardFile());
     defaults.setInteger(5, "count");
     defaults.setObject("x", "text");
-    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_TRUE(synchronizeAndWait(defaults));
     defaults.removeObjectForKey("count");
     defaults.setObject(Value(), "text"); // null removes too
-    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_TRUE(synchronizeAndWait(defaults));
 
     Defaults reopened(standardFile());
     EXPECT_EQ(reopened.objectForKey("count"), std::nullopt);
@@ -152,7 +167,7 @@ TEST_F(DefaultsTest, SecondObjectOnTheSameFileSeesWhatTheFirstSynchronized)
     Defaults widget(standardFile());
     app.setObject("one", "a");
     EXPECT_EQ(widget.objectForKey("a"), std::nullopt) << "not synchronized yet";
-    ASSERT_TRUE(app.synchronize());
+    ASSERT_TRUE(synchronizeAndWait(app));
     EXPECT_EQ(widget.stringForKey("a"), "one");
 
     // Both change things; a change not yet synchronized wins over the file, and synchronizing
@@ -160,11 +175,11 @@ TEST_F(DefaultsTest, SecondObjectOnTheSameFileSeesWhatTheFirstSynchronized)
     widget.setObject("widget", "b");
     widget.setObject("widget's", "shared");
     app.setObject("app's", "shared");
-    ASSERT_TRUE(widget.synchronize());
+    ASSERT_TRUE(synchronizeAndWait(widget));
     EXPECT_EQ(app.stringForKey("b"), "widget");
     EXPECT_EQ(app.stringForKey("shared"), "app's");
     app.removeObjectForKey("a");
-    ASSERT_TRUE(app.synchronize());
+    ASSERT_TRUE(synchronizeAndWait(app));
 
     EXPECT_EQ(widget.objectForKey("a"), std::nullopt);
     EXPECT_EQ(widget.stringForKey("shared"), "app's");
@@ -177,7 +192,7 @@ TEST_F(DefaultsTest, FailedRenameLeavesThePreviousFileAndKeepsTheChangesPending)
 {
     Defaults defaults(standardFile());
     defaults.setObject("old", "key");
-    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_TRUE(synchronizeAndWait(defaults));
     auto before = readFile(standardFile());
 
     // The "crash" strikes between writing the temporary and renaming it.
@@ -188,14 +203,14 @@ TEST_F(DefaultsTest, FailedRenameLeavesThePreviousFileAndKeepsTheChangesPending)
         return base::Status::other("simulated crash");
     });
     defaults.setObject("new", "key");
-    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_FALSE(synchronizeAndWait(defaults));
     EXPECT_EQ(readFile(standardFile()), before);
     EXPECT_EQ(listing(base::Paths::preferences()), "standard.json standard.json.lock") << "no temporary left behind";
     EXPECT_EQ(Defaults(standardFile()).stringForKey("key"), "old");
     EXPECT_EQ(seenTemporary.parent_path(), base::Paths::preferences());
 
     base::AtomicFile::setBeforeRenameForTesting({});
-    EXPECT_TRUE(defaults.synchronize()) << "the change was still pending";
+    EXPECT_TRUE(synchronizeAndWait(defaults)) << "the change was still pending";
     EXPECT_EQ(Defaults(standardFile()).stringForKey("key"), "new");
 }
 
@@ -204,7 +219,7 @@ TEST_F(DefaultsTest, TemporaryLeftByACrashedWriterIsIgnored)
     {
         Defaults defaults(standardFile());
         defaults.setObject("old", "key");
-        ASSERT_TRUE(defaults.synchronize());
+        ASSERT_TRUE(synchronizeAndWait(defaults));
     }
     // What a writer that died before its rename leaves: a half-written temporary.
     writeFile(base::Paths::preferences() / ".standard.json.tmp-99999-0", "{\"key\": \"ne");
@@ -220,7 +235,7 @@ TEST_F(DefaultsTest, CorruptFileIsSetAsideAndReported)
         Defaults defaults(standardFile());
         defaults.setObject("Dark", "kAppThemeName");
         defaults.setObject(Value::Array { 1, 2 }, "list");
-        ASSERT_TRUE(defaults.synchronize());
+        ASSERT_TRUE(synchronizeAndWait(defaults));
         valid = readFile(standardFile());
     }
     ASSERT_EQ(valid.back(), '\n');
@@ -258,7 +273,7 @@ TEST_F(DefaultsTest, CorruptFileIsSetAsideAndReported)
             << c.contents;
 
         defaults.setBool(true, "fresh");
-        ASSERT_TRUE(defaults.synchronize());
+        ASSERT_TRUE(synchronizeAndWait(defaults));
         Defaults reread(standardFile());
         EXPECT_TRUE(reread.boolForKey("fresh")) << c.contents;
         EXPECT_EQ(reread.objectForKey("kAppThemeName").has_value(), c.keepsTheme) << "what was kept is saved";
@@ -293,7 +308,7 @@ TEST_F(DefaultsTest, AFileThatCannotBeTakenIsSetAsideNeverWrittenOver)
         EXPECT_EQ(defaults.loadStatus().message().find("it was moved to") != std::string::npos, refused)
             << defaults.loadStatus().message();
         defaults.setObject(Value("Light"), "kAppThemeName");
-        EXPECT_TRUE(defaults.synchronize());
+        EXPECT_TRUE(synchronizeAndWait(defaults));
 
         EXPECT_FALSE(watch.stop()) << "the read blocked on the pipe";
         EXPECT_EQ(file.whatBecameOfIt(), "");
@@ -353,7 +368,7 @@ TEST_F(DefaultsTest, DamagedValuesDropOnlyTheirOwnKeys)
             EXPECT_EQ(defaults.lostValues().keys, c.lost) << c.problem;
             EXPECT_EQ(defaults.lostValues().allNamed, c.allNamed) << c.problem;
 
-            ASSERT_TRUE(defaults.synchronize());
+            ASSERT_TRUE(synchronizeAndWait(defaults));
             Defaults reread(file);
             EXPECT_FALSE(reread.hadUnreadableValues()) << "the file written back is whole";
             EXPECT_EQ(reread.stringForKey("kAppThemeName").has_value(), !c.kept.empty());
@@ -365,7 +380,7 @@ TEST_F(DefaultsTest, FileCorruptedUnderALiveObjectLosesNothingItHeld)
 {
     Defaults defaults(standardFile());
     defaults.setObject("Dark", "kAppThemeName");
-    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_TRUE(synchronizeAndWait(defaults));
 
     writeFile(standardFile(), "{ garbage");
     EXPECT_EQ(defaults.stringForKey("kAppThemeName"), "Dark");
@@ -376,7 +391,7 @@ TEST_F(DefaultsTest, FileCorruptedUnderALiveObjectLosesNothingItHeld)
     EXPECT_EQ(listing(base::Paths::preferences()),
         "standard.json.corrupt-20260115-120000 standard.json.corrupt-20260115-120000-2 standard.json.lock");
 
-    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_TRUE(synchronizeAndWait(defaults));
     EXPECT_EQ(Defaults(standardFile()).stringForKey("kAppThemeName"), "Dark");
 }
 
@@ -385,11 +400,11 @@ TEST_F(DefaultsTest, SynchronizeReportsAFileThatCannotBeWritten)
     auto folder = base::Paths::home() / "gone";
     Defaults defaults(folder / "standard.json");
     defaults.setInteger(1, "count");
-    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_FALSE(synchronizeAndWait(defaults));
     EXPECT_EQ(defaults.integerForKey("count"), 1) << "the change is kept in memory";
 
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_TRUE(synchronizeAndWait(defaults));
     EXPECT_EQ(Defaults(folder / "standard.json").integerForKey("count"), 1);
     auto logText = readFile(base::Paths::logs() / std::string(base::Log::fileName()));
     EXPECT_NE(logText.find("Could not save the settings " + (folder / "standard.json").string()), std::string::npos);
@@ -415,7 +430,7 @@ TEST_F(DefaultsTest, StandardAndSuitesAreSharedObjectsOnTheirOwnFiles)
     EXPECT_EQ(suite.file(), base::Paths::home() / "Shared" / "group.com.vorlix.tallibo.json");
 
     suite.setObject(Value::Dictionary { { "15/01/2026", Value::Array { Value::Data { 1, 2 } } } }, "todayExpenseDict");
-    ASSERT_TRUE(suite.synchronize());
+    ASSERT_TRUE(synchronizeAndWait(suite));
     EXPECT_EQ(standard.objectForKey("todayExpenseDict"), std::nullopt);
     // What the widget does: its own object on the suite's file.
     Defaults widget(suite.file());
@@ -447,6 +462,7 @@ TEST_F(DefaultsTest, ConcurrentWritersOnOneFileLoseNoKeys)
     }
     for (auto& thread : threads)
         thread.join();
+    ASSERT_TRUE(Defaults::waitForWrites(kWriteBound));
 
     auto stored = Value::fromJSON(readFile(standardFile()));
     ASSERT_TRUE(stored && stored->dictionary());
