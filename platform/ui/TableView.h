@@ -221,7 +221,9 @@ public:
     View* rowView(int index) const override;
     View* keyRowView() const override;
     bool scrollRowIntoView(int index) override;
-    bool acceptsFocus() const override { return true; }
+    // A list is a stop while the keys can do something in it: pick a row or scroll. One that does
+    // neither only reads (a panel of text), and only the controls in its rows are stops.
+    bool acceptsFocus() const override { return allowsSelection_ || isScrollEnabled(); }
     bool takesStrayArrows() const override { return true; }
     bool handleOwnKey(const KeyEvent& event) override;
     void keysDidLeave() override;

@@ -1,5 +1,6 @@
 // What the keyboard does to a table: selecting as a tap does, stepping the selection, opening it.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -192,7 +193,10 @@ std::string TableView::identityForRow(const IndexPath& indexPath) const
         = dataSource ? dataSource->identityForRowAtIndexPath(const_cast<TableView&>(*this), indexPath) : std::string();
     if (!identity.empty())
         return identity;
-    return "row " + std::to_string(indexPath.section) + "." + std::to_string(indexPath.row);
+    // Where the data source names no object, the place stands for a row of this list only: the
+    // same place in another list (a list beside it, or one built in its stead) is another thing.
+    return "row " + std::to_string(indexPath.section) + "." + std::to_string(indexPath.row) + " of list "
+        + std::to_string(reinterpret_cast<std::uintptr_t>(this));
 }
 
 int TableView::rowIndexOf(const IndexPath& indexPath) const
