@@ -13,6 +13,7 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -180,6 +181,23 @@ namespace {
                 return found;
         }
         return nullptr;
+    }
+
+    // Whether `view` is part of `screen`: in its tree, or in a bar button or title its controller
+    // shows in the navigation bar above it (which lies outside its tree).
+    bool isPartOfScreen(const View& view, View& screen)
+    {
+        if (view.isDescendantOfView(&screen))
+            return true;
+        auto* controller = dynamic_cast<ViewController*>(screen.owningController());
+        if (!controller)
+            return false;
+        auto& item = controller->navigationItem();
+        auto inItem
+            = [&view](const std::shared_ptr<View>& shown) { return shown && view.isDescendantOfView(shown.get()); };
+        return inItem(item.titleView())
+            || std::any_of(item.leftBarButtonItems().begin(), item.leftBarButtonItems().end(), inItem)
+            || std::any_of(item.rightBarButtonItems().begin(), item.rightBarButtonItems().end(), inItem);
     }
 
     Rect screenRect(Window& window, const Rect& rect)
@@ -565,7 +583,12 @@ void KeyboardFocus::screenWillGo(View& screen)
         return !place || place.get() == &screen;
     });
     View* focused = screen.window() == &window_ ? focusedView() : nullptr;
-    if (!focused || !focused->isDescendantOfView(&screen))
+    // A bar button of the screen has just left the bar for the next screen's: the record still
+    // holds it, and it is what the screen returns to.
+    auto held = record_.focused.view.lock();
+    if (!focused && held && screen.window() == &window_ && !held->window() && isPartOfScreen(*held, screen))
+        focused = held.get();
+    if (!focused || !isPartOfScreen(*focused, screen))
         return;
     screens_.push_back({ screen.sharedView(), hold(*focused), record_.ringShown });
 }
@@ -770,7 +793,7 @@ bool KeyboardFocus::settleReturn(const Request& request, View& place, Must must)
 View* KeyboardFocus::standIn(const Held& held, View& place)
 {
     auto view = held.view.lock();
-    if (view && view->window() && view->isDescendantOfView(&place) && isShownInTree(*view) && standsFor(*view, held))
+    if (view && view->window() && isPartOfScreen(*view, place) && isShownInTree(*view) && standsFor(*view, held))
         return view.get();
     if (held.identity.empty())
         return nullptr;
