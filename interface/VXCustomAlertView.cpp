@@ -67,6 +67,9 @@ VXCustomAlertView::VXCustomAlertView()
     okBtn_->setFrame(ui::Rect { { half, buttonTop }, { half, kButtonHeight } });
     okBtn_->setTitle(base::L("OK"));
     okBtn_->addAction([this](ui::Control&) { yesButtonTapped(); }, ui::ControlEvents::TouchUpInside);
+    // Enter is OK and Escape is Cancel, so the focus starts on OK.
+    okBtn_->setKeyRole(ui::KeyRole::Default);
+    cancelBtn_->setKeyRole(ui::KeyRole::Cancel);
     popupView_->addSubview(okBtn_);
 
     setColors();

@@ -77,6 +77,21 @@ void LeftViewController::viewDidLoad()
     shadow.setShadowOpacity(0.1);
     view()->addSubview(tableView_);
     setColors();
+    keysToMenuRow();
+}
+
+void LeftViewController::keysToMenuRow()
+{
+    // The menu's keys stand on the current screen's row: Tab into the menu rings it, the arrows
+    // step from it, and Enter opens the row they stand on. The row looks as it did: the menu shows
+    // the current screen by its accent, not by a selection.
+    if (!tableView_ || selectedMenuIndex_ >= tableView_->numberOfRowsInSection(0))
+        return;
+    const auto row = ui::IndexPath::forRow(selectedMenuIndex_, 0);
+    const bool shownSelected = tableView_->indexPathForSelectedRow() == row;
+    tableView_->selectRowAtIndexPath(row, false, ui::TableViewScrollPosition::None);
+    if (!shownSelected)
+        tableView_->deselectRowAtIndexPath(row, false);
 }
 
 void LeftViewController::viewWillAppear(bool animated)
@@ -161,6 +176,7 @@ void LeftViewController::selectMenuRow(int row)
     if (row < 0 || row >= int(tableViewTextArr_.size()))
         return;
     selectedMenuIndex_ = row;
+    base::trace("Side menu opened: " + tableViewTextArr_[std::size_t(row)]);
     if (splitViewCtrl_) {
         switch (row) {
         case 0:
@@ -191,4 +207,5 @@ void LeftViewController::selectMenuRow(int row)
     }
     if (tableView_)
         tableView_->reloadData();
+    keysToMenuRow();
 }

@@ -48,6 +48,8 @@ public:
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 
 private:
+    void keysToMenuRow();
+
     VlxSplitViewController* splitViewCtrl_ = nullptr; // the owner; outlives this controller
     std::weak_ptr<RootViewCtrl> rootViewCtrl_; // the root controller owns this; not owned back
     int selectedMenuIndex_ = 0;

@@ -335,11 +335,12 @@ void AccountTransferView::didSelectRowAtIndexPath(ui::TableView& tableView, cons
         break;
     }
     case Row::Recurring:
-        chooseFromList(base::L("Recurring"), RepeatType::allTexts(), &AccountTransferView::didSelectRecurringType);
+        chooseFromList(base::L("Recurring"), RepeatType::allTexts(), std::string(recurring_.text()),
+            &AccountTransferView::didSelectRecurringType);
         break;
     case Row::Notification:
-        chooseFromList(
-            base::L("Notification"), ReminderOffsets::choices(), &AccountTransferView::didSelectNotification);
+        chooseFromList(base::L("Notification"), ReminderOffsets::choices(), notification_,
+            &AccountTransferView::didSelectNotification);
         break;
     case Row::Comments: {
         std::weak_ptr<AccountTransferView> weak = self;
@@ -373,16 +374,20 @@ void AccountTransferView::endTypingIntoRow(ui::TableView&, const ui::IndexPath&)
 }
 
 void AccountTransferView::chooseFromList(const std::string& title, const std::vector<std::string>& options,
-    void (AccountTransferView::*chosen)(const std::string&))
+    const std::string& current, void (AccountTransferView::*chosen)(const std::string&))
 {
     std::weak_ptr<AccountTransferView> weak = std::static_pointer_cast<AccountTransferView>(sharedView());
     auto sheet = ui::AlertController::alertControllerWithTitle(title, "", ui::AlertControllerStyle::ActionSheet);
     for (const auto& option : options) {
-        sheet->addAction(ui::AlertAction::actionWithTitle(
+        auto action = ui::AlertAction::actionWithTitle(
             base::L(option), ui::AlertActionStyle::Default, [weak, chosen, option](ui::AlertAction&) {
                 if (auto popup = weak.lock())
                     (popup.get()->*chosen)(option);
-            }));
+            });
+        sheet->addAction(action);
+        // The menu opens on the current choice, as a picker does: Down steps to the next one.
+        if (option == current)
+            sheet->setPreferredAction(action);
     }
     sheet->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
     sheet->show();
@@ -396,6 +401,7 @@ void AccountTransferView::closeDecimalPad()
     amountDecimalPad_.reset();
     setNeedsLayout();
     tableView_value_->reloadData();
+    base::trace("Transfer keypad closed");
 }
 
 bool AccountTransferView::performDefaultAction()
@@ -418,6 +424,13 @@ bool AccountTransferView::performCancelAction()
 
 bool AccountTransferView::typeIntoScreen(const std::string& text)
 {
+    // A digit goes where the ring is: a button the keys were moved to takes none, and the amount
+    // the user left stays as it is.
+    if (auto* host = window(); host && host->keyboardFocus().isRingShown()) {
+        auto* focused = host->keyboardFocus().focusedView();
+        if (focused && focused != tableView_value_.get() && !focused->isDescendantOfView(tableView_value_.get()))
+            return false;
+    }
     // Digits typed on the sheet go into its amount, as on the add screen: the keypad opens.
     if (!amountDecimalPad_) {
         const auto amountRow = indexPathOf(Row::Amount);
@@ -444,6 +457,14 @@ bool AccountTransferView::typeIntoScreen(const std::string& text)
 
 bool AccountTransferView::handleOwnKey(const ui::KeyEvent& event)
 {
+    // Ctrl+S and Ctrl+Enter save from the open keypad too, with the amount it shows.
+    const bool save = event.control && !event.alt && !event.shift
+        && (event.key == ui::Key::Return || (event.key == ui::Key::Character && event.character == U's'));
+    if (save && amountDecimalPad_) {
+        closeDecimalPad();
+        doneButtonTapped();
+        return true;
+    }
     return amountDecimalPad_ && amountDecimalPad_->handleKey(event);
 }
 

@@ -135,7 +135,8 @@ private:
     void showMessage(const std::string& message) const;
     // An alert that says the transfer was not saved, in the words of the failure's kind.
     void showFailure(const base::Status& failure) const;
-    void chooseFromList(const std::string& title, const std::vector<std::string>& options,
+    // An action sheet of `options`, opening on `current`.
+    void chooseFromList(const std::string& title, const std::vector<std::string>& options, const std::string& current,
         void (AccountTransferView::*chosen)(const std::string&));
 
     std::shared_ptr<ui::View> bgView_;

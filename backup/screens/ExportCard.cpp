@@ -61,6 +61,7 @@ ExportCard ExportCard::add(
     parts.title->setTextAlignment(ui::TextAlignment::Center);
     parts.titleBar->addSubview(parts.title);
     parts.cancel = makeBarButton(base::L("Cancel"), identifier + ".cancel");
+    parts.cancel->setKeyRole(ui::KeyRole::Cancel);
     parts.cancel->addAction(
         [cancelled = std::move(cancelled)](ui::Control&) {
             if (cancelled)
@@ -98,6 +99,9 @@ std::shared_ptr<ui::Button> ExportCard::makeRow(const std::string& identifier, i
 {
     auto row = std::make_shared<ui::Button>(ui::ButtonType::Custom);
     row->setAccessibilityIdentifier(identifier + ".row" + std::to_string(index));
+    // A row made again for a new value (a period chosen) stands for the same row: the focus that
+    // was on it comes back to it.
+    row->setFocusIdentity(identifier + ".row" + std::to_string(index));
     row->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_);
     return row;
 }

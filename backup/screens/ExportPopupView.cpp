@@ -74,6 +74,8 @@ ExportPopupView::ExportPopupView(
     popupView_->addSubview(uploadDetailLbl_);
 
     sendBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+    // Enter sends (performDefaultAction): the focus starts on the button that says so.
+    sendBtn_->setKeyRole(ui::KeyRole::Default);
     sendBtn_->setTitle(texts.send);
     sendBtn_->setAccessibilityIdentifier(identifier_ + ".send");
     sendBtn_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 20));

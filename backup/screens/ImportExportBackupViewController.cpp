@@ -143,6 +143,7 @@ void ImportExportBackupViewController::viewDidLoad()
     tableView_->setBackgroundColor(ui::Color::clear());
     tableView_->setSeparatorColor(theme->bg_color_set_.non_text_bg_color_);
     tableView_->setScrollEnabled(false);
+    tableView_->setAllowsSelection(false); // two paragraphs to read, nothing to pick
     tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     scrollView_->addSubview(tableView_);

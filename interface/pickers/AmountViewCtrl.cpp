@@ -132,6 +132,12 @@ void AmountViewCtrl::saveIncomeAmount()
     });
 }
 
+bool AmountViewCtrl::performDefaultAction()
+{
+    saveIncomeAmount();
+    return true;
+}
+
 void AmountViewCtrl::cancelIncomeAmount()
 {
     popScreen();

@@ -50,6 +50,8 @@ public:
     // Typed text and Backspace while no text input has the keys.
     bool typeIntoScreen(const std::string& text) override;
     bool deleteBackwardInScreen() override;
+    // Enter is the page's Done: the amount is handed over as "Back" hands it.
+    bool performDefaultAction() override;
 
 private:
     void applyKey(int tag);

@@ -114,6 +114,7 @@ bool PopupFrameView::loadInterface(std::string_view className)
     // The file's texts are English; the user's language is set here.
     doneView_->setTitle(base::L("Done"));
     closeView_->setTitle(base::L("Close"));
+    closeButton_->setAccessibilityLabel(base::L("Close")); // it shows a cross
     for (auto* control : { doneView_.get(), closeView_.get() })
         applyTileShadow(*control);
     declareKeyRoles();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/KeyCommands.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
@@ -106,11 +108,17 @@ TEST(VXCustomAlertView, HoldsTheKeysOverTheViewItIsShownIn)
         popup->showInView(*screen);
         driver.pumpUntilIdle();
         EXPECT_TRUE(popup->isKeyScope());
+        // It opens with the ring on OK, what Enter answers, and Tab goes round its two buttons.
+        auto& focus = window->keyboardFocus();
+        EXPECT_EQ(focus.focusedView(), popup->okBtn().get()) << "it opened with the ring elsewhere";
+        EXPECT_TRUE(focus.isRingShown());
+        const std::vector<ui::View*> round { popup->cancelBtn().get(), popup->okBtn().get(), popup->cancelBtn().get() };
         for (int tab = 1; tab <= 3; ++tab) {
             driver.pressKey(ui::Key::Tab);
-            ui::View* focused = window->keyboardFocus().focusedView();
+            ui::View* focused = focus.focusedView();
             ASSERT_TRUE(focused) << "Tab " << tab;
             EXPECT_TRUE(focused->isDescendantOfView(popup.get())) << "Tab " << tab << " left the popup";
+            EXPECT_EQ(focused, round[std::size_t(tab - 1)]) << "Tab " << tab;
         }
         EXPECT_TRUE(driver.snapshot(std::string("custom-alert-over-a-screen-") + look.name + ".png").isOk());
         driver.pressShortcut(U'n');
@@ -126,6 +134,36 @@ TEST(VXCustomAlertView, HoldsTheKeysOverTheViewItIsShownIn)
     }
     AppThemeConfig::instance().setTheme("Tallibo Light");
     CustomThemes::setCustomThemes();
+}
+
+// The popup asks a question: keys given before it came (held while the screen still moved) were
+// meant for the screen, not for an answer not read yet. An Enter held then does not answer OK.
+TEST(VXCustomAlertView, TakesOnlyTheKeysPressedAfterItCame)
+{
+    host::Driver driver("iPhone 6", 1);
+    auto screen = std::make_shared<ui::View>(ui::Screen::main().bounds());
+    auto moving = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { 40, 40 } });
+    screen->addSubview(moving);
+    driver.showInWindow(screen);
+    ui::Animator::setInstant(false);
+    ui::Animator::animateWithDuration(0.3, [&moving] { moving->setAlpha(0.5); });
+    driver.pressKey(ui::Key::Return); // held while the view moves
+    ASSERT_TRUE(ui::HeldInput::hasHeldInput()) << "nothing held the key";
+
+    auto popup = std::make_shared<VXCustomAlertView>();
+    std::vector<bool> answers;
+    popup->alertWithTitle("Delete", "Delete this account?", [&answers](bool answer) { answers.push_back(answer); });
+    popup->showInView(*screen);
+    driver.advance(1);
+    EXPECT_TRUE(answers.empty()) << "the Enter given before the question answered it";
+    EXPECT_EQ(popup->superview(), screen.get());
+
+    // An Enter pressed now answers it.
+    driver.pressKey(ui::Key::Return);
+    driver.advance(1);
+    EXPECT_EQ(answers, std::vector<bool> { true });
+    ui::Animator::setInstant(true);
+    ui::Screen::main().reset();
 }
 
 } // namespace

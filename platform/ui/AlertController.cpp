@@ -10,6 +10,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/HeldInput.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -328,6 +329,10 @@ void AlertController::loadView()
         buttons.push_back(button);
     }
 
+    stackedButtons_.clear();
+    if (!buttonsSideBySide())
+        stackedButtons_.assign(buttons.begin(), buttons.end());
+    messageRoom_ = messageRoom;
     CardParts parts { card, titleBlock, messageRoom, messageBlock, textFields_, std::move(buttons), buttonsSideBySide(),
         style_ == AlertControllerStyle::ActionSheet };
     backdrop->setLayoutHandler([parts = std::move(parts)](View& view) { layOutCard(parts, view); });
@@ -394,6 +399,34 @@ void AlertController::actionTapped(const std::shared_ptr<AlertAction>& action)
         if (action->handler())
             action->handler()(*action);
     });
+}
+
+bool AlertController::keyDown(const KeyEvent& event)
+{
+    auto room = std::static_pointer_cast<MessageScroller>(messageRoom_.lock());
+    bool step = (event.key == Key::Up || event.key == Key::Down) && event.hasNoModifiers() && !answered_
+        && !(room && room->isScrollable()) && stackedButtons_.size() > 1 && isViewLoaded() && view()->window();
+    if (!step)
+        return ViewController::keyDown(event);
+    auto& focus = view()->window()->keyboardFocus();
+    std::vector<std::shared_ptr<View>> buttons;
+    for (const auto& weak : stackedButtons_) {
+        auto button = weak.lock();
+        if (button && button->isShownForInput() && button->acceptsFocus())
+            buttons.push_back(button);
+    }
+    if (buttons.empty())
+        return ViewController::keyDown(event);
+    const auto count = std::ptrdiff_t(buttons.size());
+    auto at = std::find_if(
+        buttons.begin(), buttons.end(), [&](const auto& button) { return button.get() == focus.focusedView(); });
+    std::ptrdiff_t index;
+    if (at == buttons.end())
+        index = event.key == Key::Down ? 0 : count - 1;
+    else
+        index = ((at - buttons.begin()) + (event.key == Key::Down ? 1 : -1) + count) % count;
+    (void)focus.focus(*buttons[std::size_t(index)], KeyboardFocus::Cause::Keyboard);
+    return true;
 }
 
 void AlertController::viewDidDisappear(bool animated)

@@ -67,6 +67,9 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // Up and Down step the ring along buttons shown one under another (an action sheet's
+    // choices), wrapping round, unless the message scrolls by them.
+    bool keyDown(const KeyEvent& event) override;
 
 private:
     void actionTapped(const std::shared_ptr<AlertAction>& action);
@@ -84,6 +87,8 @@ private:
     std::vector<std::shared_ptr<TextField>> textFields_;
     std::shared_ptr<Window> alertWindow_;
     bool answered_ = false; // an action was tapped; the alert is on its way out
+    std::vector<std::weak_ptr<View>> stackedButtons_; // the buttons, top to bottom, when one under another
+    std::weak_ptr<View> messageRoom_;
 };
 
 } // namespace ui

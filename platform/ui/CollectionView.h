@@ -137,6 +137,7 @@ public:
     bool selectChosenEntry() override;
     int entryCount() const override;
     bool chooseOnlyEntry() override;
+    bool keysToFirstEntry() override;
     Rect focusRingRect() const override;
 
 protected:

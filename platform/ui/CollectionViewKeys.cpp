@@ -101,6 +101,21 @@ bool CollectionView::selectChosenEntry()
     return true;
 }
 
+bool CollectionView::keysToFirstEntry()
+{
+    auto items = allItems(*this);
+    if (items.empty())
+        return false;
+    for (const auto& old : indexPathsForSelectedItems()) {
+        if (old != items.front())
+            deselectItemAtIndexPath(old, false);
+    }
+    selectItemAtIndexPath(items.front(), false, CollectionViewScrollPosition::None);
+    scrollRectToVisible(frameForItemAtIndexPath(items.front()), false);
+    setNeedsDisplay();
+    return true;
+}
+
 int CollectionView::entryCount() const
 {
     return int(allItems(*this).size());

@@ -39,7 +39,7 @@ namespace {
     // release of a press only follow it.
     bool waitsForAnimations(HeldInput::Kind kind)
     {
-        return kind == HeldInput::Kind::Press || kind == HeldInput::Kind::Key;
+        return kind == HeldInput::Kind::Press || kind == HeldInput::Kind::Key || kind == HeldInput::Kind::Settle;
     }
 
 } // namespace
@@ -92,7 +92,8 @@ bool HeldInput::deliverHeld()
 
 bool HeldInput::hasHeldInput()
 {
-    return !held().empty();
+    const auto& events = held();
+    return std::any_of(events.begin(), events.end(), [](const Held& e) { return e.kind != Kind::Settle; });
 }
 
 bool HeldInput::isDue()
@@ -127,6 +128,8 @@ void HeldInput::alertShown()
             pressDropped = false;
             return dropped;
         }
+        case Kind::Settle:
+            return false;
         }
         return false;
     });

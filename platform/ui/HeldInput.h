@@ -24,6 +24,10 @@ public:
         PointerMove, // the moves and the release of a press: go with the press they belong to
         PointerRelease,
         Key, // a key or typed text: waits as a press does
+        // What the window does once the views it showed have come to rest (the focus entering a
+        // screen or popup shown): waits as a key does, and goes before the input given after it.
+        // No alert drops it, and it counts as no input.
+        Settle,
     };
 
     // Holds `deliver` when input of `kind` must wait now, and answers true; answers false when

@@ -1,6 +1,8 @@
 #include "platform/ui/KeyInput.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/base/ValidText.h"
 #include "platform/ui/HeldInput.h"
@@ -87,17 +89,30 @@ namespace {
         return view.pressForKeyRole(role);
     }
 
+    // The column (focus group) `view` lies in: a split view's side menu or its pane; nothing
+    // where the window has no columns.
+    const View* paneOf(const View& view)
+    {
+        for (const View* at = &view; at; at = at->superview()) {
+            if (at->isFocusGroup())
+                return at;
+        }
+        return nullptr;
+    }
+
     // An arrow, Page Up or Down, Home or End that nothing on the key's path took: the focus moves
     // into the scope's list or picker (the first in the chain that takes stray arrows), with its
     // ring, and the key acts there. A text input that has the keys keeps them, and a list that has
-    // the focus already took what it takes.
+    // the focus already took what it takes. The arrows stay in the pane that holds the ring: a
+    // button of the content never moves the side menu's rows.
     bool moveIntoList(KeyboardFocus& focus, const KeyEvent& event)
     {
         View* focused = focus.focusedView();
         if (focused && (focused->isTextInput() || focused->takesStrayArrows()))
             return false;
+        const View* pane = focused ? paneOf(*focused) : nullptr;
         for (View* stop : focus.chain()) {
-            if (!stop->takesStrayArrows())
+            if (!stop->takesStrayArrows() || (focused && paneOf(*stop) != pane))
                 continue;
             auto keep = stop->sharedView();
             if (!focus.focus(*stop, KeyboardFocus::Cause::Keyboard))
@@ -106,6 +121,72 @@ namespace {
             return true;
         }
         return false;
+    }
+
+    // Tab (or Shift+Tab) from a control in a list's row whose next stop lies outside the list,
+    // while the list has rows beyond the ones shown: the next row comes into view and its first
+    // (or last) control takes the focus, so that Tab reaches every row's controls, not only those
+    // in sight. False where the focus is in no row or the move leaves the list's last row.
+    bool tabAlongList(KeyboardFocus& focus, bool backwards)
+    {
+        View* current = focus.focusedView();
+        View* row = current;
+        while (row && row->rowIndex() < 0)
+            row = row->superview();
+        if (!row || row == current)
+            return false; // not a control in a row (a row or list that has the focus moves as it does)
+        View* list = row->superview();
+        while (list && list->entryCount() < 0)
+            list = list->superview();
+        if (!list)
+            return false;
+        auto stops = focus.chain();
+        auto at = std::find(stops.begin(), stops.end(), current);
+        if (at == stops.end())
+            return false;
+        View* next = nullptr;
+        if (backwards)
+            next = at == stops.begin() ? stops.back() : *(at - 1);
+        else
+            next = at + 1 == stops.end() ? stops.front() : *(at + 1);
+        if (next != list && next->isDescendantOfView(list))
+            return false;
+        auto keep = list->sharedView();
+        const int count = list->entryCount();
+        for (int index = row->rowIndex() + (backwards ? -1 : 1); index >= 0 && index < count;
+             index += backwards ? -1 : 1) {
+            if (!list->scrollRowIntoView(index))
+                return false;
+            View* shown = list->rowView(index);
+            if (!shown)
+                continue;
+            auto inRow = focus.chain();
+            std::vector<View*> found;
+            for (View* stop : inRow) {
+                if (stop != shown && stop->isDescendantOfView(shown))
+                    found.push_back(stop);
+            }
+            if (found.empty())
+                return false; // rows without controls: Tab goes on past the list
+            if (focus.focus(backwards ? *found.back() : *found.front(), KeyboardFocus::Cause::Keyboard))
+                return true;
+        }
+        return false;
+    }
+
+    // A control Tab moved to in a list's row that shows only in part: its row comes into view.
+    void bringRowIntoView(View* focused)
+    {
+        View* row = focused;
+        while (row && row->rowIndex() < 0)
+            row = row->superview();
+        if (!row || row == focused)
+            return;
+        View* list = row->superview();
+        while (list && list->entryCount() < 0)
+            list = list->superview();
+        if (list)
+            (void)list->scrollRowIntoView(row->rowIndex());
     }
 
     // The answer of the key scope (or, with no popup in front, of the window) to a key nothing
@@ -152,8 +233,18 @@ namespace {
         const bool locked = KeyInput::isLocked();
         auto& focus = window->keyboardFocus();
         focus.keyWillArrive(); // an overlay's focus enters it before its first key
-        if (event.key == Key::Tab && !event.control && !event.alt)
-            return focus.moveFocus(event.shift);
+        if (event.key == Key::Tab && !event.control && !event.alt) {
+            View* left = focus.focusedView();
+            auto keep = left ? left->sharedView() : nullptr;
+            bool moved = tabAlongList(focus, event.shift) || focus.moveFocus(event.shift);
+            if (moved)
+                bringRowIntoView(focus.focusedView());
+            // Leaving a typed row ends its typing: what it showed is kept, and no key goes there.
+            if (View* now = focus.focusedView();
+                left && left->window() && now != left && !(now && now->isDescendantOfView(left)))
+                left->keysDidLeave();
+            return moved;
+        }
         auto start = startOf(*window, event);
         bool taken = start->keyDown(event);
         // Backspace nobody took deletes in the first responder.

@@ -8,9 +8,12 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/DamageTracker.h"
+#include "platform/ui/HeldInput.h"
+#include "platform/ui/Keypad.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -180,6 +183,23 @@ namespace {
         return nullptr;
     }
 
+    // Whether `view` is part of `screen`: in its tree, or in a bar button or title its controller
+    // shows in the navigation bar above it (which lies outside its tree).
+    bool isPartOfScreen(const View& view, View& screen)
+    {
+        if (view.isDescendantOfView(&screen))
+            return true;
+        auto* controller = dynamic_cast<ViewController*>(screen.owningController());
+        if (!controller)
+            return false;
+        auto& item = controller->navigationItem();
+        auto inItem
+            = [&view](const std::shared_ptr<View>& shown) { return shown && view.isDescendantOfView(shown.get()); };
+        return inItem(item.titleView())
+            || std::any_of(item.leftBarButtonItems().begin(), item.leftBarButtonItems().end(), inItem)
+            || std::any_of(item.rightBarButtonItems().begin(), item.rightBarButtonItems().end(), inItem);
+    }
+
     Rect screenRect(Window& window, const Rect& rect)
     {
         Rect frame = window.frame();
@@ -222,8 +242,8 @@ bool KeyboardFocus::isInScope(const View& view) const
 
 View* KeyboardFocus::recordedView() const
 {
-    auto view = focused_.view.lock();
-    return view && isInScope(*view) && standsFor(*view, focused_) ? view.get() : nullptr;
+    auto view = record_.focused.view.lock();
+    return view && isInScope(*view) && standsFor(*view, record_.focused) ? view.get() : nullptr;
 }
 
 bool KeyboardFocus::isInSight(View& view) const
@@ -233,28 +253,13 @@ bool KeyboardFocus::isInSight(View& view) const
 
 View* KeyboardFocus::focusedView() const
 {
-    // A text input that took the keyboard otherwise (a click, Ctrl+F) has the focus: the ring
-    // follows the keys.
-    if (auto* editing = window_.firstResponderView(); editing && editing->isTextInput() && isInScope(*editing)) {
-        // The stop the chain holds it by: the nearest stop around it that no control hides as its
-        // own part (a field's editor inside the field).
-        View* stop = nullptr;
-        for (View* at = editing; at; at = at->superview()) {
-            if (at != editing && !at->focusChainEntersSubviews())
-                stop = nullptr;
-            if (!stop && isStop(*at))
-                stop = at;
-        }
-        if (stop)
-            return stop;
-    }
     // A view reused for another thing no longer holds the focus.
     return recordedView();
 }
 
 bool KeyboardFocus::isRingShown() const
 {
-    return ringShown_ && focusedView();
+    return record_.ringShown && focusedView();
 }
 
 // ---- The chain ----
@@ -335,13 +340,35 @@ bool KeyboardFocus::standsFor(const View& view, const Held& held)
     return false;
 }
 
+void KeyboardFocus::write(Record record, Moment moment)
+{
+    (void)moment;
+    record_ = std::move(record);
+    updateRing();
+    // Where the ring went is told once, when it shows round another thing than it last did.
+    View* ringed = record_.ringShown ? recordedView() : nullptr;
+    if (!ringed) {
+        // A record kept for a scope in front (a popup going) is told once that scope has gone.
+        if (!record_.ringShown || record_.focused.view.expired())
+            traced_ = {};
+        return;
+    }
+    if (traced_.view.lock().get() == ringed && traced_.identity == record_.focused.identity)
+        return;
+    traced_ = record_.focused;
+    traceFocus(*ringed);
+}
+
 bool KeyboardFocus::take(View& stop, Cause cause, Editing editing)
 {
     auto keep = stop.sharedView();
     if (stop.isTextInput() && editing == Editing::Leave) {
         // Only the record: a text input the focus comes back to does not start to edit.
     } else if (stop.isTextInput()) {
-        if (!stop.isFirstResponder() && !stop.becomeFirstResponder())
+        taking_ = true;
+        bool took = stop.isFirstResponder() || stop.becomeFirstResponder();
+        taking_ = false;
+        if (!took)
             return false;
     } else if (auto* current = window_.firstResponderView(); current && current->isTextInput()) {
         // The keys leave the text input for the control; a field that refuses keeps the focus.
@@ -349,16 +376,31 @@ bool KeyboardFocus::take(View& stop, Cause cause, Editing editing)
             return false;
     }
     request_.reset();
-    focused_ = hold(stop);
-    ringShown_ = cause == Cause::Keyboard;
     if (cause == Cause::Keyboard) {
         // A stop under a bar comes out from under it, as the list can scroll.
         if (auto* scroll = scrollsClearOfBars(stop))
             scroll->scrollRectToVisible(stop.convertRect(stop.bounds(), scroll), false);
-        traceFocus(stop);
     }
-    updateRing();
+    write({ hold(stop), cause == Cause::Keyboard }, cause == Cause::Keyboard ? Moment::Key : Moment::Click);
     return true;
+}
+
+void KeyboardFocus::textInputTookKeys(View& input)
+{
+    if (taking_ || !input.isTextInput() || !isInScope(input))
+        return;
+    // The stop the chain holds it by: the nearest stop around it that no control hides as its own
+    // part (a field's editor inside the field).
+    View* stop = nullptr;
+    for (View* at = &input; at; at = at->superview()) {
+        if (at != &input && !at->focusChainEntersSubviews())
+            stop = nullptr;
+        if (!stop && isStop(*at))
+            stop = at;
+    }
+    if (!stop || stop == recordedView())
+        return;
+    write({ hold(*stop), record_.ringShown }, Moment::TextInput);
 }
 
 bool KeyboardFocus::focus(View& view, Cause cause)
@@ -422,18 +464,17 @@ void KeyboardFocus::pointerPressed(Point point)
     auto stops = chain();
     View* stop = stopHolding(hit, stops);
     request_.reset();
-    ringShown_ = false;
     // Text inputs take the keyboard on the touch itself; the focus only follows.
-    focused_ = stop ? hold(*stop) : Held {};
-    updateRing();
+    write({ stop ? hold(*stop) : Held {}, false }, Moment::Click);
 }
 
 void KeyboardFocus::listReloaded(View& list)
 {
-    auto view = focused_.view.lock();
-    bool inList = focused_.list.lock().get() == &list || (view && view->isDescendantOfView(&list));
+    auto view = record_.focused.view.lock();
+    bool inList = record_.focused.list.lock().get() == &list || (view && view->isDescendantOfView(&list));
     if (!request_ && inList && (!view || recordedView() != view.get()))
-        request_ = Request { Request::Rule::Return, scope().sharedView(), focused_, ringShown_, {} };
+        request_
+            = Request { Request::Rule::Return, false, scope().sharedView(), record_.focused, record_.ringShown, {} };
     if (!request_)
         return;
     // An overlay to enter is laid out first, which is not done from inside a reload: after it.
@@ -445,7 +486,7 @@ void KeyboardFocus::listReloaded(View& list)
 
 void KeyboardFocus::viewWillLeave(View& view)
 {
-    auto focused = focused_.view.lock();
+    auto focused = record_.focused.view.lock();
     if (request_ || !focused || focused->window() != &window_ || !focused->isDescendantOfView(&view))
         return;
     // The stop before it as the chain stands now: where the focus goes when nothing stands in.
@@ -465,7 +506,7 @@ void KeyboardFocus::viewWillLeave(View& view)
                 before = *it;
         }
     }
-    request_ = Request { Request::Rule::Return, scope().sharedView(), focused_, ringShown_,
+    request_ = Request { Request::Rule::Return, false, scope().sharedView(), record_.focused, record_.ringShown,
         before ? before->sharedView() : std::weak_ptr<View> {} };
     request_->toFirstStop = false;
     // Settled when the change is over: a list that rebuilds its rows settles it sooner.
@@ -482,16 +523,14 @@ void KeyboardFocus::overlayWillAppear(View& overlay)
         return !shown || shown.get() == &overlay;
     });
     View* focused = focusedView();
-    overlays_.push_back({ overlay.sharedView(), focused ? hold(*focused) : Held {}, focused && ringShown_ });
+    overlays_.push_back({ overlay.sharedView(), focused ? hold(*focused) : Held {}, focused && record_.ringShown });
 }
 
 void KeyboardFocus::overlayDidAppear(View& overlay)
 {
-    focused_ = {};
-    request_ = Request { Request::Rule::Enter, overlay.sharedView(), {}, true, {} };
-    settle(Must::Wait);
-    if (request_)
-        settleAfterAnimations();
+    write({ {}, record_.ringShown }, Moment::OverlayShown);
+    request_ = Request { Request::Rule::Enter, false, overlay.sharedView(), {}, true, {} };
+    settleAfterAnimations();
 }
 
 void KeyboardFocus::overlayWillGo(View& overlay)
@@ -510,8 +549,8 @@ void KeyboardFocus::overlayWillGo(View& overlay)
         return;
     if (!inWindow && back.focused.identity.empty() && back.focused.list.expired()) {
         // Nothing had the focus before it.
-        if (auto now = focused_.view.lock(); now && now->isDescendantOfView(&overlay))
-            focused_ = {};
+        if (auto now = record_.focused.view.lock(); now && now->isDescendantOfView(&overlay))
+            write({ {}, record_.ringShown }, Moment::OverlayGone);
         return;
     }
     // The focus is kept by the scope it lies in: an overlay below this one, else the window.
@@ -522,12 +561,14 @@ void KeyboardFocus::overlayWillGo(View& overlay)
             break;
         }
     }
-    focused_ = back.focused;
-    ringShown_ = back.ringShown;
-    request_ = Request { Request::Rule::Return, place->sharedView(), back.focused, back.ringShown, {} };
-    // A text input that had the keys takes them again.
-    if (inWindow && focused->isTextInput() && !focused->isFirstResponder())
+    write({ back.focused, back.ringShown }, Moment::OverlayGone);
+    request_ = Request { Request::Rule::Return, false, place->sharedView(), back.focused, back.ringShown, {} };
+    // A text input that had the keys takes them again; the record is already its.
+    if (inWindow && focused->isTextInput() && !focused->isFirstResponder()) {
+        taking_ = true;
         (void)focused->becomeFirstResponder();
+        taking_ = false;
+    }
     // The same thing still shown takes the focus now; else once the overlay has gone.
     settle(Must::Wait);
     if (request_)
@@ -542,29 +583,59 @@ void KeyboardFocus::screenWillGo(View& screen)
         return !place || place.get() == &screen;
     });
     View* focused = screen.window() == &window_ ? focusedView() : nullptr;
-    if (!focused || !focused->isDescendantOfView(&screen))
+    // A bar button of the screen has just left the bar for the next screen's: the record still
+    // holds it, and it is what the screen returns to.
+    auto held = record_.focused.view.lock();
+    if (!focused && held && screen.window() == &window_ && !held->window() && isPartOfScreen(*held, screen))
+        focused = held.get();
+    if (!focused || !isPartOfScreen(*focused, screen))
         return;
-    screens_.push_back({ screen.sharedView(), hold(*focused), ringShown_ });
+    screens_.push_back({ screen.sharedView(), hold(*focused), record_.ringShown });
 }
 
 void KeyboardFocus::screenDidReturn(View& screen)
 {
     auto it = std::find_if(screens_.begin(), screens_.end(),
         [&screen](const Saved& entry) { return entry.place.lock().get() == &screen; });
-    if (it == screens_.end())
-        return;
-    Saved back = *it;
-    screens_.erase(it);
+    std::optional<Saved> back;
+    if (it != screens_.end()) {
+        back = *it;
+        screens_.erase(it);
+    }
     if (screen.window() != &window_ || !screen.isDescendantOfView(&scope()))
         return;
+    if (!back) {
+        enterScreen(screen);
+        return;
+    }
     // The screen's return is where the focus goes back: not where the screen that went left it.
     if (request_ && request_->rule == Request::Rule::Return)
         request_.reset();
     // The focus lies somewhere in sight (what opened the screen was never left, or a click moved it).
     if (View* focused = focusedView(); focused && isInSight(*focused))
         return;
-    request_ = Request { Request::Rule::Return, screen.sharedView(), back.focused, back.ringShown || ringShown_, {} };
+    request_ = Request { Request::Rule::Return, true, screen.sharedView(), back->focused,
+        back->ringShown || record_.ringShown, {} };
     settle(Must::Settle);
+}
+
+void KeyboardFocus::enterScreen(View& screen)
+{
+    // A screen the pointer brought leaves the focus to the pointer.
+    if (!record_.ringShown)
+        return;
+    if (request_) {
+        auto place = request_->place.lock();
+        // A screen back in sight returns to what it saved, and a popup shown is entered first.
+        if (request_->saved || (request_->rule == Request::Rule::Enter && place && place->isKeyScope()))
+            return;
+    }
+    // The focus lies in the screen already (what a screen inside it returned to, a text input it
+    // gave the keys).
+    if (View* focused = focusedView(); focused && focused->isDescendantOfView(&screen))
+        return;
+    request_ = Request { Request::Rule::Enter, false, screen.sharedView(), {}, true, {} };
+    settleAfterAnimations();
 }
 
 // ---- Settling the request ----
@@ -580,28 +651,20 @@ void KeyboardFocus::settleSoon(Must must)
 
 void KeyboardFocus::settleAfterAnimations()
 {
-    // Once the caller has started the overlay's opening animation: the animations that hold input
-    // then are the ones it waits for, and it settles as the held input is delivered, once they end.
+    // Once the caller has started the opening animation: the animations that hold input then are
+    // the ones it waits for, and it settles as the input held meanwhile is delivered, before it.
     std::weak_ptr<View> window = window_.sharedView();
-    base::Dispatch::main().async([window] {
-        if (auto shown = window.lock())
-            shown->asWindow()->keyboardFocus().settleOnceAnimationsEnd(Animator::inputHoldingMark());
-    });
-}
-
-void KeyboardFocus::settleOnceAnimationsEnd(std::uint64_t mark)
-{
-    if (!request_ || request_->rule != Request::Rule::Enter)
-        return;
-    if (mark == 0 || Animator::hasPassedMark(mark)) {
-        settle(Must::Enter);
-        return;
-    }
-    // Looked at again with the animation's next frame; no longer than it runs.
-    std::weak_ptr<View> window = window_.sharedView();
-    base::Dispatch::after(RunLoop::kFrameInterval, [window, mark] {
-        if (auto shown = window.lock())
-            shown->asWindow()->keyboardFocus().settleOnceAnimationsEnd(mark);
+    auto enter = [window] {
+        auto shown = window.lock();
+        if (!shown)
+            return;
+        auto& focus = shown->asWindow()->keyboardFocus();
+        if (focus.request_ && focus.request_->rule == Request::Rule::Enter)
+            focus.settle(Must::Enter);
+    };
+    base::Dispatch::main().async([enter] {
+        if (!HeldInput::holdIfNeeded(HeldInput::Kind::Settle, enter))
+            enter();
     });
 }
 
@@ -621,36 +684,78 @@ void KeyboardFocus::settle(Must must)
         request_.reset();
 }
 
-bool KeyboardFocus::settleEnter(const Request& request, View& overlay, Must must)
+View* KeyboardFocus::entryOf(View& place, const std::vector<View*>& stops, Entry& entry) const
+{
+    auto inPlace = [&](View* view) { return view && (view == &place || view->isDescendantOfView(&place)); };
+    // A text input or a keypad that has the keys keeps them: the ring goes round the stop that
+    // holds it, and none shows round a keypad that is no stop.
+    entry = Entry::Typing;
+    if (auto* typing = window_.firstResponderView(); typing && inPlace(typing)) {
+        if (View* stop = stopHolding(typing, stops); stop || !typing->isTextInput())
+            return stop;
+    }
+    // The screen's own choice.
+    entry = Entry::Own;
+    View* own = place.initiallyFocusedView();
+    if (!own) {
+        if (auto* controller = place.owningController())
+            own = controller->initiallyFocusedView();
+    }
+    if (View* stop = inPlace(own) ? stopHolding(own, stops) : nullptr)
+        return stop;
+    entry = Entry::Other;
+    // Its chosen entry.
+    if (View* chosen = selectChosenIn(place)) {
+        entry = Entry::Chosen;
+        return stopHolding(chosen, stops);
+    }
+    // Its default button, else its first list (an account to pick for an empty field: the arrows
+    // step where the ring shows), else its first stop.
+    if (View* stop = defaultStopIn(place, stops))
+        return stop;
+    if (View* stop = firstListIn(place, stops))
+        return stop;
+    // Its first stop, but never a key of an on-screen keypad: the keyboard types those already.
+    for (View* stop : stops) {
+        bool inPlace = stop == &place || stop->isDescendantOfView(&place);
+        bool keypadKey = false;
+        for (View* at = stop->superview(); at && !keypadKey; at = at->superview())
+            keypadKey = dynamic_cast<Keypad*>(at) != nullptr;
+        if (inPlace && !keypadKey)
+            return stop;
+    }
+    return nullptr;
+}
+
+bool KeyboardFocus::settleEnter(const Request& request, View& place, Must must)
 {
     // Another overlay lies over it: entered when that one has gone.
-    if (!overlay.isDescendantOfView(&scope()))
+    if (!place.isDescendantOfView(&scope()))
         return false;
-    // Laid out first: a list brings its chosen row into view within the size it shows at.
-    if (!request.chosenOnly)
-        window_.layoutIfNeeded();
-    if (View* chosen = selectChosenIn(overlay)) {
-        for (View* at = chosen; at; at = at->superview()) {
-            if (isStop(*at))
-                return isInScope(*at) && take(*at, Cause::Keyboard);
+    if (request.chosenOnly) {
+        // The focus is in; a choice that shows later (the list loads its rows) still takes it.
+        if (View* entry = selectChosenIn(place)) {
+            auto stops = chain();
+            View* stop = stopHolding(entry, stops);
+            return stop && take(*stop, Cause::Keyboard);
         }
-        return false;
-    }
-    // The ring is on the default button or the list already; a choice that shows later (the
-    // overlay's list loads its rows) still takes it.
-    if (request.chosenOnly)
         return must == Must::Settle;
+    }
+    // Laid out first: a list brings its chosen row into view within the size it shows at.
     auto stops = chain();
-    // A text input of the overlay that has the keys keeps them.
-    if (auto* editing = window_.firstResponderView(); editing && editing->isDescendantOfView(&overlay))
-        return true;
-    View* stop = defaultStopIn(overlay, stops);
-    // A list that shows no choice and no default button beside it (an account to pick for an
-    // empty field): the ring goes on the list, so the arrows step where the ring shows.
+    Entry entry = Entry::Other;
+    View* stop = entryOf(place, stops, entry);
     if (!stop)
-        stop = firstListIn(overlay, stops);
-    if (!stop || !take(*stop, Cause::Keyboard))
+        return entry == Entry::Typing;
+    if (entry == Entry::Typing) {
+        // What has the keys keeps them; the record says so, with the ring.
+        write({ hold(*stop), true }, Moment::Entered);
+        return true;
+    }
+    if (!take(*stop, Cause::Keyboard))
         return false;
+    if (entry == Entry::Chosen || entry == Entry::Own)
+        return true;
     Request later = request;
     later.chosenOnly = true;
     request_ = later;
@@ -679,10 +784,7 @@ bool KeyboardFocus::settleReturn(const Request& request, View& place, Must must)
     }
     if (found == recordedView()) {
         // The same view: the record holds; the ring shows again as it did.
-        ringShown_ = request.ringShown;
-        if (ringShown_)
-            traceFocus(*found);
-        updateRing();
+        write({ record_.focused, request.ringShown }, Moment::Returned);
         return true;
     }
     return take(*found, request.ringShown ? Cause::Keyboard : Cause::Pointer, Editing::Leave);
@@ -691,7 +793,7 @@ bool KeyboardFocus::settleReturn(const Request& request, View& place, Must must)
 View* KeyboardFocus::standIn(const Held& held, View& place)
 {
     auto view = held.view.lock();
-    if (view && view->window() && view->isDescendantOfView(&place) && isShownInTree(*view) && standsFor(*view, held))
+    if (view && view->window() && isPartOfScreen(*view, place) && isShownInTree(*view) && standsFor(*view, held))
         return view.get();
     if (held.identity.empty())
         return nullptr;
@@ -724,7 +826,7 @@ View* KeyboardFocus::rowInPlace(const Held& held)
 
 std::optional<Rect> KeyboardFocus::currentRing() const
 {
-    if (!ringShown_ || !window_.isKeyWindow())
+    if (!record_.ringShown || !window_.isKeyWindow())
         return std::nullopt;
     View* focused = focusedView();
     if (!focused || !focused->isShownOnScreen())
@@ -814,7 +916,6 @@ void KeyboardFocus::updateRing()
 
 void KeyboardFocus::drawRing(gfx::Context& context)
 {
-    updateRing();
     if (!drawnRing_)
         return;
     chrome::drawFocusRing(context, *drawnRing_, kFocusRingCornerRadius, ringColor(), 1);

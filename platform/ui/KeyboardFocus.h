@@ -25,11 +25,13 @@ class Window;
 // The focus is one record: the focused view (weakly) and what it stands for (View::focusIdentity,
 // and its place: the list row it lies in and its own name there). Asking for the focus reads that
 // record; it never lays out, hit-tests or walks the window. The record changes only at these
-// moments: a key (Tab, or a key that moves the focus into a list), a click, an overlay shown
-// (once its opening animation has ended) or gone, a screen gone or back in sight, a list that
-// reloaded its rows, and a view that leaves the window or hides. Never while a frame is painted.
-// Where a moment cannot settle the focus yet (an overlay still springs open), it leaves one
-// request, settled at the next moment that can.
+// moments: a key (Tab, or a key that moves the focus into a list), a click, a text input that
+// took the keys, a screen or overlay shown (once its opening animation has ended) or gone, a list
+// that reloaded its rows, and a view that leaves the window or hides. Never while a frame is
+// painted and never from a poll. Where a moment cannot settle the focus yet (an overlay still
+// springs open), it leaves one request, settled at the next moment that can. The record has one
+// writer (write), called with the moment that changes it; the ring's shown state is part of it,
+// and the first responder follows it.
 //
 // The key scope is the front-most overlay shown through Window::presentOverlay, else the whole
 // window. The focus chain is every stop of the scope (View::acceptsFocus) that is shown, enabled
@@ -40,8 +42,17 @@ class Window;
 // focus never leaves a popup while it shows; Tab from a list whose keys stand on a row goes to that
 // row's controls first. A click moves the focus to what was clicked. A text input that gets the
 // focus becomes first responder; another control that gets it takes the keyboard from a text
-// input. An overlay's focus enters it on the chosen entry of its list or picker, else on its
-// default button (KeyRole::Default), else on its list.
+// input.
+//
+// Where the focus starts in what is shown (a pushed or presented screen, a sheet, a popup, an
+// alert) is one rule, applied once it has appeared (its opening animation has ended, as held
+// input waits for): the focus the screen saved (Back rings what opened the next one); else a text
+// input of it that has the keys already keeps them; else its own choice
+// (Responder::initiallyFocusedView of the view or of the controller that owns it); else the
+// chosen entry of its list or picker; else its default button (KeyRole::Default); else its first
+// list; else its first stop. A keypad's keys are no stops, and a text that only reads is none. What
+// is shown later wins. An overlay is always entered with the ring; a screen is entered when the
+// keys brought it (the ring showed), and otherwise leaves the focus to the pointer.
 //
 // When the focused thing comes back (an overlay gone, a screen back in sight, a list reloaded),
 // the focus goes to the view that stands for the same thing, never to whatever sits in its place;
@@ -93,10 +104,12 @@ public:
     // A view controller's view goes out of sight (a screen pushed over it, a tab left): where the
     // focus is inside it is kept for its return.
     void screenWillGo(View& screen);
-    // The view is in sight again (a Back, a modal closed): when nothing is focused, the focus
-    // returns to what it kept, by what that stands for, else to the screen's first stop; with the
-    // ring when it showed then or shows now.
+    // The view is shown (pushed, presented, a tab chosen) or in sight again (a Back, a modal
+    // closed): the focus returns to what it kept, by what that stands for; a screen that kept
+    // nothing is entered by the rule of the class comment.
     void screenDidReturn(View& screen);
+    // A text input took the keys (Responder::becomeFirstResponder): the record moves to its stop.
+    void textInputTookKeys(View& input);
 
     // A key arrives: a request left by an earlier moment is settled first.
     void keyWillArrive();
@@ -113,7 +126,7 @@ public:
     // the list scrolled). Changes no focus.
     void updateRing();
     // Draws the ring where updateRing last placed it. Called by the renderer after the window's
-    // views; changes no focus.
+    // views; changes no focus and damages nothing.
     void drawRing(gfx::Context& context);
 
     // The ring's colour: the theme's (set by the app), else a dark blue. Shared by all windows.
@@ -140,6 +153,7 @@ private:
     struct Request {
         enum class Rule { Enter, Return };
         Rule rule = Rule::Return;
+        bool saved = false; // Return: a screen back in sight returns to the focus it saved
         std::weak_ptr<View> place; // the overlay entered, or the scope or screen returned to
         Held target; // Return: what had the focus
         bool ringShown = false;
@@ -172,9 +186,10 @@ private:
     bool settleEnter(const Request& request, View& overlay, Must must);
     bool settleReturn(const Request& request, View& place, Must must);
     // Settles the request once the animations that hold input, as the overlay starts opening,
-    // have ended.
+    // have ended: with the input held meanwhile, before it.
     void settleAfterAnimations();
-    void settleOnceAnimationsEnd(std::uint64_t mark);
+    // A screen shown that saved no focus: entered by the rule, once it has appeared.
+    void enterScreen(View& screen);
     // Settles the request once the work of this turn is done, unless a moment settles it sooner.
     void settleSoon(Must must);
     bool isStop(const View& view) const;
@@ -185,9 +200,23 @@ private:
     std::vector<View*> chainAsLaidOut() const;
     std::optional<Rect> currentRing() const;
 
+    // What changes the record (write): told in the trace where the ring moves.
+    enum class Moment { Key, Click, TextInput, Entered, Returned, OverlayShown, OverlayGone };
+    struct Record {
+        Held focused;
+        bool ringShown = false; // the ring shows around it: the focus was last moved by the keys
+    };
+    // The one writer of the record: sets it for `moment` and damages the ring's old and new place.
+    void write(Record record, Moment moment);
+    // Where the rule of the class comment starts the focus in `place`, and by which step; nothing
+    // when it has no stop.
+    enum class Entry { Typing, Own, Chosen, Other };
+    View* entryOf(View& place, const std::vector<View*>& stops, Entry& entry) const;
+
     Window& window_;
-    Held focused_; // the record
-    bool ringShown_ = false;
+    Record record_;
+    Held traced_; // what the trace last said the ring went to
+    bool taking_ = false; // take() gives a text input the keys: the record is written by take
     std::vector<Saved> overlays_; // the overlays shown, oldest first, each with the focus before it
     std::vector<Saved> screens_; // the screens out of sight that had the focus
     std::optional<Request> request_;

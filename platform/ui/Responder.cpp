@@ -95,6 +95,10 @@ bool Responder::becomeFirstResponder()
     }
     window->firstResponder_ = weak_from_this();
     didBecomeFirstResponder();
+    // The focus follows a text input that took the keys by itself (a click, a shortcut, a screen
+    // that starts typing): the window's focus record says so.
+    if (auto* view = dynamic_cast<View*>(this); view && isFirstResponder())
+        window->keyboardFocus().textInputTookKeys(*view);
     return true;
 }
 

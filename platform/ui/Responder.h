@@ -95,6 +95,10 @@ public:
     // Escape and Alt+Left: the way out (a sheet's or popup's Close, going back), asking first where
     // something typed would be lost.
     virtual bool performCancelAction() { return false; }
+    // Where the focus starts when this screen or popup is shown, where the window's own rule
+    // (ui::KeyboardFocus) would start it on the wrong stop; nothing (the default) leaves it to
+    // the rule.
+    virtual View* initiallyFocusedView() { return nullptr; }
     // Text typed while no text input has the keyboard (digits and operators for an amount).
     virtual bool typeIntoScreen(const std::string& text)
     {

@@ -38,6 +38,11 @@ std::vector<std::shared_ptr<Window>> RunLoop::runOnce()
             window->layoutIfNeeded();
     }
 
+    // The ring follows what moved under it (a list scrolled, a popup slid in): its old and new
+    // place are damaged now, before the frame is painted.
+    for (auto& window : Screen::main().windows())
+        window->keyboardFocus().updateRing();
+
     std::vector<std::shared_ptr<Window>> dirty;
     for (auto& window : Screen::main().windows()) {
         if (window->needsRedraw())

@@ -7,9 +7,11 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Chrome.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 namespace {
@@ -62,6 +64,24 @@ public:
         if (auto delegate = bar_.delegate())
             delegate->searchBarSearchButtonClicked(bar_);
         return false;
+    }
+
+private:
+    SearchBar& bar_;
+};
+
+// The bar's field: Down from it hands the keys and the ring to the first result.
+class SearchBar::Field : public TextField {
+public:
+    explicit Field(SearchBar& bar)
+        : bar_(bar)
+    {
+    }
+    bool keyDown(const KeyEvent& event) override
+    {
+        if (event.key == Key::Down && event.hasNoModifiers() && isFirstResponder() && bar_.ringFirstResult())
+            return true;
+        return TextField::keyDown(event);
     }
 
 private:
@@ -128,6 +148,20 @@ bool SearchBar::performCancelAction()
     return true;
 }
 
+bool SearchBar::ringFirstResult()
+{
+    View* list = resultsList();
+    Window* shownIn = window();
+    if (!list || !shownIn || list->entryCount() <= 0)
+        return false;
+    auto keep = list->sharedView();
+    auto self = sharedView();
+    // The field lets the keys go; what it found stays listed, and typing comes back to it.
+    if (!shownIn->keyboardFocus().focus(*list, KeyboardFocus::Cause::Keyboard))
+        return false;
+    return list->keysToFirstEntry();
+}
+
 bool SearchBar::chooseOnlyResult()
 {
     View* list = resultsList();
@@ -139,7 +173,7 @@ bool SearchBar::chooseOnlyResult()
 
 SearchBar::SearchBar(const Rect& frame)
     : View(frame.isEmpty() ? Rect(frame.origin, { 320, kBarHeight }) : frame)
-    , field_(std::make_shared<TextField>())
+    , field_(std::make_shared<Field>(*this))
     , cancelButton_(Button::buttonWithType(ButtonType::System))
     , scopeBar_(std::make_shared<SegmentedControl>())
 {

@@ -76,6 +76,9 @@ public:
     View* resultsList() const;
     // Enter in the field: picks the list's only result as a tap would. False when it shows more.
     bool chooseOnlyResult();
+    // Down in the field: the first result takes the keys and shows the ring. False where the bar
+    // finds no results list or it shows none.
+    bool ringFirstResult();
     // Escape: as Cancel where the bar shows it; else the typed text goes (as deleting it would)
     // and the field lets go of the keyboard. False while the field is not being edited.
     bool performCancelAction() override;
@@ -88,6 +91,7 @@ protected:
 
 private:
     class FieldDelegate;
+    class Field;
     friend class SearchController;
 
     std::shared_ptr<TextField> field_;

@@ -1,7 +1,9 @@
 // What the keyboard does to a table: selecting as a tap does, stepping the selection, opening it.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -20,6 +22,21 @@ namespace {
                 rows.push_back(IndexPath::forRow(row, section));
         }
         return rows;
+    }
+
+    // The keys stepped to `row` of `table`: while the table has the ring, the row it is on is told,
+    // as a Tab to a stop is ("Focus: Security, Menu").
+    void traceKeyRow(TableView& table, const IndexPath& row)
+    {
+        Window* window = table.window();
+        if (!window || window->keyboardFocus().focusedView() != &table || !window->keyboardFocus().isRingShown())
+            return;
+        auto cell = table.cellForRowAtIndexPath(row);
+        std::string name = cell ? cell->accessibilityLabel() : std::string();
+        std::string list = table.focusName();
+        if (name.empty())
+            name = "row " + std::to_string(table.rowIndexOf(row) + 1);
+        base::trace("Focus: " + (list.empty() ? name : name + ", " + list));
     }
 
     // Whether `table` shows in a popup, sheet or alert that holds the keys.
@@ -138,10 +155,35 @@ bool TableView::handleOwnKey(const KeyEvent& event)
         auto keep = sharedView();
         delegate->endTypingIntoRow(*this, *typedInto);
     }
+    bool stepped = indexPathForKeyRow() != rows[index];
     selectRowAtIndexPath(rows[index], false, TableViewScrollPosition::None);
     scrollRectToVisible(rectForRowAtIndexPath(rows[index]), false);
     setNeedsDisplay();
+    if (stepped)
+        traceKeyRow(*this, rows[index]);
     return true;
+}
+
+bool TableView::keysToFirstEntry()
+{
+    auto rows = allRows(*this);
+    if (rows.empty() || !allowsSelection_)
+        return false;
+    selectRowAtIndexPath(rows.front(), false, TableViewScrollPosition::None);
+    scrollRectToVisible(rectForRowAtIndexPath(rows.front()), false);
+    setNeedsDisplay();
+    traceKeyRow(*this, rows.front());
+    return true;
+}
+
+void TableView::keysDidLeave()
+{
+    auto delegate = delegate_.lock();
+    auto typedInto = delegate ? delegate->indexPathForRowTypedInto(*this) : std::nullopt;
+    if (!typedInto)
+        return;
+    auto keep = sharedView();
+    delegate->endTypingIntoRow(*this, *typedInto);
 }
 
 std::string TableView::identityForRow(const IndexPath& indexPath) const
@@ -151,7 +193,10 @@ std::string TableView::identityForRow(const IndexPath& indexPath) const
         = dataSource ? dataSource->identityForRowAtIndexPath(const_cast<TableView&>(*this), indexPath) : std::string();
     if (!identity.empty())
         return identity;
-    return "row " + std::to_string(indexPath.section) + "." + std::to_string(indexPath.row);
+    // Where the data source names no object, the place stands for a row of this list only: the
+    // same place in another list (a list beside it, or one built in its stead) is another thing.
+    return "row " + std::to_string(indexPath.section) + "." + std::to_string(indexPath.row) + " of list "
+        + std::to_string(reinterpret_cast<std::uintptr_t>(this));
 }
 
 int TableView::rowIndexOf(const IndexPath& indexPath) const
@@ -175,6 +220,29 @@ View* TableView::rowView(int index) const
         index -= rows;
     }
     return nullptr;
+}
+
+bool TableView::scrollRowIntoView(int index)
+{
+    if (index < 0)
+        return false;
+    for (int section = 0; section < numberOfSections(); ++section) {
+        int rows = numberOfRowsInSection(section);
+        if (index >= rows) {
+            index -= rows;
+            continue;
+        }
+        auto path = IndexPath::forRow(index, section);
+        Rect row = rectForRowAtIndexPath(path);
+        Rect clear = unobscuredBounds();
+        if (row.maxY() > clear.maxY())
+            scrollToRowAtIndexPath(path, TableViewScrollPosition::Bottom, false);
+        else if (row.minY() < clear.minY())
+            scrollToRowAtIndexPath(path, TableViewScrollPosition::Top, false);
+        layoutIfNeeded();
+        return true;
+    }
+    return false;
 }
 
 View* TableView::keyRowView() const

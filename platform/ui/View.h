@@ -229,6 +229,9 @@ public:
     // (false when it shows more or none): Enter in the list's search field.
     virtual int entryCount() const { return -1; }
     virtual bool chooseOnlyEntry() { return false; }
+    // For a list that has the focus: puts its keys and ring on its first entry (a search's first
+    // result); false where it shows none.
+    virtual bool keysToFirstEntry() { return false; }
     // The keys this view takes itself (a button Space, a list the arrows); answers whether it took
     // the key. keyDown asks it first and passes on what it leaves; ui::KeyInput also asks the
     // scope's list for the arrows nothing took, once it has the focus.
@@ -297,6 +300,16 @@ public:
     // For a list: the row the keys stand on, whose controls Tab reaches first from the list;
     // nothing elsewhere.
     virtual View* keyRowView() const { return nullptr; }
+    // For a list: scrolls its row at `index` (see rowIndex) into the part no bar lies over, so
+    // that its view and controls show; false where the list has no such row, and elsewhere.
+    virtual bool scrollRowIntoView(int index)
+    {
+        (void)index;
+        return false;
+    }
+    // Tab took the keys from this stop to another outside it: what the keys were doing here ends
+    // (a list ends the typing into its row). Nothing by default.
+    virtual void keysDidLeave() { }
 
     // Resigns the first responder if it is this view or inside it. With `force` false a
     // first responder may refuse. Returns whether none is left inside.

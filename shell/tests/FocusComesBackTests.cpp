@@ -141,8 +141,10 @@ TEST_F(FocusComesBackTest, BackFromAReportRingsTheRowThatOpenedIt)
     key(ui::Key::Return);
     ASSERT_EQ(reports->viewControllers().size(), 2u) << "Enter opened no report";
     const auto timeline = reports->topViewController()->title();
-    key(ui::Key::Tab);
-    key(ui::Key::Tab);
+    // The report opens with the ring in it: the keys act there before Back.
+    ASSERT_TRUE(focus().focusedView());
+    EXPECT_TRUE(focus().focusedView()->isDescendantOfView(reports->topViewController()->view().get()))
+        << "the report opened with the ring outside it";
 
     key(ui::Key::Left, true);
     ASSERT_EQ(reports->viewControllers().size(), 1u) << "Alt+Left did not go back";

@@ -266,5 +266,20 @@ bool AmountView::deleteBackwardInScreen()
 
 bool AmountView::handleOwnKey(const ui::KeyEvent& event)
 {
+    const bool save = event.control && !event.alt && !event.shift
+        && (event.key == ui::Key::Return || (event.key == ui::Key::Character && event.character == U's'));
+    if (save && canAnswer()) {
+        // The amount shown is the one saved: Done takes it, and once the popup is gone the form
+        // saves, once. An amount that cannot be taken stays to be mended, and nothing saves.
+        std::weak_ptr<AmountViewDelegate> delegate = amountDelegate_;
+        runWhenGone([delegate] {
+            if (auto form = delegate.lock())
+                form->didAskToSaveTransaction();
+        });
+        doneButtonTapped();
+        if (!isClosing())
+            runWhenGone(nullptr);
+        return true;
+    }
     return !isClosing() && calcButtonView_->handleKey(event);
 }

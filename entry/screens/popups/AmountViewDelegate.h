@@ -10,4 +10,7 @@ public:
     virtual void didAmountEntered(const base::Decimal& amount) = 0;
     // The popup was closed without Done; the form keeps its amount.
     virtual void didCancelButtonTapped() { }
+    // Ctrl+S or Ctrl+Enter on the popup: the amount was given (didAmountEntered) and the popup is
+    // gone; the form saves now.
+    virtual void didAskToSaveTransaction() { }
 };

@@ -205,6 +205,25 @@ TEST(PhonePad, KeysSitOnTheirGrid)
     ASSERT_TRUE(driver.snapshot(pad, "phone_pad.png").isOk());
 }
 
+// Enter on the amount page is its Done, on the phone's page (which shows none) as on the tablet's:
+// the amount typed is handed over, once (the delegate then takes the page away).
+TEST_F(PushedScreensTest, EnterOnTheAmountScreenHandsTheAmountOver)
+{
+    for (const char* device : { "", "iPad" }) {
+        SCOPED_TRACE(*device ? device : "phone");
+        start(device);
+        recorder->heard.clear();
+        auto screen = std::make_shared<AmountViewCtrl>("0");
+        screen->setDelegate(recorder);
+        push(screen);
+        ASSERT_TRUE(driver->typeText("42").isOk());
+        driver->pressKey(ui::Key::Return);
+        driver->pumpUntilIdle();
+        EXPECT_EQ(recorder->heard, (std::vector<std::string> { "42" }));
+        window->setHidden(true);
+    }
+}
+
 TEST_F(PushedScreensTest, AmountScreenOnATabletGetsANewPadAfterItsDone)
 {
     start("iPad");

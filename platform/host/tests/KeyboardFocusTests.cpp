@@ -313,8 +313,9 @@ const std::vector<Case> kCases {
             shown.keep.push_back(sheet);
             return shown;
         },
-        // Nothing of the form behind the sheet's card.
-        "Note | Close | Save", "Save", "cancel" },
+        // Nothing of the form behind the sheet's card. It has no choice and no default button:
+        // it opens on its first stop, its field, which takes the keys.
+        "Note | Close | Save", "Save", "cancel", "Note" },
     { "list",
         [](host::Driver& driver, Log log) {
             auto fruits = std::make_shared<FruitList>(log);

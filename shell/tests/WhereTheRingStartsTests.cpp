@@ -1,0 +1,231 @@
+// Where the ring starts on every screen, sheet, popup and alert the app shows, each opened by keys
+// alone from what opens it, on the phone and the tablet: the stop the ring is on once it has
+// opened, and where one Tab takes it from there.
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host/InputRouter.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/Window.h"
+
+#include "shell/tests/ShellLaunchFixture.h"
+
+namespace wheretheringstarts {
+
+class WhereTheRingStartsTest : public ShellLaunchTest {
+protected:
+    ui::Window& window() { return *delegate->rootViewCtrl()->view()->window(); }
+    ui::KeyboardFocus& focus() { return window().keyboardFocus(); }
+
+    void key(ui::Key which, bool shift = false, bool alt = false)
+    {
+        ui::KeyEvent event;
+        event.key = which;
+        event.shift = shift;
+        event.alt = alt;
+        host::InputRouter::deliver(event);
+        driver->advance(1);
+    }
+
+    // What the ring is on: the focused stop's name, "(none)" when nothing is focused and
+    // "(hidden) name" when the ring does not show round it.
+    // "List › Row" for a list whose keys stand on a row.
+    std::string ring()
+    {
+        auto* focused = focus().focusedView();
+        if (!focused)
+            return "(none)";
+        std::string name = (focus().isRingShown() ? "" : "(hidden) ") + focused->focusName();
+        if (auto* row = focused->keyRowView())
+            name += " › " + (row->rowName().empty() ? row->focusName() : row->rowName());
+        return name;
+    }
+    std::string keyRow()
+    {
+        auto* focused = focus().focusedView();
+        auto* row = focused ? focused->keyRowView() : nullptr;
+        return row ? (row->rowName().empty() ? row->focusName() : row->rowName()) : "";
+    }
+
+    // Tabs until the ring is on `name`; false when a round of the chain never gets there.
+    bool tabTo(const std::string& name)
+    {
+        const auto stops = focus().chain().size() + 8;
+        tabbed_.clear();
+        for (std::size_t i = 0; i < stops; ++i) {
+            key(ui::Key::Tab);
+            if (ring() == name)
+                return true;
+            tabbed_ += (tabbed_.empty() ? "" : ", ") + ring();
+        }
+        return false;
+    }
+
+    // Plays `steps`: "Name" tabs to the stop of that name and presses Enter on it, "to:Name" only
+    // tabs there, "row:Name" steps the focused list to that row and presses Enter; "down", "up",
+    // "tab" and "esc" press those keys. Answers what went wrong, or "".
+    std::string play(const std::vector<std::string>& steps)
+    {
+        for (const auto& step : steps) {
+            if (step == "down")
+                key(ui::Key::Down);
+            else if (step == "up")
+                key(ui::Key::Up);
+            else if (step == "tab")
+                key(ui::Key::Tab);
+            else if (step == "esc")
+                key(ui::Key::Escape);
+            else if (step == "enter")
+                key(ui::Key::Return);
+            else if (step.starts_with("to:")) {
+                // Tabs to that stop and leaves the ring there.
+                if (!tabTo(step.substr(3)))
+                    return "Tab never reached \"" + step.substr(3) + "\" (the ring went to " + tabbed_ + ")";
+            } else if (step.starts_with("row:")) {
+                // Down in the focused list until its keys stand on that row, then Enter.
+                const std::string name = step.substr(4);
+                key(ui::Key::Home);
+                for (int i = 0; i < 30 && keyRow() != name; ++i)
+                    key(ui::Key::Down);
+                if (keyRow() != name)
+                    return "no row \"" + name + "\" in " + ring();
+                key(ui::Key::Return);
+            } else if (!tabTo(step))
+                return "Tab never reached \"" + step + "\" (the chain: " + chainNames() + "; the ring went to "
+                    + tabbed_ + ")";
+            else
+                key(ui::Key::Return);
+        }
+        return "";
+    }
+
+    std::string chainNames()
+    {
+        std::string text;
+        for (auto* stop : focus().chain())
+            text += (text.empty() ? "" : ", ") + stop->focusName();
+        return text;
+    }
+
+    std::string tabbed_; // where the ring went as tabTo tabbed, for its failure
+};
+
+struct Case {
+    const char* device;
+    const char* shown; // what is shown, as the user calls it
+    std::vector<std::string> steps; // from Home, just launched
+    const char* ring; // the stop the ring is on once it has opened
+    const char* afterTab; // where one Tab takes it
+};
+
+std::vector<Case> cases()
+{
+    const char* phone = "iPhone 6";
+    const char* tablet = "iPad";
+    return {
+        { phone, "Accounts", { "Accounts" }, "Accounts", "Rename, Home" },
+        { phone, "History tab", { "History" }, "Select Account", "Previous" },
+        { phone, "Reports tab", { "Reports" }, "Reports", "Home" },
+        { phone, "Settings tab", { "Settings" }, "Settings", "Home" },
+        { phone, "Account Settings", { "Settings", "row:Account Settings" }, "Account Settings", "Home" },
+        { phone, "General Settings", { "Settings", "row:General Settings" }, "General Settings",
+            "Show Dashboard View, Show Dashboard View" },
+        { phone, "Alerts", { "Settings", "row:General Settings", "row:Alerts" }, "Alerts", "Alerts, Alerts" },
+        { phone, "Security Settings", { "Settings", "row:Security" }, "Security", "Home" },
+        { phone, "Utilities", { "Settings", "row:Utilities" }, "Utilities", "Home" },
+        // Its explanatory text is no stop: Tab goes on to the tab bar.
+        { phone, "Backup / Restore", { "Settings", "row:Utilities", "row:Backup / Restore" }, "Email Backup", "Home" },
+        { phone, "Recurring Transactions", { "Settings", "row:Utilities", "row:Recurring Transactions" },
+            "Recurring Transactions", "Home" },
+        // A popup that sends on Enter opens on its Send.
+        { phone, "Email Transactions", { "Settings", "row:Utilities", "row:Email Transactions" }, "Send", "Cancel" },
+        { phone, "Upload Spreadsheet", { "Settings", "row:Utilities", "row:Upload Spreadsheet" }, "Upload", "Cancel" },
+        { phone, "Cloud Sync", { "Settings", "row:Utilities", "row:Cloud Sync" }, "Cloud Sync", "Link" },
+        { tablet, "Accounts", { "Accounts" }, "Accounts", "Rename, Home" },
+        { tablet, "History", { "to:Menu › Accounts", "row:History" }, "Select Account", "Previous" },
+        // From the pane's last stop Tab goes round to the side menu, on the screen's row.
+        { tablet, "Reports", { "to:Menu › Accounts", "row:Reports" }, "Reports", "Menu › Reports" },
+        { tablet, "Security", { "to:Menu › Accounts", "row:Security" }, "Security", "Menu › Security" },
+        { tablet, "Utilities", { "to:Menu › Accounts", "row:Utilities" }, "Utilities", "Menu › Utilities" },
+        { tablet, "Settings", { "to:Menu › Accounts", "row:Settings" }, "Settings", "Menu › Settings" },
+    };
+}
+
+TEST_F(WhereTheRingStartsTest, EachScreenOpensWithTheRingOnItsFirstOrChosenStop)
+{
+    std::string faults;
+    std::string seen;
+    for (const auto& c : cases()) {
+        start(c.device);
+        if (auto fault = play(c.steps); !fault.empty()) {
+            faults += std::string(c.device) + ", " + c.shown + ": " + fault + "\n";
+            shutDown();
+            continue;
+        }
+        const std::string opened = ring();
+        key(ui::Key::Tab);
+        const std::string tabbed = ring();
+        seen += std::string("{ \"") + c.device + "\", \"" + c.shown + "\": \"" + opened + "\" / \"" + tabbed + "\" }\n";
+        if (opened != c.ring || tabbed != c.afterTab)
+            faults += std::string(c.device) + ", " + c.shown + ": opens on \"" + opened + "\", Tab goes to \"" + tabbed
+                + "\"; wanted \"" + c.ring + "\" and \"" + c.afterTab + "\"\n";
+        shutDown();
+    }
+    EXPECT_EQ(faults, "") << seen;
+}
+
+// Back, by Escape and by Alt+Left, from what was opened by keys: the ring comes back on what opened
+// it, not on the first stop of the screen behind.
+TEST_F(WhereTheRingStartsTest, BackRingsWhatOpenedTheScreen)
+{
+    struct Back {
+        const char* device;
+        const char* shown;
+        std::vector<std::string> steps; // from Home, just launched
+        const char* opener; // the stop the ring is on once Back has gone
+    };
+    const char* phone = "iPhone 6";
+    const char* tablet = "iPad";
+    const std::vector<Back> backs = {
+        { phone, "Accounts", { "Accounts" }, "Accounts" },
+        { phone, "Timeline report", { "Reports", "row:Timeline Reports" }, "Reports › Timeline Reports" },
+        { phone, "General Settings", { "Settings", "row:General Settings" }, "Settings › General Settings" },
+        { tablet, "Accounts", { "Accounts" }, "Accounts" },
+        { tablet, "Timeline report", { "to:Menu › Accounts", "row:Reports", "Reports", "row:Timeline Reports" },
+            "Reports › Timeline Reports" },
+        { tablet, "General Settings", { "to:Menu › Accounts", "row:Settings", "Settings", "row:General Settings" },
+            "Settings › General Settings" },
+    };
+    std::string faults;
+    for (const auto& c : backs) {
+        for (const bool alt : { false, true }) {
+            const std::string how = alt ? "Alt+Left" : "Escape";
+            start(c.device);
+            if (auto fault = play(c.steps); !fault.empty()) {
+                faults += std::string(c.device) + ", " + c.shown + ": " + fault + "\n";
+                shutDown();
+                continue;
+            }
+            const std::string opened = ring();
+            auto* in = focus().focusedView();
+            std::weak_ptr<ui::View> inOpened = in ? in->sharedView() : std::weak_ptr<ui::View> {};
+            key(alt ? ui::Key::Left : ui::Key::Escape, false, alt);
+            const std::string back = ring();
+            // What was opened has gone: the ring cannot be on it still.
+            if (!in)
+                faults += std::string(c.device) + ", " + c.shown + ": opened with no ring\n";
+            else if (auto still = inOpened.lock(); still && still->window())
+                faults += std::string(c.device) + ", " + c.shown + ": " + how + " did not go back\n";
+            else if (back != c.opener)
+                faults += std::string(c.device) + ", " + c.shown + " (opened on \"" + opened + "\"), " + how
+                    + ": rings \"" + back + "\"; wanted \"" + c.opener + "\"\n";
+            shutDown();
+        }
+    }
+    EXPECT_EQ(faults, "");
+}
+
+} // namespace wheretheringstarts
