@@ -690,10 +690,10 @@ View* KeyboardFocus::entryOf(View& place, const std::vector<View*>& stops, Entry
     // A text input or a keypad that has the keys keeps them: the ring goes round the stop that
     // holds it, and none shows round a keypad that is no stop.
     entry = Entry::Typing;
-    if (auto* typing = window_.firstResponderView(); typing && inPlace(typing)) {
-        if (View* stop = stopHolding(typing, stops); stop || !typing->isTextInput())
-            return stop;
-    }
+    // An input that is no stop (a hidden field that takes a code's digits) keeps them too, with no
+    // ring: entering a stop would take its keys away.
+    if (auto* typing = window_.firstResponderView(); typing && inPlace(typing))
+        return stopHolding(typing, stops);
     // The screen's own choice.
     entry = Entry::Own;
     View* own = place.initiallyFocusedView();

@@ -57,7 +57,8 @@ protected:
         tabbed_.clear();
         for (std::size_t i = 0; i < stops; ++i) {
             key(ui::Key::Tab);
-            if (ring() == name)
+            // A list whose keys stand on a row ("Menu › Home") is the list of that name.
+            if (const auto at = ring(); at == name || at.starts_with(name + " › "))
                 return true;
             tabbed_ += (tabbed_.empty() ? "" : ", ") + ring();
         }

@@ -129,7 +129,8 @@ TEST_F(EntryPopupsTest, TheDateAndTimeTilesAreTabStopsSoATimeIsSetByKeys)
     std::vector<std::string> names;
     for (auto* stop : focus.chain())
         names.push_back(stop->accessibilityLabel());
-    EXPECT_EQ(joined(names), "×;Date;Time;March, 14, 2026;Done") << "the popup's stops and their names";
+    EXPECT_EQ(joined(names), "Close;Date;Time;March, 14, 2026;Done")
+        << "the popup's stops and their names (the close button by its word, not its sign)";
 
     ASSERT_TRUE(tabTo("VXDateSelectionView.time")) << "the Time tile is no Tab stop";
     host.driver.pressKey(ui::Key::Return);
