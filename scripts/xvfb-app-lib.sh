@@ -216,6 +216,21 @@ app_press_for() {
     app_mark_frames_before "$pattern"
 }
 
+# Books an expense of $1 by keys: Ctrl+N, the amount, Enter, then Ctrl+S, which leads to a line
+# matching $2.
+app_book() {
+    message="Ctrl+N never opened a new expense" app_press_for 'Add screen shown: New Expense' ctrl+n
+    app_settled
+    local keys=()
+    for digit in $(echo "$1" | grep -o .); do
+        keys+=("$digit")
+    done
+    message="typing $1 and Enter never showed the amount" app_press_for 'Amount row shows: ' "${keys[@]}" Return
+    app_settled
+    message="Ctrl+S never led to: $2" app_press_for "$2" ctrl+s
+    app_settled
+}
+
 # Types $1 and waits for one more line matching $2; fails with $message, when set.
 app_type_for() {
     local before

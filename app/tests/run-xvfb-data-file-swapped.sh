@@ -25,21 +25,6 @@ app_begin
 app_log_lines=80
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-# Books an expense of $1 by keys: Ctrl+N, the amount, Enter, then Ctrl+S, which leads to a line
-# matching $2.
-book() {
-    message="Ctrl+N never opened a new expense" app_press_for 'Add screen shown: New Expense' ctrl+n
-    app_settled
-    local keys=()
-    for digit in $(echo "$1" | grep -o .); do
-        keys+=("$digit")
-    done
-    message="typing $1 and Enter never showed the amount" app_press_for 'Amount row shows: ' "${keys[@]}" Return
-    app_settled
-    message="Ctrl+S never led to: $2" app_press_for "$2" ctrl+s
-    app_settled
-}
-
 # Waits for Home's balance card to show $1.
 wait_for_balance() {
     local pattern="Balance card shows: Home ${1//$/\\$}"
@@ -68,12 +53,12 @@ sqlite3 "$other" "INSERT INTO Expense (amount, category, date, account)
     fail "the other program's store could not be made"
 app_open
 wait_for_balance '$0.00' "at the start"
-book 11 'Add screen saved: '
+app_book 11 'Add screen saved: '
 wait_for_balance '-$11.00' "after booking 11"
 category=$(sqlite3 "$store" "SELECT category FROM Expense WHERE CAST(amount AS INTEGER) = 11")
 mv "$other" "$store"
 replaced='Message shown: .*Your data file was replaced by another program, so this transaction was not saved\. Tallibo now shows what the new file holds\.'
-book 7 "Add screen saved: |$replaced"
+app_book 7 "Add screen saved: |$replaced"
 if [ "$(app_count "$replaced")" -gt 0 ]; then
     # Refused in words; the form keeps what was typed, and the next Ctrl+S saves it in the new file.
     app_press Return
@@ -93,10 +78,10 @@ app_stop "after the store was replaced"
 # 2. The log and its shared memory removed by another program, a save, then a crash.
 app_open
 wait_for_balance '-$47.00' "at the restart"
-book 5 'Add screen saved: '
+app_book 5 'Add screen saved: '
 wait_for_balance '-$52.00' "after booking 5"
 rm "$store-wal" "$store-shm"
-book 3 'Add screen saved: '
+app_book 3 'Add screen saved: '
 wait_for_balance '-$55.00' "after booking 3"
 app_kill
 app_open

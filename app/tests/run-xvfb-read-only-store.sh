@@ -63,20 +63,6 @@ take_writing() {
     fi
 }
 
-# Books an expense of $1 by keys: Ctrl+N, the amount, Enter, Ctrl+S; waits for the line $2.
-book() {
-    message="Ctrl+N never opened a new expense" app_press_for 'Add screen shown: New Expense' ctrl+n
-    app_settled
-    local keys=()
-    for digit in $(echo "$1" | grep -o .); do
-        keys+=("$digit")
-    done
-    message="typing $1 and Enter never showed the amount" app_press_for 'Amount row shows: ' "${keys[@]}" Return
-    app_settled
-    message="Ctrl+S never led to: $2" app_press_for "$2" ctrl+s
-    app_settled
-}
-
 # The amounts of the store's expenses, in order: "11 33".
 amounts() {
     sqlite3 "$store" "SELECT group_concat(amount, ' ') FROM (SELECT CAST(amount AS INTEGER) AS amount FROM Expense ORDER BY 1)"
@@ -85,7 +71,7 @@ amounts() {
 # 1. A first start books 11.
 app_open
 app_settled_after 'Tab shown: Home'
-book 11 'Add screen saved: '
+app_book 11 'Add screen saved: '
 app_stop "after booking 11"
 [ "$(amounts)" = "11" ] || fail "the first start stored [$(amounts)], not 11"
 
@@ -98,7 +84,7 @@ xvfb_wait_for_line "$log" 'Message shown: Changes Cannot Be Saved: Your data can
 app_settled_after 'Message shown: Changes Cannot Be Saved'
 app_press Return
 app_settled "Enter on the message"
-book 25 'Message shown: The transaction could not be saved because your data file is read-only'
+app_book 25 'Message shown: The transaction could not be saved because your data file is read-only'
 app_stop "with the data file read-only"
 [ "$(amounts)" = "11" ] || fail "the read-only store holds [$(amounts)], not 11"
 
@@ -115,7 +101,7 @@ take_writing back
 before=$(app_count 'Changes Cannot Be Saved')
 app_open
 app_settled_after 'Tab shown: Home'
-book 33 'Add screen saved: '
+app_book 33 'Add screen saved: '
 [ "$(app_count 'Changes Cannot Be Saved')" -eq "$before" ] || fail "a writable store was said to be read-only"
 app_stop "after booking 33"
 [ "$(amounts)" = "11 33" ] || fail "the store holds [$(amounts)], not 11 and 33"
