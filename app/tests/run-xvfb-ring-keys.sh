@@ -17,7 +17,8 @@
 # tablet: 1. Tab to the side menu rings the current screen's row: Enter there opens Accounts
 #            again, Down steps to History (its "Focus: " line), Down twice more and Enter open
 #            Reports.
-#         2. On Reports, the ring on the top-right button: Down moves nothing of the side menu;
+#         2. Reports opens with the ring in its pane; Shift+Tab puts it on the top-right button,
+#            where Down moves nothing of the side menu;
 #            back on the menu by Tab, Enter opens Reports again, not the row below it.
 #
 # history: phone History with seven expenses, more than its list shows at once: Tab meets the
@@ -149,10 +150,11 @@ tablet() {
     message="Down, Down and Enter on the menu opened no Reports" app_press_for 'Side menu opened: Reports' Down Return
     app_settled
 
-    # 2. Down on the content's button stays in the content. The ring is on the menu's Reports:
-    #    Tab goes on to the pane, whose first stop is its top-right button.
-    dots=$(focus_after Tab)
-    [[ "$dots" != *Menu ]] || fail "Tab from the menu stayed in the menu ($dots)"
+    # 2. Down on the content's button stays in the content. Enter on the menu's Reports put the
+    #    ring in the pane it opened, on its list; Shift+Tab goes back to its top-right button.
+    [[ "$(last_focus)" != *Menu ]] || fail "the screen the menu opened took no ring (it stayed on $(last_focus))"
+    dots=$(focus_after shift+Tab)
+    [[ "$dots" != *Menu ]] || fail "Shift+Tab from the pane's list left the pane ($dots)"
     app_settled
     before=$(app_count 'Side menu opened: ')
     moved=$(app_count 'Focus: .*Menu$')

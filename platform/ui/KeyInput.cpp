@@ -8,6 +8,7 @@
 #include "platform/ui/HeldInput.h"
 #include "platform/ui/KeyCommands.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -189,15 +190,35 @@ namespace {
             (void)list->scrollRowIntoView(row->rowIndex());
     }
 
+    // The deepest navigation stack shown in `view` with a screen to go back to, or none.
+    NavigationController* stackToGoBackIn(View& view)
+    {
+        if (view.isHidden())
+            return nullptr;
+        auto* stack = dynamic_cast<NavigationController*>(view.owningController());
+        if (stack && (stack->viewIfLoaded() != &view || stack->viewControllers().size() < 2))
+            stack = nullptr;
+        for (const auto& subview : view.subviews()) {
+            if (auto* deeper = stackToGoBackIn(*subview))
+                stack = deeper;
+        }
+        return stack;
+    }
+
     // The answer of the key scope (or, with no popup in front, of the window) to a key nothing
     // on its path took. Escape that nothing took closes a popup by its cancel control; going back
-    // is the navigation controllers' own answer on the path (performCancelAction).
+    // is the navigation controllers' own answer on the path (performCancelAction), and with the
+    // ring off every stack's path (on the tab bar, say) Back goes back in the stack shown.
     bool answerUnclaimed(Window& window, const KeyEvent& event)
     {
         auto& focus = window.keyboardFocus();
         auto scope = focus.scope().sharedView();
-        if (event.isCancelKey())
-            return focus.isInPopup() && pressRole(*scope, KeyRole::Cancel);
+        if (event.isCancelKey() && focus.isInPopup())
+            return pressRole(*scope, KeyRole::Cancel);
+        if (event.isCancelKey()) {
+            auto* stack = stackToGoBackIn(*scope);
+            return stack && stack->goBack();
+        }
         if (event.isDefaultKey())
             return pressRole(*scope, KeyRole::Default);
         if (isSteppingKey(event))

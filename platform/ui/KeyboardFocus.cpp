@@ -611,8 +611,9 @@ void KeyboardFocus::screenDidReturn(View& screen)
     // The screen's return is where the focus goes back: not where the screen that went left it.
     if (request_ && request_->rule == Request::Rule::Return)
         request_.reset();
-    // The focus lies somewhere in sight (what opened the screen was never left, or a click moved it).
-    if (View* focused = focusedView(); focused && isInSight(*focused))
+    // A click moved the focus somewhere in sight: it stays there. A ring the keys moved out of the
+    // screen that went (onto the tab bar, say) goes back to what opened that screen, as Back says.
+    if (View* focused = focusedView(); focused && isInSight(*focused) && !record_.ringShown)
         return;
     request_ = Request { Request::Rule::Return, true, screen.sharedView(), back->focused,
         back->ringShown || record_.ringShown, {} };

@@ -229,4 +229,20 @@ TEST_F(WhereTheRingStartsTest, BackRingsWhatOpenedTheScreen)
     EXPECT_EQ(faults, "");
 }
 
+// The ring taken off a screen by the keys (Tab from a report's last stop goes to the tab bar):
+// Back still goes back, as it does in any desktop app, and rings what opened the screen.
+TEST_F(WhereTheRingStartsTest, BackFromTheTabBarGoesBackInTheScreenShown)
+{
+    for (const bool alt : { false, true }) {
+        SCOPED_TRACE(alt ? "Alt+Left" : "Escape");
+        start("iPhone 6");
+        ASSERT_EQ(play({ "Reports", "row:Timeline Reports" }), "");
+        key(ui::Key::Tab);
+        ASSERT_EQ(ring(), "Home") << "the report's one stop is followed by the tab bar";
+        key(alt ? ui::Key::Left : ui::Key::Escape, false, alt);
+        EXPECT_EQ(ring(), "Reports › Timeline Reports");
+        shutDown();
+    }
+}
+
 } // namespace wheretheringstarts
