@@ -241,8 +241,8 @@ base::Status Driver::tapView(const std::shared_ptr<ui::View>& view)
 
 void Driver::tapAt(ui::Point point)
 {
-    deliver(PointerEvent { PointerPhase::Down, point.x, point.y });
-    deliver(PointerEvent { PointerPhase::Up, point.x, point.y });
+    deliver(PointerEvent { PointerPhase::Down, point.x, point.y, {} });
+    deliver(PointerEvent { PointerPhase::Up, point.x, point.y, {} });
     settleGestures();
 }
 
@@ -278,22 +278,22 @@ base::Status Driver::longPressView(const std::shared_ptr<ui::View>& view, double
 
 void Driver::longPressAt(ui::Point point, double seconds)
 {
-    deliver(PointerEvent { PointerPhase::Down, point.x, point.y });
+    deliver(PointerEvent { PointerPhase::Down, point.x, point.y, {} });
     advance(seconds);
-    deliver(PointerEvent { PointerPhase::Up, point.x, point.y });
+    deliver(PointerEvent { PointerPhase::Up, point.x, point.y, {} });
 }
 
 void Driver::drag(ui::Point from, ui::Point to, double seconds, int steps)
 {
     steps = std::max(1, steps);
-    deliver(PointerEvent { PointerPhase::Down, from.x, from.y });
+    deliver(PointerEvent { PointerPhase::Down, from.x, from.y, {} });
     for (int step = 1; step <= steps; ++step) {
         advance(seconds / steps);
         double progress = double(step) / steps;
         ui::Point at { from.x + (to.x - from.x) * progress, from.y + (to.y - from.y) * progress };
-        deliver(PointerEvent { PointerPhase::Move, at.x, at.y });
+        deliver(PointerEvent { PointerPhase::Move, at.x, at.y, {} });
     }
-    deliver(PointerEvent { PointerPhase::Up, to.x, to.y });
+    deliver(PointerEvent { PointerPhase::Up, to.x, to.y, {} });
 }
 
 base::Status Driver::dragView(const std::shared_ptr<ui::View>& view, double dx, double dy)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -18,6 +20,8 @@ struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
     double x = 0;
     double y = 0;
+    // When the X server saw a press or a release, on its clock (milliseconds); none where unknown.
+    std::optional<std::uint32_t> serverMilliseconds;
 };
 
 // A wheel or touchpad scroll over (x, y). The deltas are in points and say how far the scroll position

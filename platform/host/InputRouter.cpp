@@ -26,7 +26,8 @@ namespace {
 bool InputRouter::deliver(const InputEvent& event)
 {
     if (auto* pointer = std::get_if<PointerEvent>(&event))
-        return ui::PointerInput::deliver(touchPhase(pointer->phase), { pointer->x, pointer->y });
+        return ui::PointerInput::deliver(
+            touchPhase(pointer->phase), { pointer->x, pointer->y }, pointer->serverMilliseconds);
     if (auto* wheel = std::get_if<WheelEvent>(&event))
         return ui::EventDispatcher::scrollWheel({ wheel->x, wheel->y }, wheel->dx, wheel->dy);
     if (auto* key = std::get_if<ui::KeyEvent>(&event))

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include <SDL.h>
 
@@ -18,6 +20,7 @@
 #include "platform/host/detail/DesktopClipboard.h"
 #include "platform/host/detail/SdlDisplay.h"
 #include "platform/host/detail/SdlEvents.h"
+#include "platform/host/detail/XVisibility.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/FramePainter.h"
@@ -233,9 +236,17 @@ void Window::handle(const SDL_Event& event)
         wakeUpPending_->store(false);
         return;
     }
+    if (event.type == SDL_SYSWMEVENT && event.syswm.msg) {
+        if (auto time = detail::primaryButtonTime(*event.syswm.msg))
+            buttonTime_ = time;
+    }
     auto translation = detail::translateSdlEvent(event);
-    if (translation.input)
+    if (translation.input) {
+        if (auto* pointer = std::get_if<PointerEvent>(&*translation.input);
+            pointer && pointer->phase != PointerPhase::Move)
+            pointer->serverMilliseconds = std::exchange(buttonTime_, std::nullopt);
         InputRouter::deliver(*translation.input);
+    }
     if (translation.window)
         handleWindowEvent(*translation.window);
 }

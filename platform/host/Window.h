@@ -149,6 +149,8 @@ private:
     std::shared_ptr<ui::Window> closingCover_; // over everything once showClosing() was called
     std::uint32_t wakeUpEventType_ = 0;
     std::shared_ptr<std::atomic<bool>> wakeUpPending_; // shared with the hook, which any thread may call
+    // The X server's time of the press or release whose SDL event comes next.
+    std::optional<std::uint32_t> buttonTime_;
     bool running_ = false;
     bool closeRequested_ = false;
     // Why the window is out of sight; any of them hides it.

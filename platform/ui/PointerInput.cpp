@@ -16,14 +16,21 @@ namespace {
     // next is measured against to tell a double click.
     struct LastRelease {
         base::Date at;
+        std::optional<std::uint32_t> sourceMilliseconds;
         Point point;
         bool seen = false;
     };
     LastRelease lastRelease;
 
-    bool continuesAClick(Point point, base::Date now)
+    bool continuesAClick(Point point, base::Date now, std::optional<std::uint32_t> sourceMilliseconds)
     {
-        return lastRelease.seen && now.timeIntervalSinceDate(lastRelease.at) <= EventDispatcher::kMultiTapInterval
+        if (!lastRelease.seen)
+            return false;
+        // The source's clock wraps around: the difference of the two is what counts.
+        const double interval = sourceMilliseconds && lastRelease.sourceMilliseconds
+            ? double(std::uint32_t(*sourceMilliseconds - *lastRelease.sourceMilliseconds)) / 1000
+            : now.timeIntervalSinceDate(lastRelease.at);
+        return interval <= EventDispatcher::kMultiTapInterval
             && std::hypot(point.x - lastRelease.point.x, point.y - lastRelease.point.y)
             <= EventDispatcher::kMultiTapDistance;
     }
@@ -77,16 +84,16 @@ namespace {
 
 } // namespace
 
-bool PointerInput::deliver(TouchPhase phase, Point point)
+bool PointerInput::deliver(TouchPhase phase, Point point, std::optional<std::uint32_t> sourceMilliseconds)
 {
     const base::Date now = base::Clock::now();
     // A press held while the click before it was still at work (a Done that saves and closes its
     // screen) and that continues it as a double click was meant for the button that click
     // pressed: when that button's screen has closed meanwhile, the press is dropped, with its moves
     // and release (no touch is in progress for them), rather than landing on the screen below.
-    const bool secondOfADoubleClick = phase == TouchPhase::Began && continuesAClick(point, now);
+    const bool secondOfADoubleClick = phase == TouchPhase::Began && continuesAClick(point, now, sourceMilliseconds);
     if (phase == TouchPhase::Ended)
-        lastRelease = { now, point, true };
+        lastRelease = { now, sourceMilliseconds, point, true };
     const bool held = HeldInput::holdIfNeeded(heldKind(phase), [phase, point, secondOfADoubleClick] {
         if (secondOfADoubleClick && EventDispatcher::lastClickedViewHasGone()) {
             base::trace("Pointer press dropped: the click before it closed its screen");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Touch.h"
 
@@ -17,13 +20,17 @@ namespace ui {
 // takes no click and blocks none, one on its way in takes it, and a quick click is never dropped,
 // but for one case: the second click of a double click held while its first one closed the screen
 // it pressed (a Done that saves and closes) is dropped, not delivered to the screen below.
+// Whether a press continues a click is told by when the two came, on the clock of the input's
+// source where it has one (the X server's, in milliseconds): a busy app reads a double click's
+// second press late, and the time it reads it at says nothing of how fast the user clicked.
 // Main thread only.
 class PointerInput {
 public:
-    // `point` is in screen coordinates; `phase` is Began (a press), Moved or Ended (the release).
-    // Returns whether a touch is in progress, held or was just ended by it; a move or a release
-    // with none in progress is dropped.
-    static bool deliver(TouchPhase phase, Point point);
+    // `point` is in screen coordinates; `phase` is Began (a press), Moved or Ended (the release);
+    // `sourceMilliseconds`, when given, is when the source saw it on its own clock. Returns whether
+    // a touch is in progress, held or was just ended by it; a move or a release with none in
+    // progress is dropped.
+    static bool deliver(TouchPhase phase, Point point, std::optional<std::uint32_t> sourceMilliseconds = std::nullopt);
 };
 
 } // namespace ui

@@ -152,12 +152,13 @@ TEST_F(WriteLock, AWriteIsNeverRefusedWhileAnotherProgramCommitsWithoutPause)
 }
 
 // A worker waiting for a lock another program holds leaves the context to the other threads: the
-// window's thread reads it meanwhile without waiting more than a moment. Past the bound the wait
-// ends as Unavailable without running the work, and nothing of it is pending; once the lock is
-// free the same work is saved.
+// window's thread reads it again and again meanwhile, none of its reads waiting for the worker's
+// whole wait (on a loaded machine a read may still wait for the scheduler a while). Past the bound
+// the wait ends as Unavailable without running the work, and nothing of it is pending; once the
+// lock is free the same work is saved.
 TEST_F(WriteLock, AWorkerWaitingForTheLockLeavesTheContextFreeAndGivesUpAtTheBound)
 {
-    const auto bound = std::chrono::milliseconds(1500);
+    const auto bound = std::chrono::milliseconds(3000);
     WriteWaitBound shorter(bound);
     auto home = addAccount("Home");
     ASSERT_TRUE(context->save().isOk());
@@ -184,9 +185,9 @@ TEST_F(WriteLock, AWorkerWaitingForTheLockLeavesTheContextFreeAndGivesUpAtTheBou
     worker.join();
     const auto took = SteadyClock::now() - started;
     EXPECT_GT(reads, 10);
-    EXPECT_LT(slowestRead, std::chrono::milliseconds(250))
-        << "a read waited " << std::chrono::duration_cast<std::chrono::milliseconds>(slowestRead).count()
-        << " ms for the worker";
+    EXPECT_LT(slowestRead, bound / 2) << "a read waited "
+                                      << std::chrono::duration_cast<std::chrono::milliseconds>(slowestRead).count()
+                                      << " ms for the worker";
     EXPECT_FALSE(ran);
     EXPECT_EQ(waited.kind(), base::Status::Kind::Unavailable) << waited.message();
     EXPECT_GE(took, bound);

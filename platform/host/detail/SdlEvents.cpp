@@ -11,7 +11,7 @@ namespace {
 
     std::optional<InputEvent> pointer(PointerPhase phase, Sint32 x, Sint32 y)
     {
-        return PointerEvent { phase, double(x), double(y) };
+        return PointerEvent { phase, double(x), double(y), {} };
     }
 
     std::optional<InputEvent> wheel(const SDL_MouseWheelEvent& event)

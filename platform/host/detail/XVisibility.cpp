@@ -29,4 +29,14 @@ std::optional<WindowEvent> visibilityChange(const SDL_SysWMmsg& message)
     return WindowEvent::Revealed;
 }
 
+std::optional<std::uint32_t> primaryButtonTime(const SDL_SysWMmsg& message)
+{
+    if (message.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    const XEvent& event = message.msg.x11.event;
+    if ((event.type != ButtonPress && event.type != ButtonRelease) || event.xbutton.button != Button1)
+        return std::nullopt;
+    return std::uint32_t(event.xbutton.time);
+}
+
 } // namespace host::detail

@@ -133,11 +133,11 @@ protected:
 
     void press(ui::Point point)
     {
-        host::InputRouter::deliver(host::PointerEvent { host::PointerPhase::Down, point.x, point.y });
+        host::InputRouter::deliver(host::PointerEvent { host::PointerPhase::Down, point.x, point.y, {} });
     }
     void release(ui::Point point)
     {
-        host::InputRouter::deliver(host::PointerEvent { host::PointerPhase::Up, point.x, point.y });
+        host::InputRouter::deliver(host::PointerEvent { host::PointerPhase::Up, point.x, point.y, {} });
     }
 
     // Starts the toolkit app (tabs, navigation, modal, alert, popup).

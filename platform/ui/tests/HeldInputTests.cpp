@@ -440,7 +440,8 @@ TEST(HeldInput, AnAlertTakesOnlyTheInputGivenAfterItCame)
 // A double click on Done: the first click saved and closed the form, and the second, held while
 // the form closed, landed on the screen below and opened what lay under the pointer there. The
 // second click of a double click held while its first closed the screen it pressed goes nowhere;
-// one on a button that stays lands on it.
+// one on a button that stays lands on it. A busy app reads the second click late: the X server's
+// times of the clicks tell the double click then, not when the app read them.
 TEST(PointerInput, TheSecondClickOfADoubleClickThatClosedItsScreenGoesNowhere)
 {
     RealTime realTime;
@@ -448,10 +449,12 @@ TEST(PointerInput, TheSecondClickOfADoubleClickThatClosedItsScreenGoesNowhere)
         const char* name;
         bool closes;
         const char* clicks; // the clicks the buttons took
+        double readLate; // seconds the app takes to read the second click, with the server's times given
     };
     const Case cases[] = {
-        { "Done closes its screen", true, "done" },
-        { "a button that stays", false, "stays stays" },
+        { "Done closes its screen", true, "done", 0 },
+        { "a button that stays", false, "stays stays", 0 },
+        { "Done, its second click read late by a busy app", true, "done", 2 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -480,11 +483,18 @@ TEST(PointerInput, TheSecondClickOfADoubleClickThatClosedItsScreenGoesNowhere)
         runUntilAsleep();
 
         const Point point { 160, 122 };
-        PointerInput::deliver(TouchPhase::Began, point);
-        PointerInput::deliver(TouchPhase::Ended, point);
-        base::Clock::advance(0.1);
-        PointerInput::deliver(TouchPhase::Began, point);
-        PointerInput::deliver(TouchPhase::Ended, point);
+        // The server's clock, near its wrap-around.
+        std::optional<std::uint32_t> server;
+        if (c.readLate > 0)
+            server = 0xFFFFFFFFu - 50;
+        auto at = [&](std::uint32_t later) {
+            return server ? std::optional<std::uint32_t>(*server + later) : std::nullopt;
+        };
+        PointerInput::deliver(TouchPhase::Began, point, at(0));
+        PointerInput::deliver(TouchPhase::Ended, point, at(80));
+        base::Clock::advance(0.1 + c.readLate);
+        PointerInput::deliver(TouchPhase::Began, point, at(160));
+        PointerInput::deliver(TouchPhase::Ended, point, at(240));
         runUntilAsleep();
         EXPECT_EQ(join(clicks), c.clicks);
         EXPECT_FALSE(EventDispatcher::isTouching());
@@ -492,8 +502,8 @@ TEST(PointerInput, TheSecondClickOfADoubleClickThatClosedItsScreenGoesNowhere)
 
         // A click that comes later is a click of its own, and goes where it lands.
         base::Clock::advance(1);
-        PointerInput::deliver(TouchPhase::Began, point);
-        PointerInput::deliver(TouchPhase::Ended, point);
+        PointerInput::deliver(TouchPhase::Began, point, at(1500));
+        PointerInput::deliver(TouchPhase::Ended, point, at(1580));
         runUntilAsleep();
         EXPECT_EQ(join(clicks), std::string(c.clicks) + (c.closes ? " below" : " stays"));
         window->setHidden(true);
