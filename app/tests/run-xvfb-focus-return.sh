@@ -99,16 +99,16 @@ app_settled
 # Tab takes the ring off the report (to the tab bar): Back still goes back, to the menu's row.
 focus_after Tab >/dev/null
 app_settled
-back=$(app_count 'Focus: Timeline Reports, Reports$')
+back=$(app_count 'Focus: Reports$')
 app_press alt+Left
-app_wait_for_more 'Focus: Timeline Reports, Reports$' "$back" "Alt+Left left no ring on the Reports menu's row"
+app_wait_for_more 'Focus: Reports$' "$back" "Alt+Left left no ring on the Reports menu"
 app_settled
 message="Enter after the Back opened no Timeline: the menu's keys were on another row" \
     app_press_for 'Report opened: Timeline' Return
 app_settled
 message="the second Alt+Left did not go back" app_press_for 'Reports menu shown' alt+Left
 app_settled
-[ "$(last_focus)" = "Timeline Reports, Reports" ] || fail "after the second Back the ring is on $(last_focus)"
+[ "$(last_focus)" = "Reports" ] || fail "after the second Back the ring is on $(last_focus)"
 
 # 4. The period chooser is a list that opens on This Month; Down and Enter choose This Year.
 message="Down and Enter opened no Email Transactions" app_press_for 'Report opened: Email Transactions' Down Return
