@@ -27,7 +27,13 @@ std::vector<std::shared_ptr<Window>> RunLoop::runOnce()
     base::Date now = base::Clock::now();
     EventDispatcher::fireDeadlines(now);
     DisplayLink::fireDue(now);
-    Animator::tick(now);
+    // Each frame of the animations is drawn once: woken again before the next is due, the loop
+    // leaves them where they are, and draws only what the turn's work changed.
+    if (Animator::hasPendingCompletions() || frameIsDue(now)) {
+        Animator::tick(now);
+        lastFrame_ = Animator::needsFrames(true) ? std::optional(now) : std::nullopt;
+        frameDone_.reset();
+    }
 
     // Layout after the animations' completions, which often change the tree; then the pointer
     // input held while they ran lands on the tree as they left it, and what it changed is laid out.
@@ -63,11 +69,28 @@ std::optional<base::Date> RunLoop::deadline(bool includeEndless) const
     };
     consider(base::Dispatch::main().nextDeadline());
     consider(EventDispatcher::nextDeadline());
-    if (Animator::needsFrames(includeEndless))
-        consider(now.dateByAddingTimeInterval(kFrameInterval));
+    if (Animator::needsFrames(includeEndless)) {
+        // The next frame comes a frame interval after the last was drawn, whatever woke the loop
+        // since.
+        if (lastFrame_ && !frameDone_ && lastFrame_->timeIntervalSinceDate(now) <= 0)
+            frameDone_ = now;
+        bool paced = frameDone_ && frameDone_->timeIntervalSinceDate(now) <= 0;
+        consider((paced ? *frameDone_ : now).dateByAddingTimeInterval(kFrameInterval));
+    }
     if (includeEndless)
         consider(DisplayLink::nextDeadline());
     return earliest;
+}
+
+bool RunLoop::frameIsDue(base::Date now) const
+{
+    // A timer that fires a moment early still finds its frame due.
+    constexpr double kEarly = 0.001;
+    if (!lastFrame_)
+        return true;
+    double since = now.timeIntervalSinceDate(frameDone_.value_or(*lastFrame_));
+    // A clock set back (a test's) starts the frames anew.
+    return since < 0 || since >= kFrameInterval - kEarly;
 }
 
 std::optional<base::Date> RunLoop::nextDeadline() const

@@ -23,7 +23,9 @@ public:
 
     // One turn:
     // 1. the main queue's due work (base::Dispatch), 2. gesture deadlines (long presses),
-    // 3. display links that are due, 4. animations and their completions, 5. pending layout of
+    // 3. display links that are due, 4. animations and their completions (running animations
+    // move on once a frame interval: a turn in between, for a timer, work a worker handed back
+    // or input, shows what that changed, not one more step of them), 5. pending layout of
     // every visible window, 6. input held while animations ran (ui::HeldInput).
     // Returns the visible windows that need redrawing, bottom first; the host draws them (with
     // ui::Renderer) and clears their flag.
@@ -46,6 +48,13 @@ private:
     friend class base::NoDestructor<RunLoop>; // made once, by main()
     RunLoop() = default;
     std::optional<base::Date> deadline(bool includeEndless) const;
+    // Whether running animations are due to move on at `now`.
+    bool frameIsDue(base::Date now) const;
+
+    // When the animations last moved on while some ran; nothing while none runs.
+    std::optional<base::Date> lastFrame_;
+    // When the host first asked for the next deadline after that: the frame it drew then was done.
+    mutable std::optional<base::Date> frameDone_;
 };
 
 } // namespace ui

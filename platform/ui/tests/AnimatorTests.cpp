@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Dispatch.h"
 #include "platform/ui/Animator.h"
 
 #include "UiTestSupport.h"
@@ -400,6 +401,54 @@ TEST(Animator, AHiddenSpinnerShownAgainAsksForFramesAgain)
     EXPECT_EQ(framesPresentedOver(0.5), 0);
     spinner->setHidden(false);
     EXPECT_GE(framesPresentedOver(0.5), 25);
+}
+
+// Every turn of the loop moved the running animations on to the clock's time, so a timer firing
+// between two frames (the focus looking each frame whether an overlay's opening has ended) drew
+// another frame of them, and a screen's opening drew about twice the frames it needs. Woken
+// between frames, the loop leaves the animations where they are; they still run their course.
+TEST(Animator, TurnsBetweenFramesDrawNoFramesOfTheAnimationsInBetween)
+{
+    struct Case {
+        const char* name;
+        double wakeEvery; // seconds; 0: nothing wakes the loop but the frames
+    };
+    const Case cases[] = { { "nothing else", 0 }, { "a timer every 7 ms", 0.007 },
+        { "a timer every frame, out of step", RunLoop::kFrameInterval } };
+    for (const auto& c : cases) {
+        RealTime realTime;
+        auto window = showWindow();
+        auto view = std::make_shared<View>(Rect(0, 0, 20, 20));
+        window->addSubview(view);
+        framesPresentedOver(0.1);
+        bool finished = false;
+        Animator::animateWithDuration(
+            1.0, 0, AnimationOptions::CurveLinear,
+            [&] {
+                view->setCenter({ 210, 10 });
+            },
+            [&](bool f) { finished = f; });
+        int woken = 0;
+        std::function<void()> wake = [&woken, &wake, every = c.wakeEvery] {
+            if (++woken < 1000)
+                base::Dispatch::after(every, wake);
+        };
+        // Out of step with the frames: half a frame after the first.
+        if (c.wakeEvery > 0)
+            base::Dispatch::after(RunLoop::kFrameInterval / 2, wake);
+        int frames = framesPresentedOver(1.2);
+        EXPECT_TRUE(finished) << c.name;
+        EXPECT_EQ(view->presentation().center, (Point { 210, 10 })) << c.name;
+        if (c.wakeEvery > 0) {
+            EXPECT_GT(woken, int(1.0 / c.wakeEvery) - 2) << c.name << ": the timer ran";
+        }
+        // A second of animation at 60 frames a second, and the frame that ends it.
+        EXPECT_GE(frames, 55) << c.name;
+        EXPECT_LE(frames, 62) << c.name;
+        woken = 1000; // the timer stops
+        framesPresentedOver(0.1);
+        window->setHidden(true);
+    }
 }
 
 // With the loop asleep when nothing changes, closing a window on top (an alert, the keyboard's keys)
