@@ -274,25 +274,32 @@ TEST_F(AppFrameCost, AScreenPushedAndPoppedTwiceEqualsAWholeRedrawInEveryFrame)
 }
 
 // What a screen's opening and closing over History draws, in frame pixels and in the rectangles
-// of the frames' damage that the window is given, is held under what it draws now (with a little
-// room): a change that makes the frames draw more, or split their damage into more rectangles,
-// shows here however fast the machine is. Every frame still equals a whole redraw.
+// of the frames' damage that the window is given, is held to what the last release (9506ff1) drew
+// for the same frames, measured as this test does: a change that makes the frames draw more, or
+// split their damage into more rectangles, shows here however fast the machine is. The Add screen
+// drew some 300,000 pixels more: the focus ring, placed where the screen would stand before it
+// had slid in, drew the list below over History and the ring over it. Every frame still equals a
+// whole redraw.
 TEST_F(AppFrameCost, AScreenOpenedAndClosedDrawsNoMorePixelsAndRectanglesThanItChanges)
 {
     struct Case {
         const char* name;
         std::function<bool()> open; // false when nothing opened
-        std::uint64_t mostPixels; // opening and closing, phone pixels
-        std::uint64_t mostRectangles;
+        std::uint64_t releasePixels; // opening and closing, phone pixels, as the last release drew them
+        std::uint64_t releaseRectangles;
+        // Room above the release's pixels. The editor's panel zooms through its picture, which
+        // now reaches a pixel past its edges on each side so that each frame equals a whole
+        // redraw: some 2,000 pixels a frame.
+        double room;
     };
     const Case cases[] = {
-        { "a History row's editor", [&] { return openEditor() != nullptr; }, 7'800'000, 162 },
+        { "a History row's editor", [&] { return openEditor() != nullptr; }, 7'553'251, 156, 1.01 },
         { "the Add screen",
             [&] {
                 driver->pressShortcut(U'n');
                 return root().presentedViewController() != nullptr;
             },
-            5'450'000, 70 },
+            5'020'172, 67, 1.002 },
     };
     for (const auto& c : cases) {
         // Once first: what is made once per program (pictures, shadows, the Add screen's table)
@@ -309,7 +316,7 @@ TEST_F(AppFrameCost, AScreenOpenedAndClosedDrawsNoMorePixelsAndRectanglesThanItC
         Cost closing = playUntilSettled(std::string(c.name) + ", closing");
         std::uint64_t pixels = opening.pixelsDrawn + closing.pixelsDrawn;
         std::uint64_t rectangles = opening.rectangles + closing.rectangles;
-        EXPECT_LE(pixels, c.mostPixels) << c.name << ": pixels drawn opening and closing";
-        EXPECT_LE(rectangles, c.mostRectangles) << c.name << ": damage rectangles opening and closing";
+        EXPECT_LE(double(pixels), double(c.releasePixels) * c.room) << c.name << ": pixels drawn opening and closing";
+        EXPECT_LE(rectangles, c.releaseRectangles) << c.name << ": damage rectangles opening and closing";
     }
 }
