@@ -184,6 +184,11 @@ void Window::showClosing()
     constexpr ui::WindowLevel kClosingLevel = ui::kWindowLevelShield + 1;
     constexpr double kDimming = 0.55;
     constexpr double kTextSize = 20;
+    // The word sits on a dark card of its own, legible over whatever the window shows.
+    constexpr double kCardShade = 0.85;
+    constexpr double kCardPadding = 24;
+    constexpr double kCardHeight = 48;
+    constexpr double kCardRadius = 12;
     if (closingCover_)
         return;
     closingCover_ = std::make_shared<ui::Window>();
@@ -195,7 +200,12 @@ void Window::showClosing()
     label->setFont(ui::Font::systemFontOfSize(kTextSize, gfx::FontWeight::Medium));
     label->setTextColor(ui::Color::white());
     label->setTextAlignment(ui::TextAlignment::Center);
-    label->setFrame(closingCover_->bounds());
+    label->setBackgroundColor(ui::Color::withWhite(0.1, kCardShade));
+    label->layer().setCornerRadius(kCardRadius);
+    label->setClipsToBounds(true);
+    const ui::Rect shown = closingCover_->bounds();
+    const double width = std::min(shown.width(), label->sizeThatFits(shown.size).width + 2 * kCardPadding);
+    label->setFrame(ui::Rect(shown.midX() - width / 2, shown.midY() - kCardHeight / 2, width, kCardHeight));
     closingCover_->addSubview(label);
     closingCover_->setHidden(false);
     // Drawn now: what follows may keep this thread from the loop for a while.
