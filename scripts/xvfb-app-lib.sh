@@ -216,6 +216,19 @@ app_press_for() {
     app_mark_frames_before "$pattern"
 }
 
+# Waits up to a minute for Home's balance card to show $1; $2 says when, for the failure.
+app_wait_for_balance() {
+    local pattern="Balance card shows: Home ${1//$/\\$}"
+    xvfb_wait_for_line "$log" "$pattern" 600 >/dev/null || fail "Home's balance card never showed $1 ($2)"
+}
+
+# Ends the app as a crash does.
+app_kill() {
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=""
+}
+
 # Books an expense of $1 by keys: Ctrl+N, the amount, Enter, then Ctrl+S, which leads to a line
 # matching $2.
 app_book() {

@@ -25,19 +25,6 @@ app_begin
 app_log_lines=80
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-# Waits for Home's balance card to show $1.
-wait_for_balance() {
-    local pattern="Balance card shows: Home ${1//$/\\$}"
-    xvfb_wait_for_line "$log" "$pattern" 600 >/dev/null || fail "Home's balance card never showed $1 ($2)"
-}
-
-# Ends the app as a crash does.
-app_kill() {
-    kill -KILL "$pid"
-    wait "$pid" 2>/dev/null || true
-    pid=""
-}
-
 # The amounts of the store's expenses with their categories, in order: "7 Food, 40 Other program".
 expenses() {
     sqlite3 "$store" "SELECT group_concat(amount || ' ' || category, ', ') FROM
@@ -52,9 +39,9 @@ sqlite3 "$other" "INSERT INTO Expense (amount, category, date, account)
     SELECT '40', 'Other program', strftime('%s', 'now') - 3600, _id FROM Account WHERE isDefault = 1" ||
     fail "the other program's store could not be made"
 app_open
-wait_for_balance '$0.00' "at the start"
+app_wait_for_balance '$0.00' "at the start"
 app_book 11 'Add screen saved: '
-wait_for_balance '-$11.00' "after booking 11"
+app_wait_for_balance '-$11.00' "after booking 11"
 category=$(sqlite3 "$store" "SELECT category FROM Expense WHERE CAST(amount AS INTEGER) = 11")
 mv "$other" "$store"
 replaced='Message shown: .*Your data file was replaced by another program, so this transaction was not saved\. Tallibo now shows what the new file holds\.'
@@ -69,7 +56,7 @@ if [ "$(app_count "$replaced")" -gt 0 ]; then
 else
     outcome="made in the new file"
 fi
-wait_for_balance '-$47.00' "the new file's 40 and the app's 7"
+app_wait_for_balance '-$47.00' "the new file's 40 and the app's 7"
 app_stop "after the store was replaced"
 [ "$(expenses)" = "7 $category, 40 Other program" ] ||
     fail "the file at the path holds [$(expenses)], not the other program's 40 and the app's 7 once"
@@ -77,15 +64,15 @@ app_stop "after the store was replaced"
 
 # 2. The log and its shared memory removed by another program, a save, then a crash.
 app_open
-wait_for_balance '-$47.00' "at the restart"
+app_wait_for_balance '-$47.00' "at the restart"
 app_book 5 'Add screen saved: '
-wait_for_balance '-$52.00' "after booking 5"
+app_wait_for_balance '-$52.00' "after booking 5"
 rm "$store-wal" "$store-shm"
 app_book 3 'Add screen saved: '
-wait_for_balance '-$55.00' "after booking 3"
+app_wait_for_balance '-$55.00' "after booking 3"
 app_kill
 app_open
-wait_for_balance '-$55.00' "after the crash"
+app_wait_for_balance '-$55.00' "after the crash"
 app_stop "after the crash"
 [ "$(expenses)" = "3 $category, 5 $category, 7 $category, 40 Other program" ] ||
     fail "after the crash the store holds [$(expenses)], not every save the app reported, once"

@@ -30,24 +30,11 @@ expenses() {
     sqlite3 "$1" "SELECT group_concat(category || ' ' || n, ', ') FROM (SELECT category, COUNT(*) AS n FROM Expense GROUP BY category ORDER BY category)"
 }
 
-# Waits up to thirty seconds for Home's balance card to show $1.
-wait_for_balance() {
-    local pattern="Balance card shows: Home ${1//$/\\$}"
-    xvfb_wait_for_line "$log" "$pattern" 300 >/dev/null || fail "Home's balance card never showed $1 ($2)"
-}
-
-# Ends the app as a crash does.
-app_kill() {
-    kill -KILL "$pid"
-    wait "$pid" 2>/dev/null || true
-    pid=""
-}
-
 # 1. A with 100 expenses, then one of the app's own, killed: replayed, nothing set aside.
 app_first_start
 "$seed" 12.5 Food 100 | grep -q '^seeded ' || fail "store A could not be seeded"
 app_open
-wait_for_balance '-$1,250.00' "with the seeded expenses"
+app_wait_for_balance '-$1,250.00' "with the seeded expenses"
 app_click_until 187 645 'Add screen shown' "the + tab never opened the add screen"
 app_settled_after 'Add screen shown' # the screen slides in
 app_click_until 187 209 'Amount popup opened' "the Amount row never opened the popup"
@@ -57,12 +44,12 @@ xdotool key Return
 xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
 app_settled_after 'Amount row shows: ' # the popup closes
 app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
-wait_for_balance '-$1,257.00' "after the app's own expense"
+app_wait_for_balance '-$1,257.00' "after the app's own expense"
 app_kill
 [ -s "$store-wal" ] || fail "the killed app left no log"
 [ ! -e "$store-closed" ] || fail "the killed app left a marker of a clean close"
 app_open
-wait_for_balance '-$1,257.00' "after the kill"
+app_wait_for_balance '-$1,257.00' "after the kill"
 [ -z "$(ls "$store"-wal.set-aside-* 2>/dev/null)" ] || fail "the app's own log was set aside"
 ! grep -q 'was set aside unread as ' "$log" || fail "the user was told of a log set aside"
 app_stop "after the replay"
@@ -88,7 +75,7 @@ before=$(expenses "$store")
 
 # A started and killed; B's log in the place of A's, with no shared memory.
 app_open
-wait_for_balance '-$1,257.00' "before the second kill"
+app_wait_for_balance '-$1,257.00' "before the second kill"
 app_kill
 cp "$work/other-log" "$store-wal"
 rm -f "$store-shm"
@@ -103,7 +90,7 @@ aside=${told##*was set aside unread as }
 [ -f "$aside" ] || fail "the log is not where the user was told: $aside"
 cmp -s "$aside" "$work/other-log" || fail "the set-aside log is not B's log as it was"
 xvfb_wait_for_line "$log" 'Message shown: Changes Set Aside' 600 >/dev/null || fail "the message never came up"
-wait_for_balance '-$1,257.00' "after B's log was set aside"
+app_wait_for_balance '-$1,257.00' "after B's log was set aside"
 [ "$(expenses "$store")" = "$before" ] || fail "the running app's store holds $(expenses "$store"), not $before"
 app_stop "after the set-aside"
 [ "$(expenses "$store")" = "$before" ] || fail "after the close the store holds $(expenses "$store"), not $before"

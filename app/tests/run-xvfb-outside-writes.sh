@@ -47,19 +47,13 @@ stored_expense() {
     sqlite3 "$store" "SELECT CAST(ROUND(CAST(totalExpense AS REAL) * 100) AS INTEGER) FROM Account WHERE isDefault = 1"
 }
 
-# Waits up to thirty seconds for Home's balance card to show $1.
-wait_for_balance() {
-    local pattern="Balance card shows: Home ${1//$/\\$}"
-    xvfb_wait_for_line "$log" "$pattern" 300 >/dev/null || fail "Home's balance card never showed $1 ($2)"
-}
-
 # 1. Written elsewhere while the app shows Home.
 app_first_start
 app_open
-wait_for_balance '$0.00' "at the start"
+app_wait_for_balance '$0.00' "at the start"
 outside_expenses 1000 1
 outside_expenses 1 10
-wait_for_balance '-$11,110.00' "after the rows written elsewhere"
+app_wait_for_balance '-$11,110.00' "after the rows written elsewhere"
 [ "$(stored_expense)" = "1111000" ] || fail "the store's total expense is $(stored_expense) cents, not 1111000"
 
 # 2. Just before a close: not vouched for, and counted at the next start.
@@ -67,7 +61,7 @@ outside_expenses 5 1
 app_stop "after the rows written elsewhere"
 [ ! -e "$store-closed" ] || fail "the close vouched for a store another program wrote"
 app_open
-wait_for_balance '-$11,165.00' "after a restart"
+app_wait_for_balance '-$11,165.00' "after a restart"
 
 # 3. The app's own expense of 7: the + tab, the Amount row and its popup, Done.
 app_click_until 187 645 'Add screen shown' "the + tab never opened the add screen"
@@ -79,7 +73,7 @@ xdotool key Return
 xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
 app_settled_after 'Amount row shows: ' # the popup closes
 app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
-wait_for_balance '-$11,172.00' "after the app's own expense"
+app_wait_for_balance '-$11,172.00' "after the app's own expense"
 app_stop "after the app's own expense"
 [ "$(stored_expense)" = "1117200" ] || fail "the store's total expense is $(stored_expense) cents, not 1117200"
 [ "$(sqlite3 "$store" "SELECT COUNT(*) FROM Expense")" = "1016" ] || fail "the store lost rows"

@@ -38,12 +38,6 @@ fresh_log() {
     [ ! -f "$log" ] || mv "$log" "$log.$app_starts"
 }
 
-# Waits up to thirty seconds for Home's balance card to show $1.
-wait_for_balance() {
-    local pattern="Balance card shows: Home ${1//$/\\$}"
-    xvfb_wait_for_line "$log" "$pattern" 300 >/dev/null || fail "Home's balance card never showed $1 ($2)"
-}
-
 # Books an expense of $1 through the Add screen, as a user does.
 add_expense() {
     app_click_until 187 645 'Add screen shown' "the + tab never opened the add screen"
@@ -57,30 +51,23 @@ add_expense() {
     app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
 }
 
-# Ends the app as a crash does.
-app_kill() {
-    kill -KILL "$pid"
-    wait "$pid" 2>/dev/null || true
-    pid=""
-}
-
 # 1. 11 booked and closed; 33 booked by the app, killed, its log kept; replayed; 44 booked, closed.
 app_first_start
 "$seed" 11 Food 1 | grep -q '^seeded ' || fail "the store could not be seeded"
 fresh_log
 app_open
-wait_for_balance '-$11.00' "with the seeded expense"
+app_wait_for_balance '-$11.00' "with the seeded expense"
 add_expense 33
-wait_for_balance '-$44.00' "after 33"
+app_wait_for_balance '-$44.00' "after 33"
 app_kill
 [ -s "$store-wal" ] || fail "the killed app left no log"
 cp "$store-wal" "$work/old-log"
 fresh_log
 app_open
-wait_for_balance '-$44.00' "after the replay"
+app_wait_for_balance '-$44.00' "after the replay"
 ! grep -q 'set aside unread' "$log" || fail "the app's own log was set aside after the kill"
 add_expense 44
-wait_for_balance '-$88.00' "after 44"
+app_wait_for_balance '-$88.00' "after 44"
 app_stop "after 44"
 [ "$(amounts "$store")" = "11 33 44" ] || fail "after the close the store holds $(amounts "$store")"
 [ -f "$store-closed" ] || fail "the close left no marker"
@@ -104,7 +91,7 @@ for change in touch "marker removed" "home copied"; do
     cmp -s "$aside" "$work/old-log" || fail "the set-aside file is not the old log as it was ($change)"
     xvfb_wait_for_line "$log" 'Message shown: Changes Set Aside: .*Your data is as it was last saved here\.' 100 \
         >/dev/null || fail "the message never said the old log was set aside and the data is as last saved ($change)"
-    wait_for_balance '-$88.00' "with the old log put back ($change)"
+    app_wait_for_balance '-$88.00' "with the old log put back ($change)"
     app_stop "with the old log put back ($change)"
     [ "$(amounts "$store")" = "11 33 44" ] || fail "with the old log put back ($change) the store holds $(amounts "$store")"
 done
@@ -115,9 +102,9 @@ log_a=$log
 other="$work/other"
 log="$other/Logs/tallibo.log"
 app_open TALLIBO_HOME="$other"
-wait_for_balance '$0.00' "in home B"
+app_wait_for_balance '$0.00' "in home B"
 add_expense 25
-wait_for_balance '-$25.00' "in home B after 25"
+app_wait_for_balance '-$25.00' "in home B after 25"
 app_kill
 b_store="$other/Documents/PurseApp.sqlite"
 [ -s "$b_store-wal" ] || fail "B's killed app left no log"
@@ -132,7 +119,7 @@ cp -a "$b_store" "$b_store-wal" "$home_a/Documents/"
 rm -f "$home_a/Documents/PurseApp.sqlite-shm"
 fresh_log
 app_open
-wait_for_balance '-$25.00' "with B's store and log copied in"
+app_wait_for_balance '-$25.00' "with B's store and log copied in"
 ! grep -q 'set aside unread' "$log" || fail "B's own log was set aside beside B's store"
 app_stop "with B's store copied in"
 [ "$(amounts "$store")" = "25" ] || fail "after the close the store holds $(amounts "$store"), not B's 25"
@@ -141,7 +128,7 @@ app_stop "with B's store copied in"
 fresh_log
 app_open
 add_expense 9
-wait_for_balance '-$34.00' "after 9"
+app_wait_for_balance '-$34.00' "after 9"
 app_kill
 [ -s "$store-wal" ] || fail "the killed app left no log"
 rm -f "$store-shm"
