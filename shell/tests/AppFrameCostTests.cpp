@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -51,6 +52,10 @@ protected:
     void SetUp() override
     {
         ShellLaunchTest::SetUp();
+        // What the frames draw must not depend on how fast the machine is: History's loads (the
+        // first, and the one when a screen over it closes) are always quick answers, with no
+        // loader shown for a slow one.
+        HistoryViewController::setQuickAnswerWaitForTesting(std::chrono::seconds(10));
         launch("iPhone 6");
         waitForBackgroundWork();
         auto account = AccountManager().getDefaultAccount();
@@ -67,11 +72,13 @@ protected:
         ASSERT_TRUE(driver->tapView(tabs.tabBar().itemView(1)->sharedView()).isOk());
         history = std::dynamic_pointer_cast<HistoryViewController>(tabs.viewControllers()[1]);
         ASSERT_TRUE(history);
-        // History loads on a queue of its own.
+        // History loads on a queue of its own. The wait leaves the clock alone: the frames measured
+        // start at the same time after the launch however long the load took, so an endless
+        // animation (the parked sync banner's spinner) is at the same turn in each run.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while ((history->isLoading() || history->listOnShow().size() < 60)
             && std::chrono::steady_clock::now() < deadline) {
-            driver->advance(0.1);
+            driver->pumpUntilIdle();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_EQ(history->listOnShow().size(), 60u);
@@ -80,6 +87,12 @@ protected:
         auto whole = driver->render();
         painter = std::make_unique<ui::FramePainter>(whole.pixelWidth(), whole.pixelHeight(), whole.scale());
         painter->paint();
+    }
+
+    void TearDown() override
+    {
+        ShellLaunchTest::TearDown();
+        HistoryViewController::setQuickAnswerWaitForTesting(std::nullopt);
     }
 
     // Whether a frame painted is checked against a whole redraw (which costs more than the frame).
@@ -279,7 +292,10 @@ TEST_F(AppFrameCost, AScreenPushedAndPoppedTwiceEqualsAWholeRedrawInEveryFrame)
 // split their damage into more rectangles, shows here however fast the machine is. The Add screen
 // drew some 300,000 pixels more: the focus ring, placed where the screen would stand before it
 // had slid in, drew the list below over History and the ring over it. Every frame still equals a
-// whole redraw.
+// whole redraw. The counts are the same however loaded the machine is: every frame comes from the
+// driver's clock, which no wait of the fixture moves, and History answers its loads before the
+// frame (see SetUp). They used to move by ten rectangles with the turn the parked sync banner's
+// spinner had reached, and by one with a History loader shown for a slow load.
 TEST_F(AppFrameCost, AScreenOpenedAndClosedDrawsNoMorePixelsAndRectanglesThanItChanges)
 {
     struct Case {
