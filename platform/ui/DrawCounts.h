@@ -18,6 +18,7 @@ struct DrawCounts {
     std::uint64_t textBytesLaidOut = 0; // bytes of text a TextView laid out to break its lines
     std::uint64_t viewsVisitedForLayout = 0; // views a layout pass looked at, laid out or not
     std::uint64_t focusChainsCollected = 0; // walks of a key scope for its focus chain (KeyboardFocus)
+    std::uint64_t cellsAsked = 0; // cells a TableView asked its data source for
 
     // The counts of the whole program.
     static DrawCounts& current();
