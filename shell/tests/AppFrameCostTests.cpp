@@ -17,6 +17,7 @@
 #include "platform/gfx/DrawingCounts.h"
 #include "platform/gfx/PixelPool.h"
 #include "platform/host/Driver.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/DrawCounts.h"
 #include "platform/ui/FramePainter.h"
@@ -29,6 +30,7 @@
 
 #include "entry/screens/forms/EditIncomeExpenseView.h"
 #include "history/screens/HistoryViewController.h"
+#include "interface/SyncIndicatorView.h"
 #include "shell/tests/ShellLaunchFixture.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -335,4 +337,34 @@ TEST_F(AppFrameCost, AScreenOpenedAndClosedDrawsNoMorePixelsAndRectanglesThanItC
         EXPECT_LE(double(pixels), double(c.releasePixels) * c.room) << c.name << ": pixels drawn opening and closing";
         EXPECT_LE(rectangles, c.releaseRectangles) << c.name << ": damage rectangles opening and closing";
     }
+}
+
+// The sync banner's spinner turned for ever while the banner waited above the window, and its
+// turning square reached a few pixels into the window: nearly every frame of every animation drew
+// that strip again, and the frames went on after everything else had come to rest. Parked, the
+// banner draws nothing; shown, it drops in and goes, and then the frames stop again.
+TEST_F(AppFrameCost, TheParkedSyncBannerDrawsNothingAndStopsTurningWhenItHasGone)
+{
+    const auto& banner = delegate->syncLoaderView();
+    ASSERT_TRUE(banner);
+    auto parkedFrames = [&](const std::string& when) {
+        Cost cost;
+        for (int frame = 1; frame <= 10; ++frame) {
+            driver->advance(ui::RunLoop::kFrameInterval);
+            ui::Region painted = paintFrame(when + ", frame " + std::to_string(frame), cost);
+            EXPECT_TRUE(painted.isEmpty())
+                << when << ": frame " << frame << " drew " << painted.bounds().width() << " x "
+                << painted.bounds().height() << " at " << painted.bounds().x() << ", " << painted.bounds().y();
+        }
+        EXPECT_FALSE(banner->spinner().isAnimating()) << when;
+        EXPECT_FALSE(ui::Animator::needsFrames(true)) << when << ": something still asks for frames";
+        EXPECT_EQ(cost.pixelsDrawn, 0u) << when;
+    };
+    parkedFrames("parked since the start");
+
+    delegate->showSyncLoader("Syncing");
+    Cost shown = playUntilSettled("the banner shown");
+    EXPECT_GT(shown.pixelsDrawn, 0u) << "the banner came down and went back";
+    EXPECT_EQ(banner->frame().y(), -SyncIndicatorView::kHeight) << "parked again";
+    parkedFrames("parked again after it showed");
 }
