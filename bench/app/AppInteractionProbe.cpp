@@ -3,9 +3,10 @@
 // points, scaled to the window), the window's damage through the DAMAGE extension, and the
 // program's CPU from the scheduler's figures of its threads (/proc/PID/task/*/schedstat), and its
 // page faults (/proc/PID/stat). With --counts, the program's own drawing counters (ui::DrawCounts:
-// the views it drew and the frame pixels it drew) are read from its memory (/proc/PID/mem) before
-// the input and after the quiet time: COUNTS is where they lie in the program's file, as `nm`
-// gives the address of the symbol, which the program's first mapping of that file moves.
+// the views it drew, the pictures of layered views it made whole and the frame pixels it drew)
+// are read from its memory (/proc/PID/mem) before the input and after the quiet time: COUNTS is
+// where they lie in the program's file, as `nm` gives the address of the symbol, which the
+// program's first mapping of that file moves.
 //
 //   app-interaction-probe --pid PID --log FILE [--runs N] [--quiet-ms MS] [--counts COUNTS]
 //       [--setup STEPS] --action STEPS [--expect REGEX] --reset STEPS [--reset-expect REGEX]
@@ -23,9 +24,10 @@
 // Each timed step waits first for MS ms without damage. With --expect the program's log FILE
 // must gain a line matching REGEX during the step, which tells a run that did what it should from
 // one whose click missed. One line per timed step:
-//   step=action|reset run=N first_ms settled_ms cpu_ms idle_cpu_ms faults rects views pixels logged
-//   timed_out
-// (rects: the damage rectangles the server reported; views and pixels are - without --counts)
+//   step=action|reset run=N first_ms settled_ms cpu_ms idle_cpu_ms faults rects views pictures pixels
+//   logged timed_out
+// (rects: the damage rectangles the server reported; views, pictures and pixels are - without
+// --counts)
 // (first_ms and settled_ms are -1 when no damage came within three seconds; logged is 1, 0, or -
 // when nothing was expected). CPU of threads that ended during a step is not counted.
 #include <chrono>
@@ -305,7 +307,7 @@ struct Figures {
     double idleCpuMs = 0;
     long faults = 0;
     long rectangles = 0;
-    std::optional<std::uint64_t> views, pixels;
+    std::optional<std::uint64_t> views, pictures, pixels;
     int logged = -1;
     bool timedOut = false;
 };
@@ -421,6 +423,7 @@ private:
             // Read after the quiet time, which the frames of the step have all drawn before.
             auto after = counts_->read();
             figures.views = after.viewsDrawn - countsBefore->viewsDrawn;
+            figures.pictures = after.picturesMade - countsBefore->picturesMade;
             figures.pixels = after.pixelsDrawn - countsBefore->pixelsDrawn;
         }
         return figures;
@@ -507,10 +510,10 @@ void print(const char* step, int run, const Figures& figures)
     std::string logged = figures.logged < 0 ? "-" : std::to_string(figures.logged);
     auto count = [](const std::optional<std::uint64_t>& value) { return value ? std::to_string(*value) : "-"; };
     std::printf("step=%s run=%d first_ms=%.1f settled_ms=%.1f cpu_ms=%.2f idle_cpu_ms=%.2f faults=%ld rects=%ld "
-                "views=%s pixels=%s logged=%s timed_out=%d\n",
+                "views=%s pictures=%s pixels=%s logged=%s timed_out=%d\n",
         step, run, figures.firstMs, figures.settledMs, figures.cpuMs, figures.idleCpuMs, figures.faults,
-        figures.rectangles, count(figures.views).c_str(), count(figures.pixels).c_str(), logged.c_str(),
-        figures.timedOut ? 1 : 0);
+        figures.rectangles, count(figures.views).c_str(), count(figures.pictures).c_str(),
+        count(figures.pixels).c_str(), logged.c_str(), figures.timedOut ? 1 : 0);
     std::fflush(stdout);
 }
 

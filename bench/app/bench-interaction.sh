@@ -5,10 +5,10 @@
 # click. For each action, from the input: the time to the window's first damage, the time to the
 # settled frame (the last damage before 300 ms without any), the CPU the app's threads spent
 # in between, and the app's minor page faults from the input to the end of those 300 ms; and what
-# was drawn for it: the damage rectangles the X server was given, and the views and the frame
-# pixels the app drew (its own ui::DrawCounts, read from its memory at the address of their
-# symbol). These depend far less on the load than the times do, though a loaded machine drops
-# frames of an animation and so draws less. Each action gets a start of its own: its setup, one untimed warm-up, then BENCH_INTERACTION_RUNS (7)
+# was drawn for it: the damage rectangles the X server was given, and the views, the pictures of
+# layered views and the frame pixels the app drew (its own ui::DrawCounts, read from its memory at
+# the address of their symbol). These depend far less on the load than the times do, though a
+# loaded machine drops frames of an animation and so draws less. Each action gets a start of its own: its setup, one untimed warm-up, then BENCH_INTERACTION_RUNS (7)
 # runs of the action, each followed by the step that undoes it (timed too). Every start begins
 # from the same home folder: the seeded store after one untimed start (which makes what a first
 # start makes), so that no action finds what another left behind.
@@ -186,22 +186,22 @@ loads=$(cut -d'|' -f3 "$results" | sort -g | awk '{ v[NR] = $1 } END { printf "%
     echo "press, a key) to the window's first damage and to its settled frame (the last damage before"
     echo "300 ms without any); CPU: the app's threads from the input to the settled frame; page faults:"
     echo "the app's minor faults from the input to the end of the quiet 300 ms; damage rectangles: those"
-    echo "the X server reported from the input to the settled frame; views and pixels drawn: the app's"
-    echo "ui::DrawCounts from the input to the end of the quiet time (pixels in thousands). Each cell:"
+    echo "the X server reported from the input to the settled frame; views, pictures and pixels: the"
+    echo "app's ui::DrawCounts from the input to the end of the quiet time (pixels in thousands). Each cell:"
     echo "min / median / max over the runs that brought damage and, where one is expected, their log line."
     echo
     [ -z "$base_build" ] || echo "Rows \"base\": $base_build/app/tallibo; rows \"this\": $build/app/tallibo."
     [ -z "$base_build" ] || echo
-    echo "| action | build | first damage, ms | settled, ms | CPU, ms | page faults | pixels drawn, K | views drawn | damage rectangles | runs |"
-    echo "|---|---|---|---|---|---|---|---|---|---|"
+    echo "| action | build | first damage, ms | settled, ms | CPU, ms | page faults | pixels drawn, K | views drawn | pictures made | damage rectangles | runs |"
+    echo "|---|---|---|---|---|---|---|---|---|---|---|"
     for index in "${!actions[@]}"; do
         IFS='|' read -r name _ <<<"${actions[$index]}"
         [ -z "$only" ] || [[ "$name" =~ $only ]] || continue
         for label in "${labels[@]}"; do
-            echo "| $name | $label | $(stats "$index" "$label" action first_ms) | $(stats "$index" "$label" action settled_ms) | $(stats "$index" "$label" action cpu_ms) | $(stats "$index" "$label" action faults) | $(stats "$index" "$label" action pixels 1000) | $(stats "$index" "$label" action views) | $(stats "$index" "$label" action rects) | $(good_runs "$index" "$label" action) |"
+            echo "| $name | $label | $(stats "$index" "$label" action first_ms) | $(stats "$index" "$label" action settled_ms) | $(stats "$index" "$label" action cpu_ms) | $(stats "$index" "$label" action faults) | $(stats "$index" "$label" action pixels 1000) | $(stats "$index" "$label" action views) | $(stats "$index" "$label" action pictures) | $(stats "$index" "$label" action rects) | $(good_runs "$index" "$label" action) |"
         done
         for label in "${labels[@]}"; do
-            echo "| ↳ ${resets[$index]} | $label | $(stats "$index" "$label" reset first_ms) | $(stats "$index" "$label" reset settled_ms) | $(stats "$index" "$label" reset cpu_ms) | $(stats "$index" "$label" reset faults) | $(stats "$index" "$label" reset pixels 1000) | $(stats "$index" "$label" reset views) | $(stats "$index" "$label" reset rects) | $(good_runs "$index" "$label" reset) |"
+            echo "| ↳ ${resets[$index]} | $label | $(stats "$index" "$label" reset first_ms) | $(stats "$index" "$label" reset settled_ms) | $(stats "$index" "$label" reset cpu_ms) | $(stats "$index" "$label" reset faults) | $(stats "$index" "$label" reset pixels 1000) | $(stats "$index" "$label" reset views) | $(stats "$index" "$label" reset pictures) | $(stats "$index" "$label" reset rects) | $(good_runs "$index" "$label" reset) |"
         done
     done
 } | tee "$build/bench-interaction.md"
