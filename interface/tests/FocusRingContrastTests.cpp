@@ -161,6 +161,12 @@ TEST(FocusRingContrast, TheRingStandsOutFromEveryFillInEveryTheme)
             ASSERT_TRUE(ringed) << name << ", " << probe.what;
             const auto ring = focus.ringRect(*ringed);
             const auto crossing = crossRing(without, screen.driver.render(), ring.minX() + probe.x, ring.minY());
+            // Pictures to look at, in the themes the rings were first missed in.
+            if (name == "Emerald Dark" || name == "Tallibo Light") {
+                std::string file = "focus-ring-" + name + "-" + probe.what + ".png";
+                std::replace(file.begin(), file.end(), ' ', '-');
+                ASSERT_TRUE(screen.driver.snapshot(file).isOk()) << file;
+            }
             ASSERT_EQ(crossing.problem, "") << name << ", " << probe.what;
             EXPECT_GE(bestContrast(crossing.ring, crossing.inside), kMinimumRingContrast)
                 << name << ", " << probe.what << ": against " << crossing.inside.hexString();
