@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdlib>
-
 #include "platform/base/Paths.h"
 #include "platform/services/MailComposer.h"
 #include "platform/ui/Animator.h"
@@ -10,6 +8,7 @@
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/HeldInput.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/ui/Screen.h"
 
 #include "interface/AppCentral.h"
@@ -28,9 +27,12 @@ inline void resetInterfaceState()
 {
     base::Paths::setEnvironment("TALLIBO_RESOURCES", "");
     // Whichever object starts the sound first picks the output for the rest of the program.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "dummy");
     storetest::resetStoreState();
     ui::EventDispatcher::cancelAllTouches();
+    // A click an earlier test made, near where this one clicks and close on the test clock, would
+    // make this test's first click the second of a double click.
+    ui::PointerInput::reset();
     ui::HeldInput::reset();
     ui::Keyboard::reset();
     ui::Application::sharedApplication().reset();

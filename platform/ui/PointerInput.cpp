@@ -106,4 +106,10 @@ bool PointerInput::deliver(TouchPhase phase, Point point, std::optional<std::uin
     return deliverNow(phase, point);
 }
 
+void PointerInput::reset()
+{
+    EventDispatcher::reset();
+    lastRelease = {};
+}
+
 } // namespace ui

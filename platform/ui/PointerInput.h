@@ -31,6 +31,10 @@ public:
     // a touch is in progress, held or was just ended by it; a move or a release with none in
     // progress is dropped.
     static bool deliver(TouchPhase phase, Point point, std::optional<std::uint32_t> sourceMilliseconds = std::nullopt);
+
+    // Forgets the touches and the last click (EventDispatcher::reset): the next press starts anew,
+    // a double click of nothing. For a test that starts a new window where another test left one.
+    static void reset();
 };
 
 } // namespace ui

@@ -10,6 +10,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/HeldInput.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/ui/Renderer.h"
 
 namespace ui::testing {
@@ -18,7 +19,7 @@ namespace {
 
     const bool kRegistered = base::testing::addPerTestSetUp([] {
         Screen::main().reset();
-        EventDispatcher::reset();
+        PointerInput::reset();
         HeldInput::reset();
         Animator::setInstant(true);
         Appearance::reset();
