@@ -146,7 +146,7 @@ namespace {
     // Tells where the ring went, by the name a person would say for the stop.
     void traceFocus(const View& stop)
     {
-        base::trace("Focus: " + stop.focusName());
+        base::trace("Focus: " + KeyboardFocus::ringName(stop));
     }
 
     // Whether `view` and every view around it may take keys.
@@ -198,6 +198,31 @@ namespace {
         return inItem(item.titleView())
             || std::any_of(item.leftBarButtonItems().begin(), item.leftBarButtonItems().end(), inItem)
             || std::any_of(item.rightBarButtonItems().begin(), item.rightBarButtonItems().end(), inItem);
+    }
+
+    // Brings `view` into sight, as the ring goes round it: the list row it lies in into its list's
+    // view (its cell placed there), then its ring into the scroll views around it, clear of their
+    // bars. A row of pages keeps to its pages.
+    void bringIntoSight(View& view)
+    {
+        View* row = &view;
+        while (row && row->rowIndex() < 0)
+            row = row->superview();
+        View* list = row ? row->superview() : nullptr;
+        while (list && list->entryCount() < 0)
+            list = list->superview();
+        if (list)
+            (void)list->scrollRowIntoView(row->rowIndex());
+        for (View* above = view.superview(); above; above = above->superview()) {
+            auto* scroll = dynamic_cast<ScrollView*>(above);
+            if (!scroll)
+                continue;
+            // The nearest scroll view brings the ring into its own view and then into the ones
+            // around it.
+            if (!scroll->isPagingEnabled())
+                scroll->scrollRectToVisible(scroll->convertRectFromView(view.focusRingRect(), nullptr), false);
+            return;
+        }
     }
 
     Rect screenRect(Window& window, const Rect& rect)
@@ -344,6 +369,12 @@ void KeyboardFocus::write(Record record, Moment moment)
 {
     (void)moment;
     record_ = std::move(record);
+    // The ring is never out of sight: what it goes round comes into view before a frame shows it
+    // (a row scrolled off, a stop under a bar).
+    if (View* ringed = record_.ringShown ? recordedView() : nullptr) {
+        ringed->keysDidArrive();
+        bringIntoSight(*ringed);
+    }
     updateRing();
     // Where the ring went is told once, when it shows round another thing than it last did.
     View* ringed = record_.ringShown ? recordedView() : nullptr;
@@ -376,11 +407,6 @@ bool KeyboardFocus::take(View& stop, Cause cause, Editing editing)
             return false;
     }
     request_.reset();
-    if (cause == Cause::Keyboard) {
-        // A stop under a bar comes out from under it, as the list can scroll.
-        if (auto* scroll = scrollsClearOfBars(stop))
-            scroll->scrollRectToVisible(stop.convertRect(stop.bounds(), scroll), false);
-    }
     write({ hold(stop), cause == Cause::Keyboard }, cause == Cause::Keyboard ? Moment::Key : Moment::Click);
     return true;
 }
@@ -770,6 +796,8 @@ bool KeyboardFocus::settleReturn(const Request& request, View& place, Must must)
         return false;
     View* found = standIn(request.target, place);
     if (!found)
+        found = sameRowScrolledIn(request.target, place);
+    if (!found)
         found = rowInPlace(request.target);
     if (auto before = request.before.lock(); !found && before && isInScope(*before))
         found = before.get();
@@ -802,6 +830,24 @@ View* KeyboardFocus::standIn(const Held& held, View& place)
     auto list = held.list.lock();
     View& within = list && list->isDescendantOfView(&place) ? *list : place;
     return findStop(within, [&held](View& stop) { return stop.focusIdentity() == held.identity; });
+}
+
+View* KeyboardFocus::sameRowScrolledIn(const Held& held, View& place)
+{
+    auto list = held.list.lock();
+    if (!list || held.rowIdentity.empty() || !list->window() || !isShownInTree(*list) || !isPartOfScreen(*list, place))
+        return nullptr;
+    // The row is still there, scrolled out of sight (or its cell not placed yet): it comes into
+    // view, and the focus goes to its control of the same name.
+    int index = list->rowIndexStandingFor(held.rowIdentity);
+    if (index < 0 || !list->scrollRowIntoView(index))
+        return nullptr;
+    View* cell = list->rowView(index);
+    if (!cell)
+        return nullptr;
+    if (held.name.empty())
+        return cell->acceptsFocus() ? cell : nullptr;
+    return findStop(*cell, [&held](View& stop) { return ownName(stop) == held.name; });
 }
 
 View* KeyboardFocus::rowInPlace(const Held& held)
@@ -913,6 +959,25 @@ void KeyboardFocus::updateRing()
     }
     drawnRing_ = ring;
     window_.setNeedsRedraw();
+}
+
+std::string KeyboardFocus::ringName(const View& stop)
+{
+    std::string name = stop.focusName();
+    View* row = stop.keyRowView();
+    if (!row)
+        return name;
+    std::string rowName = row->rowName().empty() ? row->focusName() : row->rowName();
+    if (rowName.empty())
+        rowName = "row " + std::to_string(row->rowIndex() + 1);
+    return name.empty() ? rowName : name + " › " + rowName;
+}
+
+std::optional<Rect> KeyboardFocus::ringArea() const
+{
+    if (!drawnRing_)
+        return std::nullopt;
+    return screenRect(window_, drawnRing_->insetBy(-kRingReach, -kRingReach));
 }
 
 void KeyboardFocus::drawRing(gfx::Context& context)
