@@ -80,8 +80,8 @@ public:
     void askToDelete(const std::string& object)
     {
         log_->push_back("asked about " + object);
-        auto alert
-            = ui::AlertController::alertControllerWithTitle("", "Delete " + object + "?", ui::AlertControllerStyle::Alert);
+        auto alert = ui::AlertController::alertControllerWithTitle(
+            "", "Delete " + object + "?", ui::AlertControllerStyle::Alert);
         std::weak_ptr<Expenses> self = weak_from_this();
         alert->addAction(ui::AlertAction::actionWithTitle("Ok", ui::AlertActionStyle::Default, [self, object](auto&) {
             if (auto expenses = self.lock())
@@ -264,7 +264,8 @@ TEST_F(RingInSight, AQuestionAboutARowGivesTheRingBackToThatRow)
         ASSERT_TRUE(tabTo("Ok"));
         driver->pressKey(ui::Key::Return);
         driver->advance(1);
-        EXPECT_EQ(hosttest::joined(*log, " | "), "asked about " + chosen + " | asked about " + chosen + " | deleted " + chosen);
+        EXPECT_EQ(hosttest::joined(*log, " | "),
+            "asked about " + chosen + " | asked about " + chosen + " | deleted " + chosen);
         EXPECT_EQ(expenses->rows.size(), 23u);
         log->clear();
     }
@@ -331,7 +332,8 @@ TEST_F(RingInSight, OneRingIsDrawnInEveryFrameWhileTabWalksTheList)
     auto step = [&](bool backwards, int press) {
         driver->pressKey(ui::Key::Tab, backwards);
         (void)painter.paint();
-        const std::string at = std::string(backwards ? "Shift+Tab " : "Tab ") + std::to_string(press) + " (" + ringed() + ")";
+        const std::string at
+            = std::string(backwards ? "Shift+Tab " : "Tab ") + std::to_string(press) + " (" + ringed() + ")";
         if (const int rings = ringsIn(painter.frame()); rings != 1)
             faults += at + ": " + std::to_string(rings) + " rings\n";
         if (auto differs = host::Driver::firstDifferingPixel(painter.frame(), driver->render()); !differs.empty())
