@@ -30,7 +30,21 @@ app_begin
 app_log_lines=100
 [ "$layout" = phone ] || app_layout=tablet
 
-app_first_start
+# The app started and come to rest: on the phone its Home tab, on the tablet its first pane.
+open_app() {
+    if [ "$layout" = phone ]; then
+        app_open
+        return
+    fi
+    app_start
+    xvfb_wait_for_line "$log" 'Fire DataSync' 600 >/dev/null || fail "the tablet never settled after its start"
+    app_find_window
+    app_settled_after 'Fire DataSync'
+}
+
+# A first start makes the store.
+open_app
+app_stop "after the first start"
 amounts=()
 for n in $(seq 13); do
     amount=$(printf '%d.%02d' "$n" "$n")
@@ -88,7 +102,7 @@ ask_answer_and_delete() {
     [ "$now" = "$expected" ] || fail "deleting $chosen left [$now] in the store, not [$expected]"
 }
 
-app_open
+open_app
 if [ "$layout" = phone ]; then
     app_tab_to "History"
     message="Space on the History tab never showed it" app_press_for 'Tab shown: History' space

@@ -201,10 +201,12 @@ namespace {
     }
 
     // Brings `view` into sight, as the ring goes round it: the list row it lies in into its list's
-    // view (its cell placed there), then its ring into the scroll views around it, clear of their
-    // bars. A row of pages keeps to its pages.
+    // view (its cell placed there), or for a list the row its keys stand on, then its ring into the
+    // scroll views around it, clear of their bars. A row of pages keeps to its pages.
     void bringIntoSight(View& view)
     {
+        if (int keyRow = view.keyRowIndex(); keyRow >= 0)
+            (void)view.scrollRowIntoView(keyRow);
         View* row = &view;
         while (row && row->rowIndex() < 0)
             row = row->superview();
@@ -448,7 +450,12 @@ bool KeyboardFocus::moveFocus(bool backwards)
     View* current = focusedView();
     if (!current)
         current = stopHolding(window_.firstResponderView(), stops);
-    // From a list whose keys stand on a row, Tab goes to that row's controls.
+    // From a list whose keys stand on a row, Tab goes to that row's controls, the row brought back
+    // into view where the list was scrolled away from it.
+    if (current && !backwards && current->keyRowIndex() >= 0) {
+        bringIntoSight(*current);
+        stops = chain();
+    }
     if (current && !backwards) {
         if (View* row = current->keyRowView()) {
             auto inRow = std::find_if(stops.begin(), stops.end(),
@@ -503,6 +510,10 @@ void KeyboardFocus::listReloaded(View& list)
             = Request { Request::Rule::Return, false, scope().sharedView(), record_.focused, record_.ringShown, {} };
     if (!request_)
         return;
+    // The rows were read again (a question's answer, a save): the same object's row is found
+    // wherever it now lies, whatever the reload did to the scrolling.
+    if (request_->rule == Request::Rule::Return && inList)
+        request_->scrollsRowIn = true;
     // An overlay to enter is laid out first, which is not done from inside a reload: after it.
     if (request_->rule == Request::Rule::Enter && !request_->chosenOnly)
         settleSoon(Must::Wait);
@@ -535,6 +546,7 @@ void KeyboardFocus::viewWillLeave(View& view)
     request_ = Request { Request::Rule::Return, false, scope().sharedView(), record_.focused, record_.ringShown,
         before ? before->sharedView() : std::weak_ptr<View> {} };
     request_->toFirstStop = false;
+    request_->scrollsRowIn = false;
     // Settled when the change is over: a list that rebuilds its rows settles it sooner.
     settleSoon(Must::Settle);
 }
@@ -795,7 +807,7 @@ bool KeyboardFocus::settleReturn(const Request& request, View& place, Must must)
     if (!place.isDescendantOfView(&scope()))
         return false;
     View* found = standIn(request.target, place);
-    if (!found)
+    if (!found && request.scrollsRowIn)
         found = sameRowScrolledIn(request.target, place);
     if (!found)
         found = rowInPlace(request.target);

@@ -168,6 +168,9 @@ private:
         std::weak_ptr<View> before; // Return: the stop before the focused view when it left
         bool chosenOnly = false; // Enter: the focus is in; only a choice shown later moves it
         bool toFirstStop = true; // Return: the place's first stop when nothing else stands in
+        // Return: a row of the same object scrolled out of sight comes back into view. Not so for
+        // a row the user scrolled away (its view left as the list scrolled): the list keeps the keys.
+        bool scrollsRowIn = true;
     };
     // How far a moment settles the request: Wait leaves what it cannot settle yet for a later
     // moment; Enter (an overlay's opening has ended) settles what it can and still lets a choice

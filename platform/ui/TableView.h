@@ -221,6 +221,7 @@ public:
     View* rowView(int index) const override;
     int rowIndexStandingFor(const std::string& identity) const override;
     View* keyRowView() const override;
+    int keyRowIndex() const override;
     bool scrollRowIntoView(int index) override;
     // A list is a stop while the keys can do something in it: pick a row or scroll. One that does
     // neither only reads (a panel of text), and only the controls in its rows are stops.

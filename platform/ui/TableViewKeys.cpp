@@ -188,7 +188,6 @@ void TableView::keysDidArrive()
     const IndexPath row = chosen ? *chosen : rows.front();
     keyRow_ = row;
     keyRowIdentity_ = dataSource ? dataSource->identityForRowAtIndexPath(*this, row) : std::string();
-    scrollRectToVisible(rectForRowAtIndexPath(row), false);
     setNeedsDisplay();
 }
 
@@ -286,6 +285,12 @@ View* TableView::keyRowView() const
 {
     auto row = indexPathForKeyRow();
     return row ? cellForRowAtIndexPath(*row).get() : nullptr;
+}
+
+int TableView::keyRowIndex() const
+{
+    auto row = indexPathForKeyRow();
+    return row ? rowIndexOf(*row) : -1;
 }
 
 void TableView::rowsDidChange()

@@ -307,6 +307,9 @@ public:
     // For a list: the row the keys stand on, whose controls Tab reaches first from the list;
     // nothing elsewhere.
     virtual View* keyRowView() const { return nullptr; }
+    // For a list: the place (see rowIndex) of the row its keys stand on, shown or scrolled out of
+    // sight; -1 where they stand on none, and elsewhere.
+    virtual int keyRowIndex() const { return -1; }
     // For a list: scrolls its row at `index` (see rowIndex) into the part no bar lies over, so
     // that its view and controls show; false where the list has no such row, and elsewhere.
     virtual bool scrollRowIntoView(int index)

@@ -386,6 +386,30 @@ TEST_F(RingInSight, TheRingedViewIsInSightAfterEveryKey)
     EXPECT_EQ(expenses->rows.size(), 24u) << "an Escape deleted a row";
 }
 
+// Used to go wrong in History: with the list scrolled down, Tab from the list went to the first
+// row in view, and the rows scrolled above were reached only by Shift+Tab. From the list, Tab goes
+// to the first row's Delete, counting the rows above the view, and on from row to row, each
+// brought into sight as the ring reaches it.
+TEST_F(RingInSight, TabFromTheListGoesToTheFirstRowsControlThenRowByRow)
+{
+    open();
+    ASSERT_TRUE(driver->scrollView(screen->table, 0, 900).isOk());
+    driver->advance(1);
+    ASSERT_GT(screen->table->contentOffset().y, 400) << "the list did not scroll down";
+    ASSERT_TRUE(tabTo("Month"));
+    std::vector<std::string> met;
+    std::string faults;
+    for (int press = 0; press < 5; ++press) {
+        driver->pressKey(ui::Key::Tab);
+        met.push_back(focus().focusedView() ? ui::KeyboardFocus::ringName(*focus().focusedView()) : "(none)");
+        if (auto hidden = outOfSight(); !hidden.empty())
+            faults += met.back() + ": " + hidden + "\n";
+    }
+    EXPECT_EQ(hosttest::joined(met, " | "),
+        "Expenses › Coffee 1 | Delete, Coffee 1 | Delete, Coffee 2 | Delete, Coffee 3 | Delete, Coffee 4");
+    EXPECT_EQ(faults, "");
+}
+
 // Rows of a menu, one of them ticked (or none); a row opened is logged.
 class Menu : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
