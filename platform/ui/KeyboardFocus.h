@@ -88,6 +88,10 @@ public:
     bool moveFocus(bool backwards);
     // Whether the ring shows around focusedView().
     bool isRingShown() const;
+    // The view the record holds, as last written, wherever it is now: focusedView() answers only
+    // for a view in the scope that still stands for what it stood for, and hides a record left on
+    // a view that went. For tests that look at the record itself.
+    std::shared_ptr<View> recordedViewForTesting() const { return record_.focused.view.lock(); }
     // Where the ring of `view` goes, in window coordinates: View::focusRingRect, kept inside the
     // window's edges, inside the ancestors that clip and clear of views over a whole side of it (a
     // tab bar over a list's foot); empty when nothing of it is in sight.

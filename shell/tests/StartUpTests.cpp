@@ -850,7 +850,7 @@ TEST_F(StartUpTest, ASettingThatCannotBeReadIsResetAloneAndNamed)
         auto home = base::testing::testHome();
         home += "-setting-" + std::to_string(n++);
         std::filesystem::create_directories(home);
-        ::setenv("TALLIBO_HOME", home.c_str(), 1);
+        base::testing::setHome(home);
         const auto file = base::Paths::preferences() / "standard.json";
         auto read = [&] {
             std::ifstream in(file);
