@@ -13,6 +13,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
+#include "interface/AppThemeConfig.h"
 #include "shell/tests/ShellKeysFixture.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -110,16 +111,23 @@ TEST_F(RingOnRowsTest, AQuestionAboutARowGivesTheRingBackToThatRow)
         const char* name;
         int row; // the row's place among the Delete buttons Tab met; -1 the last
         bool fromBelow; // reached by Shift+Tab from the last row
+        const char* theme; // the ring's picture is taken in light and in dark themes
+        const char* picture; // where the answered question's picture goes, "" for none
     };
     const Way ways[] = {
-        { "the last row", -1, false },
-        { "the first row", 0, false },
-        { "a middle row", 6, false },
-        { "a row reached by Shift+Tab from below", 9, true },
+        { "the last row", -1, false, "Tallibo Light", "last-light" },
+        { "the first row", 0, false, "Tallibo Dark", "first-dark" },
+        { "a middle row", 6, false, "Tallibo Light", "" },
+        { "a row reached by Shift+Tab from below", 9, true, "Tallibo Dark", "from-below-dark" },
     };
+    // The next test starts in the light theme again, however this one ends.
+    struct LightAgain {
+        ~LightAgain() { AppThemeConfig::instance().setTheme("Tallibo Light"); }
+    } lightAgain;
     for (const char* device : kDevices) {
         for (const auto& way : ways) {
             SCOPED_TRACE(std::string(device) + ", " + way.name);
+            AppThemeConfig::instance().setTheme(way.theme);
             ASSERT_EQ(openHistoryWith(device, 13), "");
             const auto deletes = deletesByTab();
             ASSERT_EQ(deletes.size(), 13u) << "Tab did not meet every row's Delete";
@@ -135,6 +143,11 @@ TEST_F(RingOnRowsTest, AQuestionAboutARowGivesTheRingBackToThatRow)
             EXPECT_FALSE(asking()) << "Escape left the question up";
             EXPECT_EQ(ring(), chosen) << "Escape gave the ring elsewhere";
             EXPECT_EQ(outOfSight(), "");
+            if (*way.picture) {
+                const std::string layout = std::string(device) == "iPad" ? "tablet" : "phone";
+                ASSERT_TRUE(
+                    driver->snapshot("history-question-answered-" + layout + "-" + way.picture + ".png").isOk());
+            }
             key(ui::Key::Return);
             ASSERT_TRUE(asking()) << "the second Enter asked nothing";
             ASSERT_TRUE(tabTo("Ok")) << tabbed_;
