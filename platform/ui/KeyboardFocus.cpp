@@ -265,6 +265,8 @@ namespace {
 
 } // namespace
 
+KeyboardFocus::Held KeyboardFocus::traced_;
+
 KeyboardFocus::KeyboardFocus(Window& window)
     : window_(window)
 {

@@ -233,7 +233,9 @@ private:
 
     Window& window_;
     Record record_;
-    Held traced_; // what the trace last said the ring went to
+    // What the trace last said the ring went to, in any window: one ring shows at a time, and
+    // the ring coming back from an alert's window to the same view has moved.
+    static Held traced_;
     bool taking_ = false; // take() gives a text input the keys: the record is written by take
     std::vector<Saved> overlays_; // the overlays shown, oldest first, each with the focus before it
     std::vector<Saved> screens_; // the screens out of sight that had the focus
