@@ -408,6 +408,17 @@ TEST_F(RingInSight, TabFromTheListGoesToTheFirstRowsControlThenRowByRow)
     EXPECT_EQ(hosttest::joined(met, " | "),
         "Expenses › Coffee 1 | Delete, Coffee 1 | Delete, Coffee 2 | Delete, Coffee 3 | Delete, Coffee 4");
     EXPECT_EQ(faults, "");
+
+    // The list keeps the ring while the wheel scrolls it away from its ringed row: Tab still goes
+    // to that row's Delete, brought back into view.
+    ASSERT_TRUE(tabTo("Expenses", true));
+    ASSERT_TRUE(driver->scrollView(screen->table, 0, 900).isOk());
+    driver->advance(1);
+    ASSERT_GT(screen->table->contentOffset().y, 400) << "the list did not scroll down";
+    driver->pressKey(ui::Key::Tab);
+    EXPECT_EQ(
+        focus().focusedView() ? ui::KeyboardFocus::ringName(*focus().focusedView()) : "(none)", "Delete, Coffee 1");
+    EXPECT_EQ(outOfSight(), "");
 }
 
 // Rows of a menu, one of them ticked (or none); a row opened is logged.
