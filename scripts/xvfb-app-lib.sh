@@ -269,17 +269,20 @@ focus_after() {
     last_focus
 }
 
-# Presses Tab (or the key $2, Shift+Tab say) until the focus reaches the stop named exactly $1
-# (empty for a list with no name), at most 40 times.
+# Presses Tab (or the key $2, Shift+Tab say) until the focus reaches the stop named exactly $1,
+# or the list of that name with its ring on a row ("Settings › Utilities"), at most 40 times.
 app_tab_to() {
-    local before
+    local before at
     for _ in $(seq 40); do
         before=$(app_count 'Focus: ')
         app_press "${2:-Tab}"
-        app_wait_for_more 'Focus: ' "$before" "Tab moved the focus nowhere (looking for ${1:-a list with no name})"
-        [ "$(last_focus)" = "$1" ] && return 0
+        app_wait_for_more 'Focus: ' "$before" "Tab moved the focus nowhere (looking for $1)"
+        at=$(last_focus)
+        if [ "$at" = "$1" ] || [[ "$at" == "$1 › "* ]]; then
+            return 0
+        fi
     done
-    fail "Tab never reached ${1:-a list with no name}"
+    fail "Tab never reached $1"
 }
 
 # Opens the transfer sheet by keys alone, from a screen with the tab bar: the Settings tab,
@@ -292,8 +295,9 @@ app_open_transfer_sheet() {
     app_press Down Down Down Return
     # Utilities is pushed (it logs nothing): its list is looked for once the slide has ended.
     app_settled
+    # The list rings its first row, Account Transfer.
     app_tab_to "Utilities"
-    message="Enter on Account Transfer never opened the transfer sheet" app_press_for 'Transfer sheet shows: ' Down Return
+    message="Enter on Account Transfer never opened the transfer sheet" app_press_for 'Transfer sheet shows: ' Return
     app_settled
 }
 

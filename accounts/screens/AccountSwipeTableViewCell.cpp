@@ -174,6 +174,11 @@ void AccountSwipeTableViewCell::updateCellView(const std::shared_ptr<AccountReco
     }
 }
 
+std::string AccountSwipeTableViewCell::rowName() const
+{
+    return rowIndex() < 0 ? std::string() : accountName_->text();
+}
+
 ui::Size AccountSwipeTableViewCell::sizeThatFits(ui::Size size) const
 {
     return { size.width, kCardRowHeight };

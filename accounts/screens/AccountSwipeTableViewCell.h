@@ -53,6 +53,8 @@ public:
     const std::string& accountId_() const { return accountId_value_; }
 
     ui::Size sizeThatFits(ui::Size size) const override;
+    // The card as a person names it: its account's name ("Accounts › Home").
+    std::string rowName() const override;
 
     const std::shared_ptr<ui::Label>& accountBalance() const { return accountBalance_; }
     const std::shared_ptr<ui::Label>& accountName() const { return accountName_; }

@@ -82,7 +82,7 @@ for save in 1 2; do
     [ "$(last_focus)" = "Currency, Travel" ] || fail "after save $save the ring is on $(last_focus)"
 done
 # The keys that changed Home's currency: Enter opens Travel's currency list on its own.
-message="Enter on Travel's Currency opened no currency list" app_press_for 'Focus: Currency$' Return
+message="Enter on Travel's Currency opened no currency list" app_press_for 'Focus: Currency › ' Return
 app_settled
 back=$(app_count 'Focus: Currency, Travel$')
 app_press Down Down Return
@@ -105,16 +105,16 @@ app_settled
 # Tab takes the ring off the report (to the tab bar): Back still goes back, to the menu's row.
 focus_after Tab >/dev/null
 app_settled
-back=$(app_count 'Focus: Reports$')
+back=$(app_count 'Focus: Reports › ')
 app_press alt+Left
-app_wait_for_more 'Focus: Reports$' "$back" "Alt+Left left no ring on the Reports menu"
+app_wait_for_more 'Focus: Reports › ' "$back" "Alt+Left left no ring on the Reports menu"
 app_settled
 message="Enter after the Back opened no Timeline: the menu's keys were on another row" \
     app_press_for 'Report opened: Timeline' Return
 app_settled
 message="the second Alt+Left did not go back" app_press_for 'Reports menu shown' alt+Left
 app_settled
-[ "$(last_focus)" = "Reports" ] || fail "after the second Back the ring is on $(last_focus)"
+[[ "$(last_focus)" == "Reports › "* ]] || fail "after the second Back the ring is on $(last_focus)"
 
 # 4. The period chooser is a list that opens on This Month; Down and Enter choose This Year.
 message="Down and Enter opened no Email Transactions" app_press_for 'Report opened: Email Transactions' Down Return
@@ -127,8 +127,8 @@ app_settled
 app_press Escape
 app_settled
 
-# 5. Enter after Down, Down on a new expense opens the Category popup and saves nothing; the form is
-#    then discarded.
+# 5. Enter after Down on a new expense (the ring on its first row, Amount, once the amount is in)
+#    opens the Category popup and saves nothing; the form is then discarded.
 enter_after_down_opens_category() {
     local saved
     saved=$(app_count 'Add screen saved')
@@ -137,11 +137,11 @@ enter_after_down_opens_category() {
     message="typing opened no amount popup" app_type_for "60" 'Amount popup opened'
     message="Enter never set the amount 60" app_press_for 'Amount row shows: \$60\.00' Return
     app_settled
-    app_press Down Down
+    app_press Down
     app_settled
-    message="Enter after Down, Down opened no Category popup" app_press_for 'Category popup opened' Return
+    message="Enter after Down opened no Category popup" app_press_for 'Category popup opened' Return
     app_settled
-    [ "$(app_count 'Add screen saved')" -eq "$saved" ] || fail "Enter after Down, Down saved the form"
+    [ "$(app_count 'Add screen saved')" -eq "$saved" ] || fail "Enter after Down saved the form"
     app_press Escape
     app_settled
     message="Escape did not ask to discard the typed form" app_press_for 'Asked to discard the add screen' Escape
@@ -154,18 +154,19 @@ enter_after_down_opens_category() {
 transfer_from_popup_books_the_ringed_row() {
     app_open_transfer_sheet
     app_tab_to "Account Transfer"
-    ringed=$(app_count 'Focus: Select Account$')
-    message="Space on From opened no popup" app_press_for 'Transfer row opened: From' Down space
-    app_wait_for_more 'Focus: Select Account$' "$ringed" "the From popup opened without the ring on its list"
+    ringed=$(app_count 'Focus: Select Account › Home$')
+    # The sheet's list rings its first row, From.
+    message="Space on From opened no popup" app_press_for 'Transfer row opened: From' space
+    app_wait_for_more 'Focus: Select Account › Home$' "$ringed" "the From popup opened without the ring on its first row"
     app_settled
-    # From is empty: the first Down rings Home, the second Savings.
-    app_press Down Down
+    # From is empty: the popup rings its first account, Home, and Down rings Savings.
+    app_press Down
     message="Enter in the From popup did not take the ringed Savings" \
         app_press_for 'Transfer sheet shows: From \[Savings\]' Return
     app_settled
     message="Space on To opened no popup" app_press_for 'Transfer row opened: To' Down space
     app_settled
-    message="Enter in the To popup gave the sheet no To" app_press_for 'Transfer sheet shows: From \[Savings\] To \[[^]]' Down Return
+    message="Enter in the To popup gave the sheet no To" app_press_for 'Transfer sheet shows: From \[Savings\] To \[[^]]' Return
     app_settled
     message="Space on Amount opened no keypad" app_press_for 'Transfer row opened: Amount' Down space
     app_settled

@@ -181,8 +181,9 @@ EOF_SERVICE
     app_tab_to "Settings"
     app_press Down Down Down Down Return
     app_settled
+    # The list rings its first row, Automatic Backup Service.
     app_tab_to "Security"
-    app_press Down Return
+    app_press Return
     app_settled
     app_tab_to "Signout"
     message="Enter on Signout never asked" app_press_for 'Asked: Signout' Return

@@ -101,15 +101,15 @@ app_settled
 #    comment, from Settings → Utilities → Account Transfer.
 app_open_transfer_sheet
 opened=$(sheet_date)
+# The sheet's list rings its first row, From; the From popup rings its first account, Cash.
 app_tab_to "Account Transfer"
-message="Space on From opened no popup" app_press_for 'Transfer row opened: From' Down space
+message="Space on From opened no popup" app_press_for 'Transfer row opened: From' space
 app_settled
-app_press Down
 message="Enter in the account popup never chose Cash" app_press_for 'Transfer sheet shows: From \[Cash\] To \[\]' Return
 app_settled
 message="Space on To opened no popup" app_press_for 'Transfer row opened: To' Down space
 app_settled
-app_press Down Down
+app_press Down
 message="Enter in the account popup never chose Home" app_press_for 'Transfer sheet shows: From \[Cash\] To \[Home\]' Return
 app_settled
 message="Space on Amount opened no keypad" app_press_for 'Transfer row opened: Amount' Down space
@@ -141,11 +141,12 @@ edited=$(sqlite3 -cmd '.timeout 30000' "$store" "SELECT _id FROM Expense WHERE C
 [ -n "$edited" ] || fail "the store holds no expense of 8.00 to edit"
 message="Ctrl+F never opened History's search" app_press_for 'History search editing' ctrl+f
 app_settled
+# The list rings its first row; Down steps to the second.
 app_tab_to "Transactions"
-message="Enter on the second row opened no editor" app_press_for 'Edit popup shown: Edit Expense' Down Down Return
+message="Enter on the second row opened no editor" app_press_for 'Edit popup shown: Edit Expense' Down Return
 app_settled
 app_tab_to "Edit Expense"
-message="Space on the Amount row opened no popup" app_press_for 'Amount popup opened' Down space
+message="Space on the Amount row opened no popup" app_press_for 'Amount popup opened' space
 app_settled
 app_type "9.25" 120
 message="Enter never kept the amount typed over" app_press_for 'Amount row shows: \$9\.25' Return

@@ -42,13 +42,13 @@ xvfb_run_privately 3 "$0" "$@"
 app_begin
 app_log_lines=80
 
-# Presses Down until the ring is on the list row whose "Focus: " line starts with $1, at most ten
-# times.
+# Presses Down until the ring is on the list row whose name starts with $1 ("Focus: List › Row"),
+# at most ten times.
 down_to_row() {
     local went
     for _ in $(seq 10); do
         went=$(focus_after Down)
-        [[ "$went" == "$1"* ]] && return 0
+        [[ "$went" == *" › $1"* ]] && return 0
     done
     fail "Down never reached the row $1 (last: $went)"
 }
@@ -60,16 +60,17 @@ phone() {
 
     # 1. The transfer sheet.
     app_open_transfer_sheet
+    # The sheet's list rings its first row, From; the From popup rings its first account, Home.
     app_tab_to "Account Transfer"
-    message="Space on From opened no popup" app_press_for 'Transfer row opened: From' Down space
+    message="Space on From opened no popup" app_press_for 'Transfer row opened: From' space
     app_settled
-    app_press Down Down
+    app_press Down
     message="Enter in the From popup did not take Savings" app_press_for 'Transfer sheet shows: From \[Savings\]' Return
     app_settled
     message="Space on To opened no popup" app_press_for 'Transfer row opened: To' Down space
     app_settled
     message="Enter in the To popup gave the sheet no To" \
-        app_press_for 'Transfer sheet shows: From \[Savings\] To \[[^]]' Down Return
+        app_press_for 'Transfer sheet shows: From \[Savings\] To \[[^]]' Return
     app_settled
     message="Space on Amount opened no keypad" app_press_for 'Transfer row opened: Amount' Down space
     app_settled
@@ -109,10 +110,10 @@ phone() {
     message="Space on Accounts never showed the accounts" app_press_for 'Accounts screen shown' space
     app_settled
     app_tab_to "Currency, Home"
-    message="Enter on Home's Currency opened no currency list" app_press_for 'Focus: Currency$' Return
+    message="Enter on Home's Currency opened no currency list" app_press_for 'Focus: Currency › ' Return
     app_settled
     app_type "yuan"
-    message="Down from the search rang no result" app_press_for 'Focus: Chinese Yuan.*, Currency$' Down
+    message="Down from the search rang no result" app_press_for 'Focus: Currency › Chinese Yuan' Down
     app_settled
     message="Enter on the ringed result chose no currency" \
         app_press_for 'Currency chosen for the account "Home": CNY' Return
@@ -145,23 +146,23 @@ tablet() {
     message="Enter on the menu opened nothing" app_press_for 'Side menu opened: Accounts' Return
     app_settled
     app_tab_to "Menu"
-    message="Down on the menu rang no row" app_press_for 'Focus: History, Menu$' Down
+    message="Down on the menu rang no row" app_press_for 'Focus: Menu › History$' Down
     app_press Down
     message="Down, Down and Enter on the menu opened no Reports" app_press_for 'Side menu opened: Reports' Down Return
     app_settled
 
     # 2. Down on the content's button stays in the content. Enter on the menu's Reports put the
     #    ring in the pane it opened, on its list; Shift+Tab goes back to its top-right button.
-    [[ "$(last_focus)" != *Menu ]] || fail "the screen the menu opened took no ring (it stayed on $(last_focus))"
+    [[ "$(last_focus)" != Menu* ]] || fail "the screen the menu opened took no ring (it stayed on $(last_focus))"
     dots=$(focus_after shift+Tab)
-    [[ "$dots" != *Menu ]] || fail "Shift+Tab from the pane's list left the pane ($dots)"
+    [[ "$dots" != Menu* ]] || fail "Shift+Tab from the pane's list left the pane ($dots)"
     app_settled
     before=$(app_count 'Side menu opened: ')
-    moved=$(app_count 'Focus: .*Menu$')
+    moved=$(app_count 'Focus: Menu( › |$)')
     # The pane's list takes the arrow (its "Focus: " line); the menu's ring stays where it was.
     went=$(focus_after Down)
     app_settled
-    [ "$(app_count 'Focus: .*Menu$')" -eq "$moved" ] || fail "Down on $dots moved the side menu's ring (to $went)"
+    [ "$(app_count 'Focus: Menu( › |$)')" -eq "$moved" ] || fail "Down on $dots moved the side menu's ring (to $went)"
     app_tab_to "Menu" shift+Tab
     message="Enter on the menu after the Down opened nothing" app_press_for 'Side menu opened: ' Return
     app_settled

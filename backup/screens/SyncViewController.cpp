@@ -130,6 +130,7 @@ std::shared_ptr<ui::TableViewCell> SyncViewController::cellForRowAtIndexPath(ui:
     label->setTextColor(theme->fg_color_set_.text_font_color_);
     label->setText(base::L("DropBox Sync"));
     cell->contentView().addSubview(label);
+    cell->setAccessibilityLabel(label->text()); // the row, and its Link button, are called by it
 
     auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
     button->setFrame({ { contentWidth - 95, 7.5 }, { 75, 35 } });

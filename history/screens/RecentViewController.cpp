@@ -117,6 +117,7 @@ std::shared_ptr<ui::TableViewCell> RecentViewController::cellForRowAtIndexPath(
             content, { 0, 0, width, kRowHeight }, "Avenir-Medium", 16, ui::TextAlignment::Center, fg.text_font_color_);
         label->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
         label->setText(recentlist::emptyListText());
+        cell->setAccessibilityLabel(label->text()); // the row is called by what it says
         return cell;
     }
     const auto& row = listContent_.at(std::size_t(indexPath.row));
@@ -136,6 +137,7 @@ std::shared_ptr<ui::TableViewCell> RecentViewController::cellForRowAtIndexPath(
     amount->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
     amount->setAccessibilityIdentifier("recent.amount");
     amount->setText(AmountFormatter::amountText(formatter.get(), row.amount()));
+    cell->setAccessibilityLabel(row.category() + " " + amount->text()); // "Coffee $8.40", as History's rows
     addLabel(content, { 25, 53, 200, 20 }, "Verdana", 12, ui::TextAlignment::Left, fg.detail_text_font_color_)
         ->setText(row.comments());
     auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow"));

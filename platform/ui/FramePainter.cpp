@@ -11,6 +11,7 @@
 #include "platform/gfx/PixelPool.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/DrawCounts.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -94,10 +95,21 @@ Region FramePainter::paint()
         painted.add(pixelBounds());
     } else {
         for (const auto& blit : changes.blits) {
-            if (auto moved = move(blit))
-                painted.add(*moved);
-            else
+            auto moved = move(blit);
+            if (!moved) {
                 damage.add(blit.area);
+                continue;
+            }
+            painted.add(*moved);
+            // A focus ring is drawn over the views, and the last frame's went along with the pixels
+            // of the list: where its pixels lay and where they went are drawn again, which leaves
+            // the one ring the focus places.
+            for (const Rect& ring : rings_) {
+                for (const Rect& place : { ring, ring.offsetBy(blit.by.width, blit.by.height) }) {
+                    if (place.intersects(blit.area))
+                        damage.add(place.intersection(blit.area));
+                }
+            }
         }
         Region pixels = damage.pixelsAt(frame_.scale(), pixelBounds());
         painted.add(pixels);
@@ -109,6 +121,11 @@ Region FramePainter::paint()
     if (painted.isEmpty()) {
         for (auto& window : Screen::main().windows())
             window->clearNeedsRedraw();
+    }
+    rings_.clear();
+    for (auto& window : Screen::main().windows()) {
+        if (auto ring = window->keyboardFocus().ringArea())
+            rings_.push_back(*ring);
     }
     // The frame in which the animations ended (the last one that moves a view) still took the
     // underlay's pixels; the next frames need it no more.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Color.h"
@@ -75,6 +76,7 @@ private:
     };
 
     gfx::Bitmap frame_;
+    std::vector<Rect> rings_; // where the focus rings the frame shows lie, screen points
     std::optional<Underlay> underlay_;
     bool drawsWhole_ = true;
     bool showsDrawnAreas_ = false;

@@ -118,7 +118,11 @@ namespace {
             auto keep = stop->sharedView();
             if (!focus.focus(*stop, KeyboardFocus::Cause::Keyboard))
                 return false;
-            (void)stop->handleOwnKey(event);
+            // Up or Down that brought the ring onto the list's row (its chosen or first: see
+            // View::keysDidArrive) has done its part; the other keys act there.
+            bool arrived = (event.key == Key::Up || event.key == Key::Down) && stop->keyRowView();
+            if (!arrived)
+                (void)stop->handleOwnKey(event);
             return true;
         }
         return false;
@@ -173,21 +177,6 @@ namespace {
                 return true;
         }
         return false;
-    }
-
-    // A control Tab moved to in a list's row that shows only in part: its row comes into view.
-    void bringRowIntoView(View* focused)
-    {
-        View* row = focused;
-        while (row && row->rowIndex() < 0)
-            row = row->superview();
-        if (!row || row == focused)
-            return;
-        View* list = row->superview();
-        while (list && list->entryCount() < 0)
-            list = list->superview();
-        if (list)
-            (void)list->scrollRowIntoView(row->rowIndex());
     }
 
     // The deepest navigation stack shown in `view` with a screen to go back to, or none.
@@ -258,8 +247,6 @@ namespace {
             View* left = focus.focusedView();
             auto keep = left ? left->sharedView() : nullptr;
             bool moved = tabAlongList(focus, event.shift) || focus.moveFocus(event.shift);
-            if (moved)
-                bringRowIntoView(focus.focusedView());
             // Leaving a typed row ends its typing: what it showed is kept, and no key goes there.
             if (View* now = focus.focusedView();
                 left && left->window() && now != left && !(now && now->isDescendantOfView(left)))

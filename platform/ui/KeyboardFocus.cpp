@@ -147,7 +147,7 @@ namespace {
     // Tells where the ring went, by the name a person would say for the stop.
     void traceFocus(const View& stop)
     {
-        base::trace("Focus: " + stop.focusName());
+        base::trace("Focus: " + KeyboardFocus::ringName(stop));
     }
 
     // Whether `view` and every view around it may take keys.
@@ -201,6 +201,33 @@ namespace {
             || std::any_of(item.rightBarButtonItems().begin(), item.rightBarButtonItems().end(), inItem);
     }
 
+    // Brings `view` into sight, as the ring goes round it: the list row it lies in into its list's
+    // view (its cell placed there), or for a list the row its keys stand on, then its ring into the
+    // scroll views around it, clear of their bars. A row of pages keeps to its pages.
+    void bringIntoSight(View& view)
+    {
+        if (int keyRow = view.keyRowIndex(); keyRow >= 0)
+            (void)view.scrollRowIntoView(keyRow);
+        View* row = &view;
+        while (row && row->rowIndex() < 0)
+            row = row->superview();
+        View* list = row ? row->superview() : nullptr;
+        while (list && list->entryCount() < 0)
+            list = list->superview();
+        if (list)
+            (void)list->scrollRowIntoView(row->rowIndex());
+        for (View* above = view.superview(); above; above = above->superview()) {
+            auto* scroll = dynamic_cast<ScrollView*>(above);
+            if (!scroll)
+                continue;
+            // The nearest scroll view brings the ring into its own view and then into the ones
+            // around it.
+            if (!scroll->isPagingEnabled())
+                scroll->scrollRectToVisible(scroll->convertRectFromView(view.focusRingRect(), nullptr), false);
+            return;
+        }
+    }
+
     // The stop of `scope`'s focus chain that holds `view` (the view itself or its nearest ancestor
     // in the chain), found from `view` upwards without collecting the chain: a view is in the chain
     // when it is a stop that a click at its centre reaches, every view from the scope down to it
@@ -237,6 +264,8 @@ namespace {
     }
 
 } // namespace
+
+KeyboardFocus::Held KeyboardFocus::traced_;
 
 KeyboardFocus::KeyboardFocus(Window& window)
     : window_(window)
@@ -375,6 +404,12 @@ void KeyboardFocus::write(Record record, Moment moment)
 {
     (void)moment;
     record_ = std::move(record);
+    // The ring is never out of sight: what it goes round comes into view before a frame shows it
+    // (a row scrolled off, a stop under a bar).
+    if (View* ringed = record_.ringShown ? recordedView() : nullptr) {
+        ringed->keysDidArrive();
+        bringIntoSight(*ringed);
+    }
     updateRing();
     // Where the ring went is told once, when it shows round another thing than it last did.
     View* ringed = record_.ringShown ? recordedView() : nullptr;
@@ -407,11 +442,6 @@ bool KeyboardFocus::take(View& stop, Cause cause, Editing editing)
             return false;
     }
     request_.reset();
-    if (cause == Cause::Keyboard) {
-        // A stop under a bar comes out from under it, as the list can scroll.
-        if (auto* scroll = scrollsClearOfBars(stop))
-            scroll->scrollRectToVisible(stop.convertRect(stop.bounds(), scroll), false);
-    }
     write({ hold(stop), cause == Cause::Keyboard }, cause == Cause::Keyboard ? Moment::Key : Moment::Click);
     return true;
 }
@@ -453,7 +483,12 @@ bool KeyboardFocus::moveFocus(bool backwards)
     View* current = focusedView();
     if (!current)
         current = stopHolding(window_.firstResponderView(), stops);
-    // From a list whose keys stand on a row, Tab goes to that row's controls.
+    // From a list whose keys stand on a row, Tab goes to that row's controls, the row brought back
+    // into view where the list was scrolled away from it.
+    if (current && !backwards && current->keyRowIndex() >= 0) {
+        bringIntoSight(*current);
+        stops = chain();
+    }
     if (current && !backwards) {
         if (View* row = current->keyRowView()) {
             auto inRow = std::find_if(stops.begin(), stops.end(),
@@ -510,6 +545,10 @@ void KeyboardFocus::listReloaded(View& list)
             = Request { Request::Rule::Return, false, scope().sharedView(), record_.focused, record_.ringShown, {} };
     if (!request_)
         return;
+    // The rows were read again (a question's answer, a save): the same object's row is found
+    // wherever it now lies, whatever the reload did to the scrolling.
+    if (request_->rule == Request::Rule::Return && inList)
+        request_->scrollsRowIn = true;
     // An overlay to enter is laid out first, which is not done from inside a reload: after it.
     if (request_->rule == Request::Rule::Enter && !request_->chosenOnly)
         settleSoon(Must::Wait);
@@ -542,6 +581,7 @@ void KeyboardFocus::viewWillLeave(View& view)
     request_ = Request { Request::Rule::Return, false, scope().sharedView(), record_.focused, record_.ringShown,
         before ? before->sharedView() : std::weak_ptr<View> {} };
     request_->toFirstStop = false;
+    request_->scrollsRowIn = false;
     // Settled when the change is over: a list that rebuilds its rows settles it sooner.
     settleSoon(Must::Settle);
 }
@@ -802,6 +842,8 @@ bool KeyboardFocus::settleReturn(const Request& request, View& place, Must must)
     if (!place.isDescendantOfView(&scope()))
         return false;
     View* found = standIn(request.target, place);
+    if (!found && request.scrollsRowIn)
+        found = sameRowScrolledIn(request.target, place);
     if (!found)
         found = rowInPlace(request.target);
     if (auto before = request.before.lock(); !found && before && isInScope(*before))
@@ -835,6 +877,24 @@ View* KeyboardFocus::standIn(const Held& held, View& place)
     auto list = held.list.lock();
     View& within = list && list->isDescendantOfView(&place) ? *list : place;
     return findStop(within, [&held](View& stop) { return stop.focusIdentity() == held.identity; });
+}
+
+View* KeyboardFocus::sameRowScrolledIn(const Held& held, View& place)
+{
+    auto list = held.list.lock();
+    if (!list || held.rowIdentity.empty() || !list->window() || !isShownInTree(*list) || !isPartOfScreen(*list, place))
+        return nullptr;
+    // The row is still there, scrolled out of sight (or its cell not placed yet): it comes into
+    // view, and the focus goes to its control of the same name.
+    int index = list->rowIndexStandingFor(held.rowIdentity);
+    if (index < 0 || !list->scrollRowIntoView(index))
+        return nullptr;
+    View* cell = list->rowView(index);
+    if (!cell)
+        return nullptr;
+    if (held.name.empty())
+        return cell->acceptsFocus() ? cell : nullptr;
+    return findStop(*cell, [&held](View& stop) { return ownName(stop) == held.name; });
 }
 
 View* KeyboardFocus::rowInPlace(const Held& held)
@@ -946,6 +1006,25 @@ void KeyboardFocus::updateRing()
     }
     drawnRing_ = ring;
     window_.setNeedsRedraw();
+}
+
+std::string KeyboardFocus::ringName(const View& stop)
+{
+    std::string name = stop.focusName();
+    View* row = stop.keyRowView();
+    if (!row)
+        return name;
+    std::string rowName = row->rowName().empty() ? row->focusName() : row->rowName();
+    if (rowName.empty())
+        rowName = "row " + std::to_string(row->rowIndex() + 1);
+    return name.empty() ? rowName : name + " › " + rowName;
+}
+
+std::optional<Rect> KeyboardFocus::ringArea() const
+{
+    if (!drawnRing_)
+        return std::nullopt;
+    return screenRect(window_, drawnRing_->insetBy(-kRingReach, -kRingReach));
 }
 
 void KeyboardFocus::drawRing(gfx::Context& context)

@@ -129,9 +129,17 @@ public:
     // Damages the ring's old and new place when it moved (the keys stepped a list's selection,
     // the list scrolled). Changes no focus.
     void updateRing();
+    // Where the ring's pixels lie on the screen (its stroke included) as updateRing last placed
+    // it; nothing while none shows. A frame that moves pixels (a list scrolled) moves the ring's
+    // too, and draws again where they went (FramePainter).
+    std::optional<Rect> ringArea() const;
     // Draws the ring where updateRing last placed it. Called by the renderer after the window's
     // views; changes no focus and damages nothing.
     void drawRing(gfx::Context& context);
+
+    // What a person calls the ringed `stop`: its View::focusName, and for a list whose keys stand
+    // on a row, the list and that row ("Settings › Utilities"). The trace's "Focus: " lines say it.
+    static std::string ringName(const View& stop);
 
     // The ring's colour: the theme's (set by the app), else a dark blue. Shared by all windows.
     static void setRingColor(std::optional<Color> color);
@@ -164,6 +172,9 @@ private:
         std::weak_ptr<View> before; // Return: the stop before the focused view when it left
         bool chosenOnly = false; // Enter: the focus is in; only a choice shown later moves it
         bool toFirstStop = true; // Return: the place's first stop when nothing else stands in
+        // Return: a row of the same object scrolled out of sight comes back into view. Not so for
+        // a row the user scrolled away (its view left as the list scrolled): the list keeps the keys.
+        bool scrollsRowIn = true;
     };
     // How far a moment settles the request: Wait leaves what it cannot settle yet for a later
     // moment; Enter (an overlay's opening has ended) settles what it can and still lets a choice
@@ -179,6 +190,9 @@ private:
     // The stop in `place`'s tree that stands for `held` now: the view itself while it still does,
     // else the row's view that does; nothing when none is shown.
     static View* standIn(const Held& held, View& place);
+    // The stop in `held`'s row, found by the row's identity wherever the row now lies in its list
+    // and scrolled into view; nothing when the row is gone (or is not in `place`).
+    static View* sameRowScrolledIn(const Held& held, View& place);
     // Where the focus goes in the row that took `held`'s place, else the row before, else the list.
     static View* rowInPlace(const Held& held);
     // Sets the record to `stop`, a stop of the scope; a text input becomes first responder unless
@@ -219,7 +233,9 @@ private:
 
     Window& window_;
     Record record_;
-    Held traced_; // what the trace last said the ring went to
+    // What the trace last said the ring went to, in any window: one ring shows at a time, and
+    // the ring coming back from an alert's window to the same view has moved.
+    static Held traced_;
     bool taking_ = false; // take() gives a text input the keys: the record is written by take
     std::vector<Saved> overlays_; // the overlays shown, oldest first, each with the focus before it
     std::vector<Saved> screens_; // the screens out of sight that had the focus

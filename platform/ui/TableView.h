@@ -219,13 +219,16 @@ public:
     // The row's place among all rows, counted across sections (View::rowIndex).
     int rowIndexOf(const IndexPath& indexPath) const;
     View* rowView(int index) const override;
+    int rowIndexStandingFor(const std::string& identity) const override;
     View* keyRowView() const override;
+    int keyRowIndex() const override;
     bool scrollRowIntoView(int index) override;
     // A list is a stop while the keys can do something in it: pick a row or scroll. One that does
     // neither only reads (a panel of text), and only the controls in its rows are stops.
     bool acceptsFocus() const override { return allowsSelection_ || isScrollEnabled(); }
     bool takesStrayArrows() const override { return true; }
     bool handleOwnKey(const KeyEvent& event) override;
+    void keysDidArrive() override;
     void keysDidLeave() override;
     int entryCount() const override;
     bool chooseOnlyEntry() override;

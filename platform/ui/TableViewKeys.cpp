@@ -25,18 +25,14 @@ namespace {
     }
 
     // The keys stepped to `row` of `table`: while the table has the ring, the row it is on is told,
-    // as a Tab to a stop is ("Focus: Security, Menu").
+    // as a Tab to a stop is ("Focus: Menu › Security").
     void traceKeyRow(TableView& table, const IndexPath& row)
     {
         Window* window = table.window();
         if (!window || window->keyboardFocus().focusedView() != &table || !window->keyboardFocus().isRingShown())
             return;
-        auto cell = table.cellForRowAtIndexPath(row);
-        std::string name = cell ? cell->accessibilityLabel() : std::string();
-        std::string list = table.focusName();
-        if (name.empty())
-            name = "row " + std::to_string(table.rowIndexOf(row) + 1);
-        base::trace("Focus: " + (list.empty() ? name : name + ", " + list));
+        (void)row;
+        base::trace("Focus: " + KeyboardFocus::ringName(table));
     }
 
     // Whether `table` shows in a popup, sheet or alert that holds the keys.
@@ -176,6 +172,25 @@ bool TableView::keysToFirstEntry()
     return true;
 }
 
+void TableView::keysDidArrive()
+{
+    if (indexPathForKeyRow() || !allowsSelection_)
+        return;
+    auto rows = allRows(*this);
+    if (rows.empty())
+        return;
+    // The row the list shows as its choice, else the one selected, else the first; the ring goes
+    // round it, and no selection changes.
+    auto dataSource = dataSource_.lock();
+    auto chosen = dataSource ? dataSource->indexPathForChosenRow(*this) : std::nullopt;
+    if (!chosen || !isValid(*chosen))
+        chosen = indexPathForSelectedRow();
+    const IndexPath row = chosen ? *chosen : rows.front();
+    keyRow_ = row;
+    keyRowIdentity_ = dataSource ? dataSource->identityForRowAtIndexPath(*this, row) : std::string();
+    setNeedsDisplay();
+}
+
 void TableView::keysDidLeave()
 {
     auto delegate = delegate_.lock();
@@ -222,6 +237,19 @@ View* TableView::rowView(int index) const
     return nullptr;
 }
 
+int TableView::rowIndexStandingFor(const std::string& identity) const
+{
+    if (identity.empty())
+        return -1;
+    int index = 0;
+    for (const auto& row : allRows(*this)) {
+        if (identityForRow(row) == identity)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
 bool TableView::scrollRowIntoView(int index)
 {
     if (index < 0)
@@ -233,12 +261,20 @@ bool TableView::scrollRowIntoView(int index)
             continue;
         }
         auto path = IndexPath::forRow(index, section);
-        Rect row = rectForRowAtIndexPath(path);
-        Rect clear = unobscuredBounds();
-        if (row.maxY() > clear.maxY())
-            scrollToRowAtIndexPath(path, TableViewScrollPosition::Bottom, false);
-        else if (row.minY() < clear.minY())
-            scrollToRowAtIndexPath(path, TableViewScrollPosition::Top, false);
+        // Rows that showed their estimated height take their own as they come into view, which
+        // moves the row again: it is brought in until it stays.
+        constexpr int kMostTries = 4;
+        for (int tries = 0; tries < kMostTries; ++tries) {
+            Rect row = rectForRowAtIndexPath(path);
+            Rect clear = unobscuredBounds();
+            if (row.maxY() > clear.maxY() + 0.5 && row.height() <= clear.height())
+                scrollToRowAtIndexPath(path, TableViewScrollPosition::Bottom, false);
+            else if (row.minY() < clear.minY() - 0.5)
+                scrollToRowAtIndexPath(path, TableViewScrollPosition::Top, false);
+            else
+                break;
+            layoutIfNeeded();
+        }
         layoutIfNeeded();
         return true;
     }
@@ -249,6 +285,12 @@ View* TableView::keyRowView() const
 {
     auto row = indexPathForKeyRow();
     return row ? cellForRowAtIndexPath(*row).get() : nullptr;
+}
+
+int TableView::keyRowIndex() const
+{
+    auto row = indexPathForKeyRow();
+    return row ? rowIndexOf(*row) : -1;
 }
 
 void TableView::rowsDidChange()

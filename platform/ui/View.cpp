@@ -418,7 +418,13 @@ std::string View::focusName() const
         auto row = at->rowName();
         if (row.empty())
             continue;
-        return name.empty() ? row : name + ", " + row;
+        // A name that says its row already ("Rename, Home", a switch named as its row) is not
+        // followed by the row again.
+        if (name.empty())
+            return row;
+        if (name == row || name.ends_with(", " + row))
+            return name;
+        return name + ", " + row;
     }
     return name;
 }

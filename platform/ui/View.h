@@ -295,12 +295,22 @@ public:
         (void)index;
         return nullptr;
     }
+    // For a list: the place (see rowIndex) of its row that stands for `identity` (see rowIdentity),
+    // shown or scrolled out of sight; -1 where no row does, and elsewhere.
+    virtual int rowIndexStandingFor(const std::string& identity) const
+    {
+        (void)identity;
+        return -1;
+    }
     // The name a person would say for the view as a focus stop: its label (its id where it has
     // none), and inside a list's row the row's name after it ("Delete, Coffee 8.40").
     std::string focusName() const;
     // For a list: the row the keys stand on, whose controls Tab reaches first from the list;
     // nothing elsewhere.
     virtual View* keyRowView() const { return nullptr; }
+    // For a list: the place (see rowIndex) of the row its keys stand on, shown or scrolled out of
+    // sight; -1 where they stand on none, and elsewhere.
+    virtual int keyRowIndex() const { return -1; }
     // For a list: scrolls its row at `index` (see rowIndex) into the part no bar lies over, so
     // that its view and controls show; false where the list has no such row, and elsewhere.
     virtual bool scrollRowIntoView(int index)
@@ -308,6 +318,10 @@ public:
         (void)index;
         return false;
     }
+    // The keys and their ring came to this stop (Tab, a screen entered or returned to): a list
+    // whose keys stand on no row puts them on its chosen row, else on its first, as a desktop
+    // list shows its cursor row, so that Enter opens the row the ring is on. Nothing by default.
+    virtual void keysDidArrive() { }
     // Tab took the keys from this stop to another outside it: what the keys were doing here ends
     // (a list ends the typing into its row). Nothing by default.
     virtual void keysDidLeave() { }

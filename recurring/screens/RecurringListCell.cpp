@@ -69,6 +69,20 @@ void RecurringListCell::layoutSubviews()
     messageLabel_->setFrame(contentView().bounds());
 }
 
+std::string RecurringListCell::rowName() const
+{
+    if (rowIndex() < 0)
+        return {};
+    if (!messageLabel_->text().empty())
+        return messageLabel_->text();
+    std::string name;
+    for (const auto& text : texts_) {
+        if (!text->text().empty())
+            name += (name.empty() ? "" : " ") + text->text();
+    }
+    return name;
+}
+
 void RecurringListCell::showMessageRow(const std::string& message, const std::string& identifier)
 {
     for (const auto& text : texts_)

@@ -21,6 +21,8 @@ class RecurringListCell : public ui::TableViewCell {
 public:
     ui::Label& messageLabel() const { return *messageLabel_; }
     ui::ImageView& arrow() const { return *arrow_; }
+    // The row as a person reads it: its message, else its texts ("Groceries $12.00 Home").
+    std::string rowName() const override;
 
 protected:
     // The texts of an ended item.

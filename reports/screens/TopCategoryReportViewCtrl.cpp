@@ -258,8 +258,10 @@ std::shared_ptr<ui::TableViewCell> TopCategoryReportViewCtrl::cellForRowAtIndexP
         cell->detailTextLabel().setText("");
         cell->setAccessoryView(nullptr);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        cell->setAccessibilityLabel(base::L("No Reports Available")); // the row says only this
         return cell;
     }
+    cell->setAccessibilityLabel(""); // a category's row is called by its texts
     if (!cell->accessoryView())
         cell->setAccessoryView(std::make_shared<ui::ImageView>(ui::Image::named("rightArrow")));
     const auto& record = topCategoryArray_[std::size_t(indexPath.row)];

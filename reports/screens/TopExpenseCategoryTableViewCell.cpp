@@ -34,6 +34,15 @@ TopExpenseCategoryTableViewCell::TopExpenseCategoryTableViewCell(std::string reu
     subTitle_value_->setFont(ui::Font::named("Avenir-Book", 12));
 }
 
+std::string TopExpenseCategoryTableViewCell::rowName() const
+{
+    if (rowIndex() < 0)
+        return {};
+    const auto& name = textLabel_value_->text();
+    const auto& amount = detailTextLabel_value_->text();
+    return name.empty() || amount.empty() ? name + amount : name + " " + amount;
+}
+
 ui::Size TopExpenseCategoryTableViewCell::sizeThatFits(ui::Size size) const
 {
     return { size.width > 0 ? size.width : bounds().size.width, kRowHeight };

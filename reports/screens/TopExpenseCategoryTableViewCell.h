@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/ui/TableViewCell.h"
 
@@ -25,6 +26,8 @@ public:
     ui::Label& subTitle_() const { return *subTitle_value_; }
 
     ui::Size sizeThatFits(ui::Size size) const override;
+    // The row as a person reads it: its name and amount ("Groceries $45.80").
+    std::string rowName() const override;
 
     static constexpr double kRowHeight = 54;
 

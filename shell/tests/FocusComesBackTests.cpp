@@ -132,7 +132,8 @@ TEST_F(FocusComesBackTest, BackFromAReportRingsTheRowThatOpenedIt)
         menu = dynamic_cast<ui::TableView*>(&stop);
         return menu != nullptr;
     })) << "Tab never reached the Reports menu";
-    for (int i = 0; i < 4; ++i)
+    // The menu rings its first row; three Downs step to Timeline.
+    for (int i = 0; i < 3; ++i)
         key(ui::Key::Down);
     ASSERT_TRUE(menu->indexPathForKeyRow());
     ASSERT_EQ(menu->indexPathForKeyRow()->row, 3) << "Timeline";

@@ -125,6 +125,10 @@ protected:
         return false;
     }
     bool showsKeyList() { return driver->find("Keys") != nullptr; }
+    static bool isDone(const ui::View* view)
+    {
+        return view && view->accessibilityIdentifier() == "IncExpTransactionDone";
+    }
 
     // An expense of today in the default account, saved as the add screen saves one.
     void addExpenseOfToday(int serial)
@@ -179,8 +183,14 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
             } },
         { "Enter",
             [&]() -> std::string {
+                // With the ring on a list's row Enter opens the row; on the form's Done it saves.
                 auto before = expenses();
                 formWithAmount("5");
+                auto& focus = ui::Screen::main().keyWindow()->keyboardFocus();
+                for (int i = 0; i < 12 && !isDone(focus.focusedView()); ++i)
+                    key(ui::Key::Tab);
+                if (!isDone(focus.focusedView()))
+                    return "Tab never reached the form's Done";
                 key(ui::Key::Return);
                 return expenses() == before + 1 ? "" : "Enter saved no expense";
             } },
@@ -234,11 +244,12 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
             } },
         { "Up / Down",
             [&]() -> std::string {
+                // The form's list rings its first row; Down, Down and Up leave the ring on the second.
                 shortcut(U'n');
                 key(ui::Key::Down);
                 key(ui::Key::Down);
                 key(ui::Key::Up);
-                return selectedRow() == 0 ? "" : "Up and Down did not move the selection";
+                return selectedRow() == 1 ? "" : "Up and Down did not move the selection";
             } },
         { "Page Up / Page Down",
             [&]() -> std::string {

@@ -32,9 +32,10 @@ protected:
 
 // Used to go wrong on the phone: Ctrl+N, 60, Enter, Down, Down drew the Category row grey with no
 // ring (the arrows stepped the form's list while nothing was focused), and Enter then saved the
-// expense with the default category instead of opening Category. The first arrow brings the focus,
-// with its ring, into the form's list; Enter opens the row the ring is on and saves nothing.
-TEST_F(KeysWhereTheRingIsTest, EnterAfterDownDownOpensTheRowTheRingIsOnAndSavesNothing)
+// expense with the default category instead of opening Category. Once the amount is in, the ring
+// is on the form's list, on its first row (Amount); Down moves it to Category, and Enter opens the
+// row the ring is on and saves nothing.
+TEST_F(KeysWhereTheRingIsTest, EnterAfterDownOpensTheRowTheRingIsOnAndSavesNothing)
 {
     for (const char* device : kDevices) {
         SCOPED_TRACE(device);
@@ -51,7 +52,10 @@ TEST_F(KeysWhereTheRingIsTest, EnterAfterDownDownOpensTheRowTheRingIsOnAndSavesN
         ASSERT_EQ(&focus().scope(), form->view().get()) << "the amount popup is still up";
 
         auto& table = *form->visibleForm().tableView_();
-        driver->pressKey(ui::Key::Down);
+        EXPECT_EQ(focus().focusedView(), &table) << "the amount's popup gave the ring to no list";
+        ASSERT_TRUE(table.indexPathForKeyRow()) << "the list rings no row";
+        EXPECT_EQ(table.cellForRowAtIndexPath(*table.indexPathForKeyRow())->accessibilityIdentifier(),
+            "IncExpTransactionAmountRow");
         driver->pressKey(ui::Key::Down);
         EXPECT_EQ(focus().focusedView(), &table) << "the arrows moved a list that has no focus";
         EXPECT_TRUE(focus().isRingShown()) << "no ring where the arrows act";

@@ -7,119 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/InputRouter.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Window.h"
 
-#include "shell/tests/ShellLaunchFixture.h"
+#include "shell/tests/ShellKeysFixture.h"
 
 namespace wheretheringstarts {
 
-class WhereTheRingStartsTest : public ShellLaunchTest {
-protected:
-    ui::Window& window() { return *delegate->rootViewCtrl()->view()->window(); }
-    ui::KeyboardFocus& focus() { return window().keyboardFocus(); }
-
-    void key(ui::Key which, bool shift = false, bool alt = false)
-    {
-        ui::KeyEvent event;
-        event.key = which;
-        event.shift = shift;
-        event.alt = alt;
-        host::InputRouter::deliver(event);
-        driver->advance(1);
-    }
-
-    // What the ring is on: the focused stop's name, "(none)" when nothing is focused and
-    // "(hidden) name" when the ring does not show round it.
-    // "List › Row" for a list whose keys stand on a row.
-    std::string ring()
-    {
-        auto* focused = focus().focusedView();
-        if (!focused)
-            return "(none)";
-        std::string name = (focus().isRingShown() ? "" : "(hidden) ") + focused->focusName();
-        if (auto* row = focused->keyRowView())
-            name += " › " + (row->rowName().empty() ? row->focusName() : row->rowName());
-        return name;
-    }
-    std::string keyRow()
-    {
-        auto* focused = focus().focusedView();
-        auto* row = focused ? focused->keyRowView() : nullptr;
-        return row ? (row->rowName().empty() ? row->focusName() : row->rowName()) : "";
-    }
-
-    // Tabs until the ring is on `name`; false when a round of the chain never gets there.
-    bool tabTo(const std::string& name)
-    {
-        const auto stops = focus().chain().size() + 8;
-        tabbed_.clear();
-        for (std::size_t i = 0; i < stops; ++i) {
-            key(ui::Key::Tab);
-            // A list whose keys stand on a row ("Menu › Home") is the list of that name.
-            if (const auto at = ring(); at == name || at.starts_with(name + " › "))
-                return true;
-            tabbed_ += (tabbed_.empty() ? "" : ", ") + ring();
-        }
-        return false;
-    }
-
-    // Plays `steps`: "Name" tabs to the stop of that name and presses Enter on it, "to:Name" only
-    // tabs there, "row:Name" steps the focused list to that row and presses Enter; "down", "up",
-    // "tab" and "esc" press those keys. Answers what went wrong, or "".
-    std::string play(const std::vector<std::string>& steps)
-    {
-        for (const auto& step : steps) {
-            if (step == "down")
-                key(ui::Key::Down);
-            else if (step == "up")
-                key(ui::Key::Up);
-            else if (step == "tab")
-                key(ui::Key::Tab);
-            else if (step == "esc")
-                key(ui::Key::Escape);
-            else if (step == "enter")
-                key(ui::Key::Return);
-            else if (step.starts_with("to:")) {
-                // Tabs to that stop and leaves the ring there.
-                if (!tabTo(step.substr(3)))
-                    return "Tab never reached \"" + step.substr(3) + "\" (the ring went to " + tabbed_ + ")";
-            } else if (step.starts_with("row:")) {
-                // Down in the focused list until its keys stand on that row, then Enter.
-                const std::string name = step.substr(4);
-                key(ui::Key::Home);
-                for (int i = 0; i < 30 && keyRow() != name; ++i)
-                    key(ui::Key::Down);
-                if (keyRow() != name)
-                    return "no row \"" + name + "\" in " + ring();
-                key(ui::Key::Return);
-            } else if (!tabTo(step))
-                return "Tab never reached \"" + step + "\" (the chain: " + chainNames() + "; the ring went to "
-                    + tabbed_ + ")";
-            else
-                key(ui::Key::Return);
-        }
-        return "";
-    }
-
-    std::string chainNames()
-    {
-        std::string text;
-        for (auto* stop : focus().chain())
-            text += (text.empty() ? "" : ", ") + stop->focusName();
-        return text;
-    }
-
-    std::string tabbed_; // where the ring went as tabTo tabbed, for its failure
-};
+class WhereTheRingStartsTest : public ShellKeysTest { };
 
 struct Case {
     const char* device;
     const char* shown; // what is shown, as the user calls it
     std::vector<std::string> steps; // from Home, just launched
-    const char* ring; // the stop the ring is on once it has opened
+    const char* ring; // the stop the ring is on once it has opened: a list's as "List › Row"
     const char* afterTab; // where one Tab takes it
+    const char* enter = nullptr; // for a list: where the ring is once Enter opened the row ringed
 };
 
 std::vector<Case> cases()
@@ -127,53 +30,106 @@ std::vector<Case> cases()
     const char* phone = "iPhone 6";
     const char* tablet = "iPad";
     return {
-        { phone, "Accounts", { "Accounts" }, "Accounts", "Rename, Home" },
+        // An account's card opens nothing itself: its buttons do.
+        { phone, "Accounts", { "Accounts" }, "Accounts › Home", "Rename, Home" },
         { phone, "History tab", { "History" }, "Select Account", "Previous" },
-        { phone, "Reports tab", { "Reports" }, "Reports", "Home" },
-        { phone, "Settings tab", { "Settings" }, "Settings", "Home" },
-        { phone, "Account Settings", { "Settings", "row:Account Settings" }, "Account Settings", "Home" },
-        { phone, "General Settings", { "Settings", "row:General Settings" }, "General Settings",
-            "Show Dashboard View, Show Dashboard View" },
-        { phone, "Alerts", { "Settings", "row:General Settings", "row:Alerts" }, "Alerts", "Alerts, Alerts" },
-        { phone, "Security Settings", { "Settings", "row:Security" }, "Security", "Home" },
-        { phone, "Utilities", { "Settings", "row:Utilities" }, "Utilities", "Home" },
+        // Enter takes the ringed account, and the popup gives the ring back to what opened it.
+        { phone, "History's Select Account", { "History", "enter" }, "Select Account › Home", "Done",
+            "Select Account" },
+        { phone, "Reports tab", { "Reports" }, "Reports › Category Reports", "Home", "Day" },
+        { phone, "Category report", { "Reports", "enter" }, "Day", "Previous period" },
+        // With nothing booked the top reports say so in their one row.
+        { phone, "Top Expenses report", { "Reports", "down", "enter" }, "Home › No Reports Available", "Home" },
+        { phone, "Top Income report", { "Reports", "down", "down", "enter" }, "Home › No Reports Available", "Home" },
+        { phone, "Timeline report", { "Reports", "row:Timeline Reports" }, "Timeline Reports › Balance", "Home" },
+        { phone, "Settings tab", { "Settings" }, "Settings › Account Settings", "Home",
+            "Account Settings › Account Options" },
+        { phone, "Account Settings", { "Settings", "row:Account Settings" }, "Account Settings › Account Options",
+            "Home", "Account Options › Show Upcoming Transactions" },
+        { phone, "General Settings", { "Settings", "row:General Settings" }, "General Settings › Show Dashboard View",
+            "Show Dashboard View" },
+        { phone, "Alerts", { "Settings", "row:General Settings", "row:Alerts" }, "Alerts › Alerts", "Alerts" },
+        { phone, "Security Settings", { "Settings", "row:Security" }, "Security › Automatic Backup Service", "Home",
+            "Sign in with Google" },
+        // With one account, Account Transfer says it needs a second: the message has the ring.
+        { phone, "Utilities", { "Settings", "row:Utilities" }, "Utilities › Account Transfer", "Home", "Ok" },
         // Its explanatory text is no stop: Tab goes on to the tab bar.
         { phone, "Backup / Restore", { "Settings", "row:Utilities", "row:Backup / Restore" }, "Email Backup", "Home" },
         { phone, "Recurring Transactions", { "Settings", "row:Utilities", "row:Recurring Transactions" },
-            "Recurring Transactions", "Home" },
+            "Recurring Transactions › Recurring Account Transfer", "Home",
+            "Recurring Account Transfer › No Recurring Account Transfer available" },
+        { phone, "Recurring Account Transfers",
+            { "Settings", "row:Utilities", "row:Recurring Transactions", "row:Recurring Account Transfer" },
+            "Recurring Account Transfer › No Recurring Account Transfer available", "Home" },
+        { phone, "Recurring Incomes and Expenses",
+            { "Settings", "row:Utilities", "row:Recurring Transactions", "row:Recurring Income & Expense" },
+            "Recurring Income & Expense › No Recurring Income available", "Home" },
         // A popup that sends on Enter opens on its Send.
         { phone, "Email Transactions", { "Settings", "row:Utilities", "row:Email Transactions" }, "Send", "Cancel" },
         { phone, "Upload Spreadsheet", { "Settings", "row:Utilities", "row:Upload Spreadsheet" }, "Upload", "Cancel" },
-        { phone, "Cloud Sync", { "Settings", "row:Utilities", "row:Cloud Sync" }, "Cloud Sync", "Link" },
-        { tablet, "Accounts", { "Accounts" }, "Accounts", "Rename, Home" },
+        { phone, "Cloud Sync", { "Settings", "row:Utilities", "row:Cloud Sync" }, "Cloud Sync › DropBox Sync",
+            "Link, DropBox Sync" },
+        { tablet, "Accounts", { "Accounts" }, "Accounts › Home", "Rename, Home" },
         { tablet, "History", { "to:Menu › Accounts", "row:History" }, "Select Account", "Previous" },
         // From the pane's last stop Tab goes round to the side menu, on the screen's row.
-        { tablet, "Reports", { "to:Menu › Accounts", "row:Reports" }, "Reports", "Menu › Reports" },
-        { tablet, "Security", { "to:Menu › Accounts", "row:Security" }, "Security", "Menu › Security" },
-        { tablet, "Utilities", { "to:Menu › Accounts", "row:Utilities" }, "Utilities", "Menu › Utilities" },
-        { tablet, "Settings", { "to:Menu › Accounts", "row:Settings" }, "Settings", "Menu › Settings" },
+        { tablet, "Reports", { "to:Menu › Accounts", "row:Reports" }, "Reports › Category Reports", "Menu › Reports",
+            "Day" },
+        { tablet, "Category report", { "to:Menu › Accounts", "row:Reports", "enter" }, "Day", "Previous period" },
+        { tablet, "Security", { "to:Menu › Accounts", "row:Security" }, "Security › Automatic Backup Service",
+            "Menu › Security", "Sign in with Google" },
+        { tablet, "Utilities", { "to:Menu › Accounts", "row:Utilities" }, "Utilities › Account Transfer",
+            "Menu › Utilities", "Ok" },
+        { tablet, "Settings", { "to:Menu › Accounts", "row:Settings" }, "Settings › Account Settings",
+            "Menu › Settings", "Account Settings › Account Options" },
+        { tablet, "Recent", { "to:Menu › Accounts", "row:Recent" }, "Recent › No Recent Transactions available",
+            "Menu › Recent" },
     };
 }
 
+// What a case shows, as a line of the table above.
+std::string written(const Case& c, const std::string& opened, const std::string& tabbed, const std::string& entered)
+{
+    return std::string("{ ") + (c.device == std::string("iPad") ? "tablet" : "phone") + ", \"" + c.shown + "\": \""
+        + opened + "\", \"" + tabbed + "\"" + (c.enter ? ", \"" + entered + "\"" : std::string()) + " }\n";
+}
+
+// Each screen opens with the ring on its stop, and a list screen's ring is on a named row (its
+// chosen, else its first), which Enter opens: about twenty list screens opened with the ring round
+// the whole list, and Enter did nothing until Down was pressed.
 TEST_F(WhereTheRingStartsTest, EachScreenOpensWithTheRingOnItsFirstOrChosenStop)
 {
     std::string faults;
     std::string seen;
     for (const auto& c : cases()) {
+        const std::string name = std::string(c.device) + ", " + c.shown + ": ";
         start(c.device);
         if (auto fault = play(c.steps); !fault.empty()) {
-            faults += std::string(c.device) + ", " + c.shown + ": " + fault + "\n";
+            faults += name + fault + "\n";
             shutDown();
             continue;
         }
         const std::string opened = ring();
         key(ui::Key::Tab);
         const std::string tabbed = ring();
-        seen += std::string("{ \"") + c.device + "\", \"" + c.shown + "\": \"" + opened + "\" / \"" + tabbed + "\" }\n";
-        if (opened != c.ring || tabbed != c.afterTab)
-            faults += std::string(c.device) + ", " + c.shown + ": opens on \"" + opened + "\", Tab goes to \"" + tabbed
-                + "\"; wanted \"" + c.ring + "\" and \"" + c.afterTab + "\"\n";
         shutDown();
+        std::string entered;
+        if (c.enter) {
+            // Opened again: Enter on the row it rings.
+            start(c.device);
+            if (auto fault = play(c.steps); !fault.empty())
+                faults += name + "opened again: " + fault + "\n";
+            key(ui::Key::Return);
+            entered = ring();
+            shutDown();
+        }
+        seen += written(c, opened, tabbed, entered);
+        if (opened != c.ring || tabbed != c.afterTab)
+            faults += name + "opens on \"" + opened + "\", Tab goes to \"" + tabbed + "\"; wanted \"" + c.ring
+                + "\" and \"" + c.afterTab + "\"\n";
+        if (c.enter && entered != c.enter)
+            faults += name + "Enter on \"" + opened + "\" rings \"" + entered + "\"; wanted \"" + c.enter + "\"\n";
+        if (c.enter && entered == opened)
+            faults += name + "Enter on \"" + opened + "\" opened nothing\n";
     }
     EXPECT_EQ(faults, "") << seen;
 }
@@ -195,9 +151,9 @@ TEST_F(WhereTheRingStartsTest, BackRingsWhatOpenedTheScreen)
         { phone, "Timeline report", { "Reports", "row:Timeline Reports" }, "Reports › Timeline Reports" },
         { phone, "General Settings", { "Settings", "row:General Settings" }, "Settings › General Settings" },
         { tablet, "Accounts", { "Accounts" }, "Accounts" },
-        { tablet, "Timeline report", { "to:Menu › Accounts", "row:Reports", "Reports", "row:Timeline Reports" },
+        { tablet, "Timeline report", { "to:Menu › Accounts", "row:Reports", "to:Reports", "row:Timeline Reports" },
             "Reports › Timeline Reports" },
-        { tablet, "General Settings", { "to:Menu › Accounts", "row:Settings", "Settings", "row:General Settings" },
+        { tablet, "General Settings", { "to:Menu › Accounts", "row:Settings", "to:Settings", "row:General Settings" },
             "Settings › General Settings" },
     };
     std::string faults;

@@ -460,8 +460,8 @@ TEST_F(HistoryScreen, TheKeysStayOnTheSameTransactionWhenTheListIsReadAgain)
 {
     show();
     auto& table = *screen->tableView();
+    // The list rings its first row as it takes the keys; Down goes on to the second.
     ASSERT_TRUE(window->keyboardFocus().focus(table));
-    driver.pressKey(ui::Key::Down);
     driver.pressKey(ui::Key::Down);
     auto keyRow = [&] {
         auto row = table.indexPathForKeyRow();

@@ -235,8 +235,8 @@ TEST(FocusReturn, AListsKeysStayOnTheSameObjectsRowWhenItReloads)
         view.addSubview(table);
     });
     auto window = showController(driver, screen);
+    // Tab rings the first row; Down, Down step to Travel.
     driver.pressKey(ui::Key::Tab);
-    driver.pressKey(ui::Key::Down);
     driver.pressKey(ui::Key::Down);
     driver.pressKey(ui::Key::Down);
     ASSERT_TRUE(table->indexPathForKeyRow());
@@ -413,7 +413,8 @@ TEST(FocusReturn, TabFromARowGoesToThatRowsControls)
     auto& focus = window->keyboardFocus();
     driver.pressKey(ui::Key::Tab);
     ASSERT_EQ(focus.focusedView(), table.get());
-    for (int i = 0; i < 3; ++i)
+    // The ring is on the first row; two Downs step to the third.
+    for (int i = 0; i < 2; ++i)
         driver.pressKey(ui::Key::Down);
     ASSERT_TRUE(table->indexPathForKeyRow());
     ASSERT_EQ(table->indexPathForKeyRow()->row, 2);
@@ -537,8 +538,9 @@ TEST(FocusReturn, BackRingsTheRowThatOpenedTheScreen)
         auto window = showController(driver, navigation);
         auto& focus = window->keyboardFocus();
 
+        // Tab rings the menu's first row; Down three times steps to Timeline, the fourth.
         driver.pressKey(ui::Key::Tab);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 3; ++i)
             driver.pressKey(ui::Key::Down);
         driver.pressKey(ui::Key::Return);
         driver.advance(1);

@@ -1013,9 +1013,9 @@ Opened openPickerFromList(host::Driver& driver, Log log)
     opened->screen = std::make_shared<ScreenController>(
         log, [log, fruits](auto& screen, auto& view) { buildList(screen, view, log, fruits); });
     opened->window = showController(driver, opened->screen);
+    // The second Tab rings the list's first row; Down steps to the second.
     driver.pressKey(ui::Key::Tab);
     driver.pressKey(ui::Key::Tab);
-    driver.pressKey(ui::Key::Down);
     driver.pressKey(ui::Key::Down);
     EXPECT_EQ(nameOf(focus().focusedView()), "Fruits");
     driver.pressKey(ui::Key::Return);
