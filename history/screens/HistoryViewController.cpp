@@ -647,6 +647,14 @@ void HistoryViewController::searchBarSelectedScopeButtonIndexDidChange(ui::Searc
     updateSearchResults();
 }
 
+void HistoryViewController::searchBarKeysDidLeave(ui::SearchBar& bar)
+{
+    // Passing through the field on the way round the screen starts no search; a typed search stays.
+    if (!isSearchActive_ || !bar.text().empty())
+        return;
+    searchBarCancelButtonClicked(bar);
+}
+
 void HistoryViewController::searchBarCancelButtonClicked(ui::SearchBar& bar)
 {
     isSearchActive_ = false;

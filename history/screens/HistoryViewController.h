@@ -105,6 +105,8 @@ public:
     void searchBarTextDidChange(ui::SearchBar& bar, const std::string& text) override;
     void searchBarCancelButtonClicked(ui::SearchBar& bar) override;
     void searchBarSelectedScopeButtonIndexDidChange(ui::SearchBar& bar, int index) override;
+    // Tab left the field, Cancel and the scope bar with nothing typed: the search ends, as Cancel.
+    void searchBarKeysDidLeave(ui::SearchBar& bar) override;
 
     // The rows on show: the search results while searching, else the period's rows.
     const std::vector<HistoryRow>& listOnShow() const;

@@ -229,6 +229,20 @@ namespace {
         return false;
     }
 
+    // Tab took the keys from `left` to `now`: every view around `left` that `now` lies outside
+    // hears that the keys left its parts, innermost first.
+    void tellPartsLeft(View& left, View* now)
+    {
+        std::vector<std::shared_ptr<View>> leftBehind;
+        for (View* around = left.superview(); around; around = around->superview()) {
+            if (now && (now == around || now->isDescendantOfView(around)))
+                break;
+            leftBehind.push_back(around->sharedView());
+        }
+        for (const auto& view : leftBehind)
+            view->keysDidLeaveParts();
+    }
+
     std::shared_ptr<Window> keyWindow()
     {
         Window* key = Screen::main().keyWindow();
@@ -248,9 +262,11 @@ namespace {
             auto keep = left ? left->sharedView() : nullptr;
             bool moved = tabAlongList(focus, event.shift) || focus.moveFocus(event.shift);
             // Leaving a typed row ends its typing: what it showed is kept, and no key goes there.
-            if (View* now = focus.focusedView();
-                left && left->window() && now != left && !(now && now->isDescendantOfView(left)))
+            View* now = focus.focusedView();
+            if (left && left->window() && now != left && !(now && now->isDescendantOfView(left)))
                 left->keysDidLeave();
+            if (left && left->window())
+                tellPartsLeft(*left, now);
             return moved;
         }
         auto start = startOf(*window, event);

@@ -148,6 +148,13 @@ bool SearchBar::performCancelAction()
     return true;
 }
 
+void SearchBar::keysDidLeaveParts()
+{
+    auto keep = sharedView();
+    if (auto delegate = this->delegate())
+        delegate->searchBarKeysDidLeave(*this);
+}
+
 bool SearchBar::ringFirstResult()
 {
     View* list = resultsList();

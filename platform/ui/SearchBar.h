@@ -35,6 +35,8 @@ public:
     virtual void searchBarSearchButtonClicked(SearchBar& bar) { (void)bar; } // Return
     virtual void searchBarCancelButtonClicked(SearchBar& bar) { (void)bar; }
     virtual void searchBarSelectedScopeButtonIndexDidChange(SearchBar& bar, int index) { (void)bar, (void)index; }
+    // Tab took the keys from the bar's field, Cancel and scope bar to a stop outside the bar.
+    virtual void searchBarKeysDidLeave(SearchBar& bar) { (void)bar; }
 };
 
 // A search field with a magnifier and a clear button, an optional Cancel button on its right and
@@ -82,6 +84,9 @@ public:
     // Escape: as Cancel where the bar shows it; else the typed text goes (as deleting it would)
     // and the field lets go of the keyboard. False while the field is not being edited.
     bool performCancelAction() override;
+
+    // Tab left the field, Cancel and the scope bar: the delegate hears it.
+    void keysDidLeaveParts() override;
 
     Size sizeThatFits(Size size) const override;
     void draw(gfx::Context& context, const Rect& dirty) override;

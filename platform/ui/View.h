@@ -325,6 +325,10 @@ public:
     // Tab took the keys from this stop to another outside it: what the keys were doing here ends
     // (a list ends the typing into its row). Nothing by default.
     virtual void keysDidLeave() { }
+    // Tab took the keys from a stop inside this view (not the view itself) to one outside it: a
+    // control whose parts are stops of their own (a search bar's field, Cancel and scope bar) hears
+    // that the keys left them all. Nothing by default.
+    virtual void keysDidLeaveParts() { }
 
     // Resigns the first responder if it is this view or inside it. With `force` false a
     // first responder may refuse. Returns whether none is left inside.

@@ -187,6 +187,8 @@ void VlxPasscodeViewCtrl::viewDidLoad()
     hiddenTextField_->setKeyboardType(ui::KeyboardType::NumberPad);
     hiddenTextField_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
     hiddenTextField_->setAccessibilityIdentifier("PasscodeField");
+    // The ring's name for the field is the step's prompt, as a person would say what it takes.
+    hiddenTextField_->setAccessibilityLabel(titleFor(passViewType_));
     hiddenTextField_->setDelegate(std::static_pointer_cast<VlxPasscodeViewCtrl>(sharedController()));
     hiddenTextField_->addAction(
         [weak](ui::Control&) {

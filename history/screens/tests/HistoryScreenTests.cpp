@@ -433,6 +433,58 @@ TEST_F(HistoryScreen, EscapeEndsTheSearchAlsoWhenTheFieldHasNotTheKeys)
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 4);
 }
 
+// Tabbing round the screen used to turn the search on as the keys passed through its field, and
+// leave it on: once past the field, Cancel and the scope bar with nothing typed, the scope bar and
+// Cancel stayed up. Now the search ends as the keys leave the bar with nothing typed, either way
+// round; a typed search stays on show.
+TEST_F(HistoryScreen, TabbingPastTheSearchFieldLeavesNoSearchOn)
+{
+    show();
+    auto& field = screen->searchBar()->searchTextField();
+    auto& focus = window->keyboardFocus();
+    auto inBar = [&] {
+        ui::View* focused = focus.focusedView();
+        return focused && focused->isDescendantOfView(screen->searchBar().get());
+    };
+    struct Case {
+        const char* name;
+        std::string typed;
+        bool backwards;
+    };
+    const Case cases[] = {
+        { "Tab on, nothing typed", "", false },
+        { "Shift+Tab back, nothing typed", "", true },
+        { "Tab on after typing", "r", false },
+    };
+    for (const auto& c : cases) {
+        for (int step = 0; step < 40 && !field.isFirstResponder(); ++step)
+            driver.pressKey(ui::Key::Tab);
+        ASSERT_TRUE(field.isFirstResponder()) << c.name << ": Tab never reached the search field";
+        ASSERT_TRUE(screen->isSearchActive()) << c.name;
+        if (!c.typed.empty())
+            ASSERT_TRUE(driver.typeText(c.typed).isOk());
+        driver.pumpUntilIdle();
+        // While the keys stay in the bar (the field, Cancel, the scope bar) the search stays up.
+        for (int step = 0; step < 10 && inBar(); ++step) {
+            EXPECT_TRUE(screen->searchBar()->showsScopeBar()) << c.name << ", step " << step;
+            driver.pressKey(ui::Key::Tab, c.backwards);
+            driver.pumpUntilIdle();
+        }
+        ASSERT_FALSE(inBar()) << c.name << ": Tab never left the bar";
+        ASSERT_TRUE(settle());
+        const bool stays = !c.typed.empty();
+        EXPECT_EQ(screen->isSearchActive(), stays) << c.name;
+        EXPECT_EQ(screen->searchBar()->showsScopeBar(), stays) << c.name;
+        EXPECT_EQ(screen->searchBar()->showsCancelButton(), stays) << c.name;
+        EXPECT_EQ(screen->searchBar()->text(), c.typed) << c.name;
+        EXPECT_EQ(rowsText(),
+            stays ? "Rent $800.00 Jan 3, 2026"
+                  : "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026; Rent $800.00 Jan 3, 2026; Salary "
+                    "$1,000.00 Jan 2, 2026")
+            << c.name;
+    }
+}
+
 // A search on show used to keep the rows it had found before an edit: the edited amount, a new
 // match and a row moved out of the period did not show until the search was typed again.
 TEST_F(HistoryScreen, SearchResultsFollowEdits)

@@ -12,6 +12,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
@@ -543,6 +544,29 @@ TEST_F(PasscodeTest, AClickBesideThePadGivesTheStepItsKeysBack)
     }
     type("7");
     EXPECT_EQ(step()->passViewType(), VlxPasscodeViewCtrl::kPasscodeViewTypeNewRe) << "the code was taken whole";
+}
+
+// The focus line named the passcode step's digits field by its id, "PasscodeField". It names it
+// by the prompt the step shows, in words.
+TEST_F(PasscodeTest, TheFocusLineNamesTheDigitsFieldByTheStepsPrompt)
+{
+    struct Case {
+        const char* type;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        { VlxPasscodeViewCtrl::kPasscodeViewTypeLogin, "Enter your Passcode" },
+        { VlxPasscodeViewCtrl::kPasscodeViewTypeNew, "Enter New Passcode" },
+        { VlxPasscodeViewCtrl::kPasscodeViewTypeNewRe, "Re-type Passcode" },
+        { VlxPasscodeViewCtrl::kPasscodeViewTypeChange, "Enter old Passcode" },
+    };
+    for (const auto& c : cases) {
+        auto screen = std::make_shared<VlxPasscodeViewCtrl>();
+        screen->setPassViewType_(c.type);
+        screen->loadViewIfNeeded();
+        EXPECT_EQ(screen->titleText(), c.prompt) << c.type;
+        EXPECT_EQ(ui::KeyboardFocus::ringName(screen->hiddenTextField()), c.prompt) << c.type;
+    }
 }
 
 // Each showing of the lock makes a new unlock step: digits typed into an earlier one are gone.
