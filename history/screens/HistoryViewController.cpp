@@ -14,6 +14,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -281,6 +282,7 @@ void HistoryViewController::setColors()
 void HistoryViewController::viewWillAppear(bool animated)
 {
     ui::ViewController::viewWillAppear(animated);
+    appearing_ = true;
     setColors();
     if (auto root = rootViewCtrl_.lock())
         selectedAccount_ = root->defaultAccount();
@@ -317,6 +319,7 @@ void HistoryViewController::focusSearchField()
 void HistoryViewController::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
+    appearing_ = false;
     auto& shortcuts = PurseAppShortcuts::instance();
     if (!shortcuts.appLaunchedWithShortcut())
         return;
@@ -416,6 +419,17 @@ void HistoryViewController::loadTableView()
 
 void HistoryViewController::install(const HistoryListing& listing)
 {
+    // The rows on show before, when the same account and period come again (a save elsewhere, a
+    // return to the screen): a row not among them was added meanwhile.
+    std::set<std::string> shownBefore;
+    const bool samePeriod
+        = installedAccount_.lock() == selectedAccount_ && installedDate_ == listing.header.historyDate_;
+    if (samePeriod) {
+        for (const auto& row : listOnShow())
+            shownBefore.insert(row.identity());
+    }
+    installedAccount_ = selectedAccount_;
+    installedDate_ = listing.header.historyDate_;
     transactionsArr_ = listing.rows;
     if (selectedAccount_ && selectedAmountFormatter_) {
         const auto balance = selectedAccount_->decimal("totalIncome") - selectedAccount_->decimal("totalExpense");
@@ -433,6 +447,16 @@ void HistoryViewController::install(const HistoryListing& listing)
     // A search on show follows what the period holds now (an edit, an addition, a deletion).
     if (isSearchActive_)
         updateSearchResults();
+    if (samePeriod && appearing_) {
+        // The focus comes back to the screen once it has appeared: the ring's row is known then.
+        std::weak_ptr<HistoryViewController> weak = self();
+        base::Dispatch::main().async([weak, shownBefore] {
+            if (auto screen = weak.lock())
+                screen->bringAddedRowIntoSight(shownBefore);
+        });
+    } else if (samePeriod) {
+        bringAddedRowIntoSight(shownBefore);
+    }
     base::trace("History shown: " + listing.header.historyDate_ + ": income " + listing.header.totalIncomeAmount_ + " ("
         + listing.header.totalIncomeCount_ + "), expense " + listing.header.totalExpenseAmount_ + " ("
         + listing.header.totalExpenseCount_ + "), rows " + std::to_string(listing.rows.size()));
@@ -441,6 +465,34 @@ void HistoryViewController::install(const HistoryListing& listing)
         if (auto view = loader.lock())
             view->stopAnimating();
     });
+}
+
+bool HistoryViewController::isRingOnRow()
+{
+    auto* window = view()->window();
+    if (!window || !window->keyboardFocus().isRingShown() || tableView_->keyRowIndex() < 0)
+        return false;
+    ui::View* focused = window->keyboardFocus().focusedView();
+    return focused && (focused == tableView_.get() || focused->isDescendantOfView(tableView_.get()));
+}
+
+void HistoryViewController::bringAddedRowIntoSight(const std::set<std::string>& shownBefore)
+{
+    // A list at its top shows what was added there already; one scrolled away would hide it.
+    const double top = -tableView_->adjustedContentInset().top;
+    if (tableView_->contentOffset().y <= top + 0.5)
+        return;
+    const auto& rows = listOnShow();
+    const auto added = std::find_if(
+        rows.begin(), rows.end(), [&](const HistoryRow& row) { return !shownBefore.contains(row.identity()); });
+    if (added == rows.end())
+        return;
+    // The ring on a row stays in sight: the added row shows only where that row lets it.
+    if (isRingOnRow()) {
+        tableView_->scrollRowIntoView(tableView_->keyRowIndex());
+        return;
+    }
+    tableView_->scrollRowIntoView(int(added - rows.begin()));
 }
 
 const std::vector<HistoryRow>& HistoryViewController::listOnShow() const

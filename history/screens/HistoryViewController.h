@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,8 +185,17 @@ private:
     void confirmDeletion(const HistoryRow& row);
     void setNextButton();
     void sizeSearchBar();
+    // Whether the ring is on a row of the list.
+    bool isRingOnRow();
+    // After a reload of the same period: a list scrolled away from its top brings the first row
+    // not in `shownBefore` (identities) into sight; where the ring is on a row, that row instead.
+    void bringAddedRowIntoSight(const std::set<std::string>& shownBefore);
     std::weak_ptr<HistoryViewControllerDelegate> delegate_;
     std::uint64_t loadGeneration_ = 0; // the load whose answer may still be installed
     int loadsInFlight_ = 0;
+    // What the rows on show were read for: their account and period.
+    std::weak_ptr<AccountRecord> installedAccount_;
+    std::string installedDate_;
+    bool appearing_ = false; // between viewWillAppear and viewDidAppear
     ScreenRefresher storeRefresher_;
 };

@@ -505,6 +505,79 @@ TEST_F(HistoryScreen, SearchResultsFollowEdits)
     EXPECT_EQ(rowsText(), "Rates $9.90 Jan 14, 2026; Rent $850.00 Jan 3, 2026");
 }
 
+// History came back scrolled where it was left, so an expense added meanwhile sat above the rows in
+// sight. A list scrolled away from its top brings the added row into sight on return; a list at its
+// top stays as it was, and a ring on a row keeps that row in sight.
+TEST_F(HistoryScreen, ARowAddedWhileAwayIsInSightOnReturn)
+{
+    // Enough rows this month that the list scrolls.
+    for (int day = 4; day <= 12; ++day) {
+        expense("1", at(2026, 1, day, 8), "Taxi");
+        expense("2", at(2026, 1, day, 9), "Books");
+    }
+    ASSERT_TRUE(context->save().isOk());
+    show();
+    auto& table = *screen->tableView();
+    auto inSight = [&](int index) {
+        const auto row = table.rectForRowAtIndexPath({ 0, index });
+        const auto clear = table.unobscuredBounds();
+        return row.minY() >= clear.minY() - 0.5 && row.maxY() <= clear.maxY() + 0.5;
+    };
+    auto indexOf = [&](const std::string& category) {
+        const auto& rows = screen->listOnShow();
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            if (rows[index].category() == category)
+                return int(index);
+        }
+        return -1;
+    };
+    const double bottom = table.contentSize().height - table.bounds().size.height;
+    ASSERT_GT(bottom, 100) << "the list does not scroll";
+    struct Case {
+        const char* name;
+        double offset; // where the list was left
+        bool ringOnLastRow; // the keys walked down to the last row
+        base::Date added;
+        const char* category;
+        bool addedInSight;
+    };
+    const Case cases[] = {
+        { "scrolled to the foot", bottom, false, at(2026, 1, 15, 11), "Coffee", true },
+        { "at the top, a row added out of sight below", 0, false, at(2026, 1, 2, 8), "Parking", false },
+        { "the ring on the last row", bottom, true, at(2026, 1, 15, 11, 30), "Tea", false },
+    };
+    for (const auto& c : cases) {
+        if (c.ringOnLastRow) {
+            ASSERT_TRUE(window->keyboardFocus().focus(table));
+            driver.pressKey(ui::Key::End);
+        } else {
+            table.setContentOffset({ 0, c.offset }, false);
+        }
+        driver.pumpUntilIdle();
+        const int lastRow = table.numberOfRowsInSection(0) - 1;
+        const auto lastIdentity = screen->listOnShow().back().identity();
+        ASSERT_EQ(inSight(lastRow), c.offset > 0) << c.name;
+
+        screen->presentViewController(std::make_shared<ui::ViewController>(), false);
+        driver.pumpUntilIdle();
+        expense("3", c.added, c.category);
+        ASSERT_TRUE(context->save().isOk());
+        screen->dismissViewController(false);
+        ASSERT_TRUE(settle());
+        driver.pumpUntilIdle();
+
+        const int added = indexOf(c.category);
+        ASSERT_GE(added, 0) << c.name << ": the added row is not listed";
+        EXPECT_EQ(inSight(added), c.addedInSight) << c.name;
+        if (c.offset == 0)
+            EXPECT_EQ(table.contentOffset().y, 0) << c.name << ": a list at its top moved";
+        if (c.ringOnLastRow) {
+            EXPECT_EQ(screen->listOnShow().at(std::size_t(table.keyRowIndex())).identity(), lastIdentity) << c.name;
+            EXPECT_TRUE(inSight(table.keyRowIndex())) << c.name << ": the ring's row went out of sight";
+        }
+    }
+}
+
 // The row the keys chose in History stood by its place when the list was read again: an expense
 // added above it put the keys on another transaction, which Enter then opened. The keys stay on the
 // same transaction, and leave one that was deleted.
