@@ -107,8 +107,9 @@ int AppRunner::run(
     window->run();
     window->showClosing();
     application.terminate();
-    // The settings still on their way to the disk are written before the program ends, unless the
-    // disk takes longer than anyone would wait; the files then stay as they were before.
+    // The settings and the services' files still on their way to the disk (one writer's thread
+    // takes them all) are written before the program ends, unless the disk takes longer than
+    // anyone would wait; the files then stay as they were before.
     constexpr auto kLongestSettingsWait = std::chrono::seconds(30);
     if (base::Defaults::waitForWrites(kLongestSettingsWait))
         base::trace("Settings written before the end");
