@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Dispatch.h"
@@ -18,6 +19,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/NoResultsLabel.h"
 #include "interface/categories/CategoryGrid.h"
+#include "store/StoreEvents.h"
 
 namespace {
 
@@ -37,6 +39,12 @@ std::shared_ptr<SelectAllCategoriesView> SelectAllCategoriesView::create(
     picker->collectionView_->setDelegate(picker);
     picker->searchBar_->setDelegate(picker);
     picker->loadData();
+    std::weak_ptr<SelectAllCategoriesView> weak = picker;
+    picker->storeChanged_ = base::NotificationCenter::defaultCenter().addObserver(
+        StoreEvents::kStoreDidChangeNotificationName, [weak](const base::Notification&) {
+            if (auto open = weak.lock(); open && !open->chosen_)
+                open->loadData();
+        });
     picker->openInAnimation();
     return picker;
 }
@@ -122,10 +130,29 @@ void SelectAllCategoriesView::install(CategoryLists lists)
         searchArr_ = CategorySearch::filterGroups(categoryArray_, searchBar_->text());
     collectionView_->reloadData();
     showNoResults(isSearchEmpty());
+    traceLists();
+    if (std::exchange(installed_, true))
+        return;
     // The lists may arrive before the popup's first layout: the grid needs its size to scroll.
     layoutIfNeeded();
     collectionView_->layoutIfNeeded();
     scrollToItem();
+}
+
+// What the grid offers, for the window tests that follow it.
+void SelectAllCategoriesView::traceLists() const
+{
+    if (!base::Log::tracing())
+        return;
+    std::string recent;
+    for (const auto& category : recentCategories())
+        recent += (recent.empty() ? "" : ", ") + category.name_;
+    std::string all;
+    for (const auto& group : categoryArray_) {
+        for (const auto& category : group.subCategories_)
+            all += (all.empty() ? "" : ", ") + category.name_;
+    }
+    base::trace("Category chooser lists: Recent [" + recent + "]; all [" + all + "]");
 }
 
 const std::vector<CategoryGroupData>& SelectAllCategoriesView::activeGroups() const

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/NotificationCenter.h"
+
 #include "entry/screens/category/CategorySearchGrid.h"
 #include "entry/screens/category/NewCategoryViewDelegate.h"
 #include "entry/screens/category/SelectAllCategoryDelegate.h"
@@ -24,8 +26,10 @@
 // tells nobody. "New Category" opens the new-category popup over the window; a category stored
 // there becomes the choice (the delegate is told) and the picker stays open on the new list.
 //
-// The lists are read on a background queue and installed on the main queue. Main thread; made
-// with create() and added to the window by the opener:
+// The lists are read on a background queue and installed on the main queue, and read again each
+// time the store announces a change (StoreEvents), so that a category another program deleted
+// leaves the grid and Recent while the popup is open. Recent offers only categories there are.
+// Main thread; made with create() and added to the window by the opener:
 //
 //     auto picker = SelectAllCategoriesView::create(window.bounds(), currentName, isExpense);
 //     picker->setDelegate_(form);
@@ -92,6 +96,7 @@ protected:
 
 private:
     void install(CategoryLists lists);
+    void traceLists() const;
     // The name and icon of the category in the grid's cell: section 0 the recent ones, then the groups.
     std::pair<std::string, std::int64_t> categoryAt(const ui::IndexPath& indexPath) const;
     // Enter in the search picks the one category found, also when it shows under "Recent" too.
@@ -106,5 +111,7 @@ private:
     std::vector<CategoryGroupData> searchArr_; // the groups that match the search text
     std::vector<FrequentCategory> fcList_; // the use counters, most used first
     int loadsInFlight_ = 0;
+    bool installed_ = false; // the first lists are in: later ones keep the grid where it is
     std::weak_ptr<SelectAllCategoryDelegate> delegate_;
+    base::NotificationCenter::Observation storeChanged_;
 };
