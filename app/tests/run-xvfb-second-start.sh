@@ -66,7 +66,8 @@ for _ in $(seq 600); do
 done
 [ -n "$box" ] || fail "the start from another login showed no message box (it said: $(cat "$errors"))"
 grep -qxF "tallibo: $words" "$errors" || fail "the start from another login did not say \"$words\" but: $(cat "$errors")"
-grep -q / "$errors" && fail "the start from another login named a path: $(cat "$errors")"
+# Its words, which the box shows, name no file or folder (the log's line on standard error does).
+grep '^tallibo: ' "$errors" | grep -q / && fail "the start from another login named a path: $(grep '^tallibo: ' "$errors")"
 # The private server runs no window manager: keys go to the window under the pointer.
 for _ in $(seq 20); do
     xdotool mousemove --window "$box" 20 20 2>/dev/null || true

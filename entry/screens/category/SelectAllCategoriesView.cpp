@@ -43,7 +43,7 @@ std::shared_ptr<SelectAllCategoriesView> SelectAllCategoriesView::create(
     picker->storeChanged_ = base::NotificationCenter::defaultCenter().addObserver(
         StoreEvents::kStoreDidChangeNotificationName, [weak](const base::Notification&) {
             if (auto open = weak.lock(); open && !open->chosen_)
-                open->loadData();
+                open->read(Place::Kept);
         });
     picker->openInAnimation();
     return picker;
@@ -110,20 +110,32 @@ bool SelectAllCategoriesView::isSearchEmpty() const
 
 void SelectAllCategoriesView::loadData()
 {
+    read(Place::ToChoice);
+}
+
+void SelectAllCategoriesView::read(Place place)
+{
     ++loadsInFlight_;
+    const int number = ++loadsStarted_;
+    if (place == Place::ToChoice)
+        scrollWithLoad_ = number;
     std::weak_ptr<SelectAllCategoriesView> weak = self();
-    base::Dispatch::global().async([weak, isExpense = isExpense_] {
+    base::Dispatch::global().async([weak, number, isExpense = isExpense_] {
         auto lists = std::make_shared<CategoryLists>(CategoryLists::read(isExpense));
-        base::Dispatch::main().async([weak, lists] {
+        base::Dispatch::main().async([weak, number, lists] {
             if (auto picker = weak.lock())
-                picker->install(std::move(*lists));
+                picker->install(std::move(*lists), number);
         });
     });
 }
 
-void SelectAllCategoriesView::install(CategoryLists lists)
+void SelectAllCategoriesView::install(CategoryLists lists, int number)
 {
     --loadsInFlight_;
+    // Reads run side by side: one that ends after a later one has older lists.
+    if (number < newestInstalled_)
+        return;
+    newestInstalled_ = number;
     categoryArray_ = std::move(lists.groups);
     fcList_ = std::move(lists.frequent);
     if (filter_)
@@ -131,8 +143,10 @@ void SelectAllCategoriesView::install(CategoryLists lists)
     collectionView_->reloadData();
     showNoResults(isSearchEmpty());
     traceLists();
-    if (std::exchange(installed_, true))
+    // A read for the store's change keeps the grid where the user has it.
+    if (scrollWithLoad_ == 0 || number < scrollWithLoad_)
         return;
+    scrollWithLoad_ = 0;
     // The lists may arrive before the popup's first layout: the grid needs its size to scroll.
     layoutIfNeeded();
     collectionView_->layoutIfNeeded();

@@ -95,7 +95,11 @@ protected:
     void addButtonWidthChanged() override { setNeedsLayout(); }
 
 private:
-    void install(CategoryLists lists);
+    // Where a read leaves the grid: at the choice, or where it was (a read for the store's change).
+    enum class Place { ToChoice, Kept };
+    void read(Place place);
+    // Installs the lists of the read numbered `number` (loadsStarted_).
+    void install(CategoryLists lists, int number);
     void traceLists() const;
     // The name and icon of the category in the grid's cell: section 0 the recent ones, then the groups.
     std::pair<std::string, std::int64_t> categoryAt(const ui::IndexPath& indexPath) const;
@@ -111,7 +115,9 @@ private:
     std::vector<CategoryGroupData> searchArr_; // the groups that match the search text
     std::vector<FrequentCategory> fcList_; // the use counters, most used first
     int loadsInFlight_ = 0;
-    bool installed_ = false; // the first lists are in: later ones keep the grid where it is
+    int loadsStarted_ = 0; // reads started, which number them from 1
+    int newestInstalled_ = 0; // the number of the newest read installed
+    int scrollWithLoad_ = 0; // the read after which the grid scrolls to the choice; 0 for none
     std::weak_ptr<SelectAllCategoryDelegate> delegate_;
     base::NotificationCenter::Observation storeChanged_;
 };

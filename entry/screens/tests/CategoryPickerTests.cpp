@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/data/Context.h"
@@ -434,4 +436,26 @@ TEST_F(CategoryPicker, ACategoryDeletedElsewhereLeavesTheChooserAndIsNoChoice)
     auto again = open("Coffee");
     EXPECT_EQ(shown(*again), without);
     EXPECT_FALSE(again->indexPathForChosenItem(again->collectionView())) << "a choice that is gone is rung";
+}
+
+// Each read for a change in the store scrolled the grid back to the choice, away from where the
+// user had scrolled it. The grid stays where it is; only the choice's own reads scroll to it.
+TEST_F(CategoryPicker, AChangeElsewhereLeavesTheGridWhereTheUserHasIt)
+{
+    for (int i = 0; i < 96; ++i)
+        addCategory("ExpenseCategory", "Item" + std::to_string(100 + i), "Group" + std::to_string(10 + i / 8), 1);
+    ASSERT_TRUE(context->save().isOk());
+    auto picker = open("Item190");
+    host->driver.advance(1);
+    const double atChoice = picker->collectionView().contentOffset().y;
+    ASSERT_GT(atChoice, 0) << "the grid scrolled to the choice";
+    const ui::Point place { 0, std::floor(atChoice / 2) };
+    picker->collectionView().setContentOffset(place);
+    host->driver.advance(1);
+
+    deleteCategoryElsewhere(*context, "Item100");
+    EXPECT_TRUE(pumpUntil([&] { return !picker->isLoading() && shown(*picker).find("Item100") == std::string::npos; }))
+        << shown(*picker);
+    host->driver.advance(1);
+    EXPECT_EQ(picker->collectionView().contentOffset().y, place.y);
 }
