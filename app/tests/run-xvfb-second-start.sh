@@ -68,9 +68,11 @@ done
 grep -qxF "tallibo: $words" "$errors" || fail "the start from another login did not say \"$words\" but: $(cat "$errors")"
 # Its words, which the box shows, name no file or folder (the log's line on standard error does).
 grep '^tallibo: ' "$errors" | grep -q / && fail "the start from another login named a path: $(grep '^tallibo: ' "$errors")"
-# The private server runs no window manager: keys go to the window under the pointer.
+# The private server runs no window manager: keys go to the window under the pointer, unless a
+# window took the focus, as the running app's did when it was raised above.
 for _ in $(seq 20); do
     xdotool mousemove --window "$box" 20 20 2>/dev/null || true
+    xdotool windowfocus "$box" 2>/dev/null || true
     xdotool key Return 2>/dev/null || true
     kill -0 "$other" 2>/dev/null || break
     sleep 0.5
