@@ -98,7 +98,7 @@ protected:
         PasscodeStore::failOpeningForTesting(false);
         Passcode::instance().reset();
         PasscodeStore::useFastHashingForTesting(false);
-        setenv("TALLIBO_HOME", base::testing::testHome().c_str(), 1);
+        base::testing::setHome(base::testing::testHome());
         SettingsTest::TearDown();
     }
 
@@ -108,7 +108,7 @@ protected:
     {
         auto folder = base::testing::testHome() / ("case-" + std::to_string(++homes) + "-" + name);
         std::filesystem::create_directories(folder);
-        setenv("TALLIBO_HOME", folder.c_str(), 1);
+        base::testing::setHome(folder);
     }
 
     // What the app shows when it decides on the lock: "login" or "unlocked".
