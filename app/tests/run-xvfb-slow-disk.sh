@@ -8,7 +8,8 @@
 #    writes are in flight.
 # 2. A second expense, of 7, saved the same way.
 # 3. Ctrl+Q with the writes still held: at once the window draws that it is closing, and the app
-#    waits for the disk; once the disk lets go, it ends with status 0.
+#    waits for the disk; once the disk lets go, it ends with status 0. The store's folder is not
+#    held, so that the store's close cannot stand in for the wait for the settings.
 # sqlite3 then finds both expenses; the settings file is whole and holds the newest values; no
 # temporary is left beside it.
 #
@@ -43,7 +44,9 @@ typed_form() {
 typed_form 12
 held=$(app_count 'Flush held: .*/Preferences/')
 written=$(app_count 'Settings written: ')
-touch "$gate"
+# The store's own folder is let through: what holds the end below is the wait for the settings
+# alone, never the store's close.
+echo "$work/home/Documents" >"$gate"
 message="Ctrl+S never saved the first expense" app_press_for 'Add screen saved: ' ctrl+s
 app_wait_for_more 'Flush held: .*/Preferences/' "$held" "the save wrote no settings"
 app_settled

@@ -17,6 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/base/BoundedFile.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 
@@ -28,6 +30,31 @@ namespace {
     std::shared_ptr<const AtomicFile::BeforeRename> gBeforeRename; // guarded by gHookMutex
     std::shared_ptr<const AtomicFile::BeforeFlush> gBeforeFlush; // guarded by gHookMutex
 
+    // Whether `flushed` is `folder` or lies in it.
+    bool isWithin(const std::string& flushed, std::string_view folder)
+    {
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.remove_suffix(1);
+        return !folder.empty() && flushed.starts_with(folder)
+            && (flushed.size() == folder.size() || flushed[folder.size()] == '/');
+    }
+
+    // Whether the gate's text names a folder that `flushed` lies in: one folder a line.
+    bool isLetThrough(const std::string& gateText, const std::string& flushed)
+    {
+        std::string_view rest = gateText;
+        while (!rest.empty()) {
+            const auto end = rest.find('\n');
+            const auto line = rest.substr(0, end);
+            if (isWithin(flushed, line))
+                return true;
+            if (end == std::string_view::npos)
+                break;
+            rest.remove_prefix(end + 1);
+        }
+        return false;
+    }
+
     // The flush gate of TALLIBO_TEST_HOLD_FLUSHES (see setBeforeFlushForTesting).
     void holdWhileGateExists(const std::filesystem::path& flushed)
     {
@@ -36,11 +63,21 @@ namespace {
             return;
         constexpr auto kLongestHold = std::chrono::seconds(120);
         constexpr auto kLook = std::chrono::milliseconds(20);
-        std::error_code error;
-        if (!std::filesystem::exists(gate, error))
+        constexpr std::size_t kLargestGate = 64 * 1024;
+        // The thread is named so that a test can tell which syncs keep the window waiting.
+        const auto where = flushed.string() + (Dispatch::isMainThread() ? " (main thread)" : "");
+        auto opened = BoundedFile::read(gate, kLargestGate);
+        if (opened.outcome != BoundedFile::Outcome::Read) {
+            trace("Flush made: " + where);
             return;
-        trace("Flush held: " + flushed.string());
+        }
+        if (isLetThrough(opened.contents, flushed.string())) {
+            trace("Flush let through: " + where);
+            return;
+        }
+        trace("Flush held: " + where);
         const auto end = std::chrono::steady_clock::now() + kLongestHold;
+        std::error_code error;
         while (std::filesystem::exists(gate, error) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(kLook);
     }
@@ -59,9 +96,10 @@ namespace {
     }
     std::atomic<unsigned> gTemporaryCounter { 0 };
 
+    // Of the error's kind, so that a full disk or a read-only folder can be told as such.
     Status failure(const char* what, const std::filesystem::path& path, int error)
     {
-        return Status::other(std::string(what) + " " + path.string() + ": " + std::strerror(error));
+        return Status::systemError(std::string(what) + " " + path.string(), error);
     }
 
     constexpr std::string_view kTemporaryMark = ".tmp-";

@@ -40,7 +40,11 @@ public:
     // a slow disk would. Pass an empty function to remove it. Without one, a program started with
     // TALLIBO_TEST_HOLD_FLUSHES=<file> in its environment holds each flush while <file> exists
     // (at most two minutes), tracing "Flush held: <path>", so that a test outside the program can
-    // make its disk slow for as long as it needs.
+    // make its disk slow for as long as it needs. Each line of <file> may name a folder whose
+    // flushes are let through unheld ("Flush let through: <path>"): a test of one part of the
+    // program keeps the disk fast for the others. While <file> is absent each flush is traced as
+    // "Flush made: <path>". Every such line ends in " (main thread)" on the thread that runs the
+    // window, so that the test can count the syncs that keep the window waiting.
     using BeforeFlush = std::function<void(const std::filesystem::path& flushed)>;
     static void setBeforeFlushForTesting(BeforeFlush hook);
 };

@@ -92,6 +92,11 @@ std::string textFor(PasscodeStore::FileProblem problem)
             { PasscodeStore::file().filename().string(), PasscodeStore::file().parent_path().filename().string() });
     case PasscodeStore::FileProblem::Unreadable:
         return base::L("The passcode file %@ cannot be read. Remove that file to turn the lock off.", { file });
+    case PasscodeStore::FileProblem::FolderUnusable:
+        return base::L("Your passcode cannot be checked: %@, the folder that keeps it and your settings, is not a "
+                       "folder Tallibo can use. Put the folder back as it was to unlock; removing what is in its "
+                       "place turns the lock off.",
+            { PasscodeStore::file().parent_path().string() });
     }
     return "";
 }
@@ -303,7 +308,9 @@ void VlxPasscodeViewCtrl::showFileProblem(PasscodeStore::FileProblem problem)
     clearEntry();
     setMessage(textFor(problem));
     base::trace(std::string("Passcode file problem shown: ")
-        + (problem == PasscodeStore::FileProblem::Missing ? "missing" : "unreadable"));
+        + (problem == PasscodeStore::FileProblem::Missing           ? "missing"
+                : problem == PasscodeStore::FileProblem::Unreadable ? "unreadable"
+                                                                    : "unusable folder"));
 }
 
 // The label grows downwards to hold a long message; a short one keeps the height it was made with.
@@ -361,16 +368,20 @@ void VlxPasscodeViewCtrl::showNextPage()
             return;
         }
         // The hash first: a lock turned on without a passcode to check would keep everyone out.
-        bool stored = PasscodeStore::setPasscode(enteredPassCode_) && PasscodeStore::setEnabled(true);
-        clearEntry();
-        if (!stored) {
-            setMessage(base::L("The passcode could not be saved. Try Again!"));
-            return;
-        }
-        base::trace("Passcode set");
-        close();
-        if (auto delegate = delegate_.lock())
-            delegate->passcodeDidSet();
+        storeChange(
+            [digits = enteredPassCode_]() mutable {
+                bool stored = PasscodeStore::setPasscode(digits) && PasscodeStore::setEnabled(true);
+                wipe(digits);
+                return stored;
+            },
+            base::L("The passcode could not be saved. Try Again!"),
+            [](VlxPasscodeViewCtrl& step) {
+                base::trace("Passcode set");
+                auto delegate = step.delegate_.lock();
+                step.close();
+                if (delegate)
+                    delegate->passcodeDidSet();
+            });
     } else if (type == kPasscodeViewTypeValidateRe || type == kPasscodeViewTypeChangeRe) {
         if (enteredPassCode_ != reEnteredPassCode_) {
             auto root = navigation
@@ -386,14 +397,36 @@ void VlxPasscodeViewCtrl::showNextPage()
             pushNext(kPasscodeViewTypeNew);
             return;
         }
-        bool stored = PasscodeStore::setEnabled(!PasscodeStore::isEnabled());
-        clearEntry();
-        if (!stored) {
-            setMessage(base::L("The change could not be saved. Try Again!"));
-            return;
-        }
-        close();
+        storeChange([] { return PasscodeStore::setEnabled(!PasscodeStore::isEnabled()); },
+            base::L("The change could not be saved. Try Again!"), [](VlxPasscodeViewCtrl& step) { step.close(); });
     }
+}
+
+void VlxPasscodeViewCtrl::storeChange(
+    std::function<bool()> change, std::string failure, std::function<void(VlxPasscodeViewCtrl&)> stored)
+{
+    clearEntry();
+    checking_ = true;
+    checkingIndicator_->startAnimating();
+    ++checksRunning;
+    std::weak_ptr<VlxPasscodeViewCtrl> weak = std::static_pointer_cast<VlxPasscodeViewCtrl>(sharedController());
+    base::Dispatch::global().async(
+        [weak, change = std::move(change), failure = std::move(failure), stored = std::move(stored)]() mutable {
+            const bool changed = change();
+            base::Dispatch::main().async([weak, changed, failure = std::move(failure), stored = std::move(stored)] {
+                --checksRunning;
+                auto self = weak.lock();
+                if (!self)
+                    return; // the step was taken away meanwhile
+                self->checking_ = false;
+                self->checkingIndicator_->stopAnimating();
+                if (!changed) {
+                    self->setMessage(failure);
+                    return;
+                }
+                stored(*self);
+            });
+        });
 }
 
 int VlxPasscodeViewCtrl::checksInFlight()
