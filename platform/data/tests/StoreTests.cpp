@@ -329,9 +329,11 @@ TEST_F(Store, CheckpointAndCloseLeaveEveryRowInTheMainFile)
     for (int i = 0; i < 50; ++i)
         addExpense(account, "1", "Row", day(i));
     ASSERT_TRUE(context->save().isOk());
+    // Used to go wrong: the saved rows sat in the log until a checkpoint, where another program
+    // could separate them from the file. The save folds them into the main file.
     const std::string wal = path().string() + "-wal";
-    ASSERT_GT(sizeOrZero(wal), 0u) << "the saved rows sit in the log";
-    EXPECT_NE(expensesInMainFileAlone(path()), "50");
+    EXPECT_EQ(sizeOrZero(wal), 0u) << "the saved rows sit in the log";
+    EXPECT_EQ(expensesInMainFileAlone(path()), "50");
 
     // While changes are unsaved, a checkpoint is refused and the changes stay.
     addExpense(account, "1", "Unsaved", day(60));
@@ -367,6 +369,8 @@ TEST_F(Store, CheckpointAndCloseLeaveEveryRowInTheMainFile)
 
 TEST_F(Store, AMainFileWithoutAStoreIsNotMadeNewWhileItsLogHoldsData)
 {
+    // A log with rows, as a process killed between a commit and its fold leaves it.
+    store->setFoldsCommitsForTesting(false);
     auto account = addAccount("Home");
     for (int i = 0; i < 20; ++i)
         addExpense(account, "1", "Row", day(i));

@@ -61,6 +61,7 @@ protected:
         base::Status error;
         store = Store::open(path(), model, error);
         ASSERT_TRUE(store) << error.message();
+        store->setFoldsCommitsForTesting(foldsCommits);
         context = Context::make(store);
     }
 
@@ -113,6 +114,8 @@ protected:
         return text;
     }
 
+    // Off for tests of what a process killed between a commit and its fold leaves in the log.
+    bool foldsCommits = true;
     std::shared_ptr<Model> model = makeTestModel();
     std::shared_ptr<Store> store;
     std::shared_ptr<Context> context;
