@@ -7,8 +7,8 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/data/detail/Coercion.h"
 #include "platform/data/detail/Connection.h"
-#include "platform/data/detail/FolderWatcher.h"
 #include "platform/data/detail/QueryBuilder.h"
+#include "platform/data/detail/StoreFilesThread.h"
 
 namespace data {
 
@@ -99,18 +99,23 @@ std::shared_ptr<Context> Context::make(std::shared_ptr<Store> store)
     [[maybe_unused]] bool attached = store->attachContext();
     assert(attached && "a store has one context");
     auto context = std::make_shared<Context>(Private {}, std::move(store));
-    // The watcher calls into the context until it is stopped, first thing in the destructor.
+    // The thread calls into the context until it is stopped, first thing in the destructor.
     const auto& path = context->store_->path();
     const std::string name = path.filename().string();
-    context->watcher_ = std::make_unique<detail::FolderWatcher>(path.parent_path(),
+    context->filesThread_ = std::make_unique<detail::StoreFilesThread>(path.parent_path(),
         std::vector<std::string> { name, name + "-wal", name + "-shm" },
         [raw = context.get()] { (void)raw->followStoreFiles(); });
+    auto* thread = context->filesThread_.get();
+    context->store_->setRecordFlusher([thread](std::function<void()> flush) { thread->post(std::move(flush)); });
+    // The record the open wrote goes to the disk from there.
+    thread->post([store = context->store_] { (void)store->flushRecord(); });
     return context;
 }
 
 Context::~Context()
 {
-    watcher_.reset();
+    store_->setRecordFlusher({});
+    filesThread_.reset();
     {
         std::lock_guard lock(queueMutex_);
         stopping_ = true;

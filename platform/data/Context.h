@@ -23,7 +23,7 @@
 namespace data {
 
 namespace detail {
-    class FolderWatcher;
+    class StoreFilesThread;
     class Statement;
     struct ResultColumn;
 }
@@ -57,8 +57,8 @@ struct ValueRows {
 //
 // Each save is folded into the store file before save() answers (Store::foldCommits()), and the
 // context watches the store's folder: when another program moves, renames or removes the store's
-// files, the store follows at once (followStoreFiles(), on the watcher's thread), not only at the
-// next write or look.
+// files, the store follows at once (followStoreFiles(), on the context's thread for the store's
+// files), not only at the next write or look.
 //
 // Threads: any. One recursive lock guards every call on the context and on its objects;
 // performAndWait(f) runs f under it (nesting is fine), perform(f) runs f later, in order, on
@@ -305,9 +305,9 @@ private:
     bool stopping_ = false;
     std::thread worker_;
 
-    // Watches the store's folder and follows its files (followStoreFiles()) on its own thread; it
-    // goes first when the context goes.
-    std::unique_ptr<detail::FolderWatcher> watcher_;
+    // Watches the store's folder and follows its files (followStoreFiles()), and flushes the
+    // store's record of its log, on a thread of its own; it goes first when the context goes.
+    std::unique_ptr<detail::StoreFilesThread> filesThread_;
 };
 
 } // namespace data

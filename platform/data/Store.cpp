@@ -20,7 +20,6 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/BoundedFile.h"
-#include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SetAside.h"
@@ -755,7 +754,8 @@ void Store::writeRecord(const std::string& log, Flush flush)
     // The record (or its removal) reaches the disk before the next commit can (flushRecord()):
     // soon, off this thread.
     recordFlush_->noteWritten();
-    base::Dispatch::global().async([flush = recordFlush_] { (void)flush->flush(); });
+    if (recordFlusher_)
+        recordFlusher_([flush = recordFlush_] { (void)flush->flush(); });
 }
 
 void Store::restartLog()

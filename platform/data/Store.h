@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -142,9 +143,12 @@ public:
     void setFoldsCommitsForTesting(bool folds) { foldsCommits_ = folds; }
     // Flushes to disk the record of the log written last (see above), when that was not done yet:
     // the context calls it before each commit, so that no commit reaches the disk before the record
-    // that admits its log. Under the context's lock; the global queue flushes it otherwise, soon
-    // after it is written. Fails when the flush fails.
+    // that admits its log. Any thread. Fails when the flush fails.
     [[nodiscard]] base::Status flushRecord();
+    // Where the record's flushes are sent soon after it is written: the context's thread for the
+    // store's files (`post` runs a flush there). Without one, a record is flushed by the next
+    // commit or the close. The context sets it, and clears it as it goes.
+    void setRecordFlusher(std::function<void(std::function<void()> flush)> post) { recordFlusher_ = std::move(post); }
     const std::shared_ptr<const Model>& model() const { return model_; }
 
     // Writes a consistent copy of the committed data (unsaved changes of the context are not in
@@ -306,8 +310,9 @@ private:
     std::optional<FileId> displacedBy_; // what was at the path when it could not be opened
 
     struct RecordFlush;
-    // The flush of the record written last; shared with the work that does it on the global queue.
+    // The flush of the record written last; shared with the work that does it elsewhere.
     const std::shared_ptr<RecordFlush> recordFlush_;
+    std::function<void(std::function<void()>)> recordFlusher_; // see setRecordFlusher(); under the context's lock
 
     enum class ReaderWait { No, Bounded };
     // Copies the log into the file through the writer (whichever file and log it holds, at the
@@ -344,7 +349,7 @@ private:
     // that restarts it.
     void recordFoldedLog(Flush flush = Flush::Later);
     // Writes the record, `log` ("<first> <second> live ") and the file's state. Flush::Later
-    // leaves its flush to the global queue or the next commit (flushRecord()).
+    // leaves its flush to the record flusher or the next commit (flushRecord()).
     void writeRecord(const std::string& log, Flush flush = Flush::Later);
 };
 
