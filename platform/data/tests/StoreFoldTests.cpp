@@ -337,6 +337,77 @@ TEST_F(StoreFold, AChangeOfTheFilesBetweenTheLastLookAndTheCommitIsToldAsItEnds)
     }
 }
 
+// Used to go wrong: a change pending in a write transaction whose log another program removed
+// meanwhile was committed into the removed log; with a reader of another program in the way it
+// could not be folded and was told as not saved, yet went into the file once the reader was done.
+// The commit is refused before it is made, and nothing of it reaches the file.
+TEST_F(StoreFold, AChangePendingWhileItsLogIsRemovedIsRefusedBeforeItsCommit)
+{
+    saveAccount("Mine");
+    OutsideReader reader(path());
+    ASSERT_TRUE(addAccount("Pending"));
+    std::filesystem::remove(suffixed(path(), "-wal"));
+    std::filesystem::remove(suffixed(path(), "-shm"));
+    auto saved = context->save();
+    EXPECT_FALSE(saved.isOk()) << "the change was told as saved";
+    EXPECT_NE(saved.message().find("removed the store's log"), std::string::npos) << saved.message();
+    EXPECT_FALSE(context->hasChanges());
+    reader.finish();
+    EXPECT_TRUE(context->followStoreFiles().isOk());
+    EXPECT_EQ(accountsInFileAlone(path()), "Mine") << "the refused change went into the file";
+    saveAccount("Later");
+    EXPECT_EQ(accountsInFileAlone(path()), "Mine, Later");
+}
+
+// Used to go wrong: when the file could not be opened again after its removed log was folded in
+// (another program was still busy with the files), the store stayed displaced for good and wrote
+// nothing until the app was started again. It tries again at each look.
+TEST_F(StoreFold, AFileThatCouldNotBeOpenedAgainAfterItsLogWentIsTriedAgain)
+{
+    saveAccount("Mine");
+    std::string bytes;
+    {
+        std::ifstream in(path(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    context->performAndWait([&] { // the folder watcher does not follow first
+        // For a moment the file is empty (the same file, written anew), and the log is gone.
+        std::ofstream(path(), std::ios::binary | std::ios::trunc).flush();
+        std::filesystem::remove(suffixed(path(), "-wal"));
+        std::filesystem::remove(suffixed(path(), "-shm"));
+        EXPECT_EQ(context->followStoreFiles().kind(), Kind::Displaced);
+        std::ofstream(path(), std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_TRUE(context->followStoreFiles().isOk()) << "the file back as it was is not opened again";
+    });
+    saveAccount("Later");
+    EXPECT_EQ(accountsInFileAlone(path()), "Mine, Later");
+}
+
+// Used to go wrong: the store took the ids of its files from the path once it had opened them, so
+// that a file another program renamed over the path while the open ran was taken for the one
+// opened, and never followed. The file's id is taken before it is opened.
+TEST_F(StoreFold, AFileRenamedOverThePathWhileTheStoreOpensIsFollowed)
+{
+    saveAccount("Mine");
+    const auto theirs = anotherStore("Theirs");
+    context.reset();
+    store.reset();
+    // The open writes the record of its log once SQLite has opened the file: the other program's
+    // rename comes then.
+    auto renamed = std::make_shared<std::atomic<bool>>(false);
+    base::AtomicFile::setBeforeRenameForTesting(
+        [renamed, theirs, target = path()](const std::filesystem::path&, const std::filesystem::path& to) {
+            if (to.filename().string().ends_with("-wal-salts") && !renamed->exchange(true))
+                std::filesystem::rename(theirs, target);
+            return base::Status::ok();
+        });
+    ASSERT_NO_FATAL_FAILURE(open());
+    base::AtomicFile::setBeforeRenameForTesting({});
+    ASSERT_TRUE(*renamed) << "the open wrote no record of its log";
+    context->performAndWait([&] { EXPECT_EQ(context->followStoreFiles().kind(), Kind::Replaced); });
+    EXPECT_EQ(accountsShown(), "Theirs");
+}
+
 // Used to go wrong: the close looked at the file at the path before its checkpoint, so that a
 // file another program put there meanwhile was marked as closed cleanly by this store, and its
 // next open skipped the check of every page. The close looks again after its checkpoint.
