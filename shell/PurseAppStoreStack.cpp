@@ -46,7 +46,13 @@ std::shared_ptr<data::Store> PurseAppStoreStack::persistentStoreCoordinator()
     if (!store_) {
         openError_ = error;
         base::log("Unresolved error " + error.message() + ", " + storePath().string());
+        return store_;
     }
+    // For window tests of what a crash leaves in the store's log: with TALLIBO_TEST_KEEP_COMMITS_IN_LOG
+    // set, the store folds no commit into its file, as a process killed between its commits and
+    // their folds leaves them.
+    if (!base::Paths::environment("TALLIBO_TEST_KEEP_COMMITS_IN_LOG").empty())
+        store_->setFoldsCommitsForTesting(false);
     return store_;
 }
 
