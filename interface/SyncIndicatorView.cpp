@@ -23,8 +23,8 @@ SyncIndicatorView::SyncIndicatorView(const ui::Rect& frame)
     spinner_->setFrame({ { 260, 0 }, { 40, 40 } });
     spinner_->setColor(ui::Color::black());
     spinner_->setTag(kSpinnerTag);
+    // Still while the banner waits out of sight: show() starts it, and the slide back stops it.
     spinner_->setHidesWhenStopped(true);
-    spinner_->startAnimating();
     addSubview(spinner_);
 }
 

@@ -11,7 +11,8 @@ class Label;
 }
 
 // The 44-point sync banner parked just above the top edge of the window. show() drops it in with a
-// spring (0.5 s), holds it for 1.5 s and slides it back, its spinner turning meanwhile. Made by the
+// spring (0.5 s), holds it for 1.5 s and slides it back, its spinner turning meanwhile and only
+// then: parked, the banner draws nothing and asks for no frames. Made by the
 // app delegate at start-up with the screen width and added to the window in front. Main thread;
 // made with std::make_shared.
 class SyncIndicatorView : public ui::View {

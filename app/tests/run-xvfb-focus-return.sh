@@ -8,7 +8,8 @@
 # 2. On the Accounts screen with the ring on Travel's Currency, Ctrl+N, 60, Enter, the account
 #    popup takes Travel, Ctrl+S saves: the ring comes back on Travel's Currency (its "Focus: "
 #    line), twice; then Enter opens Travel's currency list, Down, Down and Enter choose another
-#    currency for Travel, and Home keeps its own.
+#    currency for Travel, and Home keeps its own. Alt+Left goes back to Home with the ring on its
+#    Accounts button.
 # 3. In the Reports menu Down four times and Enter open Timeline; a Tab there and Alt+Left come back
 #    with the ring on the menu, and Enter opens Timeline again.
 # 4. Down and Enter open Email Transactions; Space on its Period opens the period chooser with the
@@ -87,6 +88,11 @@ back=$(app_count 'Focus: Currency, Travel$')
 app_press Down Down Return
 app_wait_for_more 'Focus: Currency, Travel$' "$back" "the currency list did not give the ring back to Travel's Currency"
 app_settled
+# Back from Accounts rings Home's Accounts button, which opened it: a bar button, in the
+# navigation bar outside Home's own view, which the bar gave up to the Accounts screen's own.
+focus_after alt+Left >/dev/null
+app_settled
+[ "$(last_focus)" = "Accounts" ] || fail "Alt+Left from Accounts rang $(last_focus), not Home's Accounts button that opened it"
 
 # 3. Back from a report rings the row that opened it.
 app_tab_to "Reports"
@@ -191,4 +197,4 @@ from=$(sqlite3 "$store" "SELECT a.name FROM Expense e JOIN Account a ON e.accoun
 [ "$from" = "Savings" ] || fail "the transfer of 5 was booked from [$from], not from the ringed Savings"
 [ "$(sqlite3 "$store" "SELECT COUNT(*) FROM Account WHERE name = 'Trip'")" -eq 0 ] \
     || fail "Escape on the question restored the backup"
-echo "xvfb focus return: the start's question held the keys and Escape answered No, the ring came back on Travel's Currency after each save, Back rang the report's row, the period chooser took This Year by Down; the store holds the rows"
+echo "xvfb focus return: the start's question held the keys and Escape answered No, the ring came back on Travel's Currency after each save, Back rang Home's Accounts button and the report's row, the period chooser took This Year by Down; the store holds the rows"

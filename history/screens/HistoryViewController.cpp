@@ -342,6 +342,8 @@ namespace {
 // on screen with the frame that shows the screen (a tab switch is one frame, with no loader
 // flashing); a slower one shows the loader and arrives later.
 constexpr auto kHistoryQuickAnswer = std::chrono::milliseconds(30);
+// Main thread only: see setQuickAnswerWaitForTesting.
+std::optional<std::chrono::milliseconds> quickAnswerWaitForTesting;
 
 // The answer of one load, handed from the background thread that fetches it.
 struct HistoryAnswer {
@@ -355,7 +357,12 @@ struct HistoryAnswer {
 
 std::chrono::milliseconds HistoryViewController::quickAnswerWait() const
 {
-    return kHistoryQuickAnswer;
+    return quickAnswerWaitForTesting.value_or(kHistoryQuickAnswer);
+}
+
+void HistoryViewController::setQuickAnswerWaitForTesting(std::optional<std::chrono::milliseconds> wait)
+{
+    quickAnswerWaitForTesting = wait;
 }
 
 void HistoryViewController::loadTableView()

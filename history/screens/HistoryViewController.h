@@ -110,6 +110,10 @@ public:
     const std::vector<HistoryRow>& listOnShow() const;
     // Whether a load has not been installed (or dropped) yet.
     bool isLoading() const { return loadsInFlight_ > 0; }
+    // For tests that count what the app's frames draw: while set, every History screen's load
+    // keeps its next frame waiting this long for its answer (quickAnswerWait), so that a loaded
+    // machine does not show the loader where a quick one would not. It stays until set to nothing.
+    static void setQuickAnswerWaitForTesting(std::optional<std::chrono::milliseconds> wait);
 
     const std::shared_ptr<ui::Label>& accountBalanceLabel() const { return accountBalanceLabel_; }
     const std::shared_ptr<ui::Label>& accountNameLabel() const { return accountNameLabel_; }

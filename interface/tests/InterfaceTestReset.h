@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/base/Paths.h"
 #include "platform/services/MailComposer.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
@@ -25,7 +26,7 @@ namespace interfacetest {
 // objects of the interface, the toolkit and the store (resetStoreState).
 inline void resetInterfaceState()
 {
-    unsetenv("TALLIBO_RESOURCES");
+    base::Paths::setEnvironment("TALLIBO_RESOURCES", "");
     // Whichever object starts the sound first picks the output for the rest of the program.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     storetest::resetStoreState();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/Appearance.h"
 
@@ -50,7 +51,7 @@ TEST(ThemeList, MissingOrPartialTableListsWhatItCan)
 {
     auto folder = base::testing::testHome() / "resources";
     std::filesystem::create_directories(folder);
-    setenv("TALLIBO_RESOURCES", folder.c_str(), 1);
+    base::Paths::setEnvironment("TALLIBO_RESOURCES", folder);
     auto lists = ThemeConstants().getColorData();
     EXPECT_TRUE(lists[0].empty());
     EXPECT_TRUE(lists[1].empty());

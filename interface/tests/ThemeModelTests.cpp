@@ -43,7 +43,7 @@ void useThemeTable(const std::optional<std::string>& table)
     std::filesystem::create_directories(folder);
     if (table)
         std::ofstream(folder / "theme_colors.json") << *table;
-    setenv("TALLIBO_RESOURCES", folder.c_str(), 1);
+    base::Paths::setEnvironment("TALLIBO_RESOURCES", folder);
 }
 
 const ClassicLightTheme kClassic;

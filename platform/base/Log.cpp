@@ -33,10 +33,7 @@ namespace {
 
     std::atomic<bool>& tracingFlag()
     {
-        static std::atomic<bool> flag { [] {
-            const char* value = std::getenv("TALLIBO_LOG");
-            return value != nullptr && std::string_view(value) == "trace";
-        }() };
+        static std::atomic<bool> flag { [] { return Paths::environment("TALLIBO_LOG") == "trace"; }() };
         return flag;
     }
 

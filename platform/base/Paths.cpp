@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <shared_mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -68,10 +69,32 @@ bool Paths::makePrivate(int fd)
     return tighten(info, kFileMode, [&](mode_t mode) { return ::fchmod(fd, mode); });
 }
 
+namespace {
+
+    // Guards the environment against setEnvironment(): getenv() may read while setenv() moves the
+    // array. Never destroyed, as paths are worked out while the program exits.
+    std::shared_mutex& environmentMutex()
+    {
+        static base::NoDestructor<std::shared_mutex> mutex;
+        return *mutex;
+    }
+
+} // namespace
+
 std::string Paths::environment(const char* name)
 {
+    std::shared_lock lock(environmentMutex());
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
+}
+
+void Paths::setEnvironment(const char* name, const std::string& value)
+{
+    std::unique_lock lock(environmentMutex());
+    if (value.empty())
+        ::unsetenv(name);
+    else
+        ::setenv(name, value.c_str(), 1);
 }
 
 std::filesystem::path Paths::home()

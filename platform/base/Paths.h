@@ -46,6 +46,11 @@ public:
 
     // The value of an environment variable, or "" when unset. The one place that reads the environment.
     static std::string environment(const char* name);
+    // Sets an environment variable ("" unsets it) for this program. The one place that changes the
+    // environment once threads run: environment() and it take one lock, so that a worker that
+    // works out a path while another thread points the home elsewhere reads either value, never
+    // a half-written one.
+    static void setEnvironment(const char* name, const std::string& value);
 };
 
 } // namespace base

@@ -1,49 +1,124 @@
 #include "platform/services/SoundPlayer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include <SDL.h>
 
+#include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 
 namespace services {
 
+namespace {
+
+    // Held while an audio device is opened or closed: SDL opens and closes its devices one at a
+    // time, and a player closes its device on a thread of its own.
+    std::mutex& devicesMutex()
+    {
+        static base::NoDestructor<std::mutex> mutex;
+        return *mutex;
+    }
+
+} // namespace
+
+// The audio device, open while sounds play. SDL's audio thread wakes for every buffer for as long
+// as a device is open, paused or not: once the last sound has ended and kLinger has passed with
+// no other, the device is closed, and the next sound opens it again. Closing waits for that
+// thread to finish a buffer (tens of milliseconds), so it is done on a thread of its own, which
+// the next open of this player waits for.
 struct SoundPlayer::Device {
+    // How long the device stays open after a sound has ended: a burst of sounds opens it once.
+    static constexpr double kLinger = 1.0;
+
     SDL_AudioDeviceID id = 0;
     SDL_AudioSpec spec {};
     bool subsystemStarted = false;
-    bool tried = false;
+    bool failed = false; // the device could not be had: sounds stay silent, and it is not tried again
+    std::uint64_t plays = 0; // sounds handed to the device; a check for the end finds whether another came
+    std::thread closing;
 
     ~Device()
     {
-        if (id)
+        waitForClose();
+        if (id) {
+            std::lock_guard lock(devicesMutex());
             SDL_CloseAudioDevice(id);
+        }
         if (subsystemStarted)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    // Opens the default output on the first call only; false when there is none. A missing device
-    // is logged once and then stays silent: trying again for every sound costs time and makes the
+    void waitForClose()
+    {
+        if (closing.joinable())
+            closing.join();
+    }
+
+    // Opens the default output unless it is open; false when there is none. A missing device is
+    // logged once and then stays silent: trying again for every sound costs time and makes the
     // audio library report the same failure each time.
     bool open()
     {
-        if (tried)
-            return id != 0;
-        tried = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            base::log(std::string("Sounds are off: no audio output (") + SDL_GetError() + ")");
+        if (id)
+            return true;
+        if (failed)
             return false;
+        waitForClose();
+        if (!subsystemStarted) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                failed = true;
+                base::log(std::string("Sounds are off: no audio output (") + SDL_GetError() + ")");
+                return false;
+            }
+            subsystemStarted = true;
         }
-        subsystemStarted = true;
         SDL_AudioSpec wanted {};
         wanted.freq = 44100;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 2;
         wanted.samples = 1024;
-        id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec, 0);
-        if (!id)
+        {
+            std::lock_guard lock(devicesMutex());
+            id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec, 0);
+        }
+        if (!id) {
+            failed = true;
             base::log(std::string("Sounds are off: the audio device cannot be opened (") + SDL_GetError() + ")");
+        }
         return id != 0;
+    }
+
+    // Seconds that `bytes` of samples in the device's format play for.
+    double secondsOf(std::size_t bytes) const
+    {
+        const double perSecond = double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        return perSecond > 0 ? double(bytes) / perSecond : 0;
+    }
+
+    // Closes the device kLinger after the sound handed to it as play number `play` has ended,
+    // unless another sound came meanwhile; a sound still playing is waited for.
+    static void closeWhenDone(const std::shared_ptr<Device>& device, std::uint64_t play, double seconds)
+    {
+        std::weak_ptr<Device> weak = device;
+        base::Dispatch::after(seconds + kLinger, [weak, play] {
+            auto device = weak.lock();
+            if (!device || device->plays != play || !device->id)
+                return;
+            if (Uint32 left = SDL_GetQueuedAudioSize(device->id)) {
+                closeWhenDone(device, play, device->secondsOf(left));
+                return;
+            }
+            device->waitForClose();
+            device->closing = std::thread([id = std::exchange(device->id, 0)] {
+                std::lock_guard lock(devicesMutex());
+                SDL_CloseAudioDevice(id);
+            });
+        });
     }
 };
 
@@ -80,7 +155,7 @@ namespace {
 } // namespace
 
 SoundPlayer::SoundPlayer()
-    : device_(std::make_unique<Device>())
+    : device_(std::make_shared<Device>())
 {
 }
 
@@ -108,6 +183,7 @@ bool SoundPlayer::play(const std::filesystem::path& file, float volume)
     if (SDL_QueueAudio(device_->id, mixed.data(), static_cast<Uint32>(mixed.size())) != 0)
         return false;
     SDL_PauseAudioDevice(device_->id, 0);
+    Device::closeWhenDone(device_, ++device_->plays, device_->secondsOf(mixed.size()));
     return true;
 }
 

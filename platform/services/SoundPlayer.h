@@ -7,10 +7,12 @@
 namespace services {
 
 // Plays short WAV sounds through SDL2 audio. Playing a sound again restarts it from its beginning;
-// a sound never overlaps itself or another one of the same player. The audio device is opened at
-// the first play, once: without one, a log line says so and every sound stays silent. A file that
-// is missing or not a WAV is not heard either: sounds are never an error. A loaded sound stays in the player, so
-// repeated plays do not reload it. Main thread.
+// a sound never overlaps itself or another one of the same player. The audio device is opened by
+// a play and closed a second after the last sound has ended (on the main queue, base::Dispatch),
+// so that no audio thread runs while nothing plays; when the first try finds no device, a log
+// line says so and every sound stays silent. A file that is missing or not a WAV is not heard
+// either: sounds are never an error. A loaded sound stays in the player, so repeated plays do not
+// reload it. Main thread.
 class SoundPlayer {
 public:
     SoundPlayer();
@@ -28,7 +30,7 @@ public:
 
 private:
     struct Device;
-    std::unique_ptr<Device> device_;
+    std::shared_ptr<Device> device_; // shared with the check that closes it once the sounds end
     std::filesystem::path loadedFile_;
     std::string samples_; // the loaded sound, converted to the device's format
 };

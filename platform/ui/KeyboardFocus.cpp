@@ -8,6 +8,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/DamageTracker.h"
+#include "platform/ui/DrawCounts.h"
 #include "platform/ui/HeldInput.h"
 #include "platform/ui/Keypad.h"
 #include "platform/ui/RunLoop.h"
@@ -21,9 +22,9 @@ namespace ui {
 namespace {
 
     constexpr double kFocusRingCornerRadius = 4;
-    // How far the ring's stroke reaches outside its rectangle (chrome::drawFocusRing), with a
+    // How far the ring's stroke reaches outside its rectangle (chrome::drawKeyFocusRing), with a
     // point to spare for anti-aliasing.
-    constexpr double kRingReach = 3;
+    constexpr double kRingReach = chrome::kKeyFocusRingOutset + 1;
     // The ring's colour where the theme sets none: a dark blue that reads at 3:1 on white and on
     // the light greys of the platform's own controls.
     constexpr Color kDefaultFocusRingColor = Color::fromRGBA8(0, 90, 200);
@@ -200,6 +201,35 @@ namespace {
             || std::any_of(item.rightBarButtonItems().begin(), item.rightBarButtonItems().end(), inItem);
     }
 
+    // The stop of `scope`'s focus chain that holds `view` (the view itself or its nearest ancestor
+    // in the chain), found from `view` upwards without collecting the chain: a view is in the chain
+    // when it is a stop that a click at its centre reaches, every view from the scope down to it
+    // is shown for input, and every one above it lets the chain enter its subviews.
+    View* stopInChainHolding(Window& window, View& scope, View& view)
+    {
+        if (!view.isDescendantOfView(&scope))
+            return nullptr;
+        std::vector<View*> down; // from the scope down to `view`
+        for (View* at = &view; at; at = at->superview()) {
+            down.push_back(at);
+            if (at == &scope)
+                break;
+        }
+        std::reverse(down.begin(), down.end());
+        // How deep the chain reaches along that line.
+        std::size_t reached = 0;
+        while (reached < down.size() && down[reached]->isShownForInput()) {
+            ++reached;
+            if (!down[reached - 1]->focusChainEntersSubviews())
+                break;
+        }
+        for (std::size_t i = reached; i-- > 0;) {
+            if (down[i]->acceptsFocus() && isUncovered(window, *down[i]))
+                return down[i];
+        }
+        return nullptr;
+    }
+
     Rect screenRect(Window& window, const Rect& rect)
     {
         Rect frame = window.frame();
@@ -288,6 +318,7 @@ void KeyboardFocus::collect(View& view, std::vector<std::pair<Rect, std::vector<
 
 std::vector<View*> KeyboardFocus::chainAsLaidOut() const
 {
+    ++DrawCounts::current().focusChainsCollected;
     std::vector<std::pair<Rect, std::vector<View*>>> units;
     collect(scope(), units);
     return inReadingOrder(std::move(units));
@@ -461,8 +492,10 @@ void KeyboardFocus::pointerPressed(Point point)
     View* hit = window_.hitTest(point);
     if (!hit)
         return;
-    auto stops = chain();
-    View* stop = stopHolding(hit, stops);
+    // Only the stop that holds what was hit: a click collects no chain (a walk of the whole scope
+    // with a hit test for each stop), as the focus it moves to is on the line up from the hit.
+    window_.layoutIfNeeded();
+    View* stop = stopInChainHolding(window_, scope(), *hit);
     request_.reset();
     // Text inputs take the keyboard on the touch itself; the focus only follows.
     write({ stop ? hold(*stop) : Held {}, false }, Moment::Click);
@@ -860,8 +893,8 @@ namespace {
         return Rect(minX, minY, std::max(0.0, maxX - minX), std::max(0.0, maxY - minY));
     }
 
-    // How far the ring's stroke reaches outside its rectangle (chrome::drawFocusRing).
-    constexpr double kRingStroke = 2;
+    // How far the ring's stroke reaches outside its rectangle.
+    constexpr double kRingStroke = chrome::kKeyFocusRingOutset;
 
 } // namespace
 
@@ -919,7 +952,7 @@ void KeyboardFocus::drawRing(gfx::Context& context)
 {
     if (!drawnRing_)
         return;
-    chrome::drawFocusRing(context, *drawnRing_, kFocusRingCornerRadius, ringColor(), 1);
+    chrome::drawKeyFocusRing(context, *drawnRing_, kFocusRingCornerRadius, ringColor());
 }
 
 void KeyboardFocus::setRingColor(std::optional<Color> color)

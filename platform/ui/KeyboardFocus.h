@@ -60,7 +60,7 @@ class Window;
 // and for a view that left or hid outside a list, to the stop before it in the chain (but for a
 // button Enter or Escape stands for: its scope's roles take those keys again).
 //
-// The focused control shows a ring (chrome::drawFocusRing, in ringColor()) while the focus was
+// The focused control shows a ring (chrome::drawKeyFocusRing, in ringColor()) while the focus was
 // last moved by the keyboard, as desktops do: a click moves the focus without showing it. A change
 // of the ring damages where it was and where it is, nothing more.
 //
@@ -88,6 +88,10 @@ public:
     bool moveFocus(bool backwards);
     // Whether the ring shows around focusedView().
     bool isRingShown() const;
+    // The view the record holds, as last written, wherever it is now: focusedView() answers only
+    // for a view in the scope that still stands for what it stood for, and hides a record left on
+    // a view that went. For tests that look at the record itself.
+    std::shared_ptr<View> recordedViewForTesting() const { return record_.focused.view.lock(); }
     // Where the ring of `view` goes, in window coordinates: View::focusRingRect, kept inside the
     // window's edges, inside the ancestors that clip and clear of views over a whole side of it (a
     // tab bar over a list's foot); empty when nothing of it is in sight.

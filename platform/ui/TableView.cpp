@@ -399,6 +399,8 @@ double TableView::heightForRow(const IndexPath& indexPath, TableViewDelegate* de
 double TableView::measureRow(const IndexPath& indexPath)
 {
     auto dataSource = dataSource_.lock();
+    if (dataSource)
+        ++DrawCounts::current().cellsAsked;
     auto cell = dataSource ? dataSource->cellForRowAtIndexPath(*this, indexPath) : nullptr;
     if (!cell)
         return defaultRowHeight();
@@ -714,6 +716,7 @@ void TableView::updateVisibleCells()
                     continue;
                 if (visible_.contains(indexPath))
                     continue;
+                ++DrawCounts::current().cellsAsked;
                 auto cell = dataSource->cellForRowAtIndexPath(*this, indexPath);
                 if (!cell)
                     continue;

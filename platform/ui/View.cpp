@@ -6,6 +6,7 @@
 
 #include "platform/ui/Animator.h"
 #include "platform/ui/DamageTracker.h"
+#include "platform/ui/DrawCounts.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -446,21 +447,34 @@ void View::notifyDidMoveToWindow()
 void View::setNeedsLayout()
 {
     needsLayout_ = true;
-    if (Window* owner = window())
+    View* root = this;
+    for (View* above = superview_; above; above = above->superview_) {
+        above->subviewNeedsLayout_ = true;
+        root = above;
+    }
+    if (Window* owner = root->asWindow())
         owner->setNeedsRedraw();
 }
 
 void View::layoutIfNeeded()
 {
+    ++DrawCounts::current().viewsVisitedForLayout;
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
         setNeedsDisplay();
     }
+    if (!subviewNeedsLayout_)
+        return;
+    // Cleared first: what the subviews' layout marks again (a view it rebuilds, one before them)
+    // keeps the mark for the next pass.
+    subviewNeedsLayout_ = false;
     // Layout of a subview may change the list (a view that rebuilds its content).
     auto children = subviews_;
-    for (auto& subview : children)
-        subview->layoutIfNeeded();
+    for (auto& subview : children) {
+        if (subview->needsLayout_ || subview->subviewNeedsLayout_)
+            subview->layoutIfNeeded();
+    }
 }
 
 Size View::sizeThatFits(Size) const

@@ -158,10 +158,11 @@ public:
     // True for the view itself too.
     bool isDescendantOfView(const View* view) const;
 
-    // Layout.
+    // Layout. A view that needs layout marks the views around it up to the top of its tree, so
+    // that the pass walks only the branches where layout waits.
     void setNeedsLayout();
     // Runs pending layout of this view and its subtree now (used inside animation blocks so that
-    // the new frames are animated).
+    // the new frames are animated). Visits only the subviews under which layout waits.
     void layoutIfNeeded();
     bool needsLayout() const { return needsLayout_; }
     AutoresizingMask autoresizingMask() const { return autoresizingMask_; }
@@ -451,6 +452,7 @@ private:
     bool autoresizesSubviews_ = true;
     EdgeInsets barInsets_;
     bool needsLayout_ = true;
+    bool subviewNeedsLayout_ = false; // a view of the subtree (not this one) needs layout
     bool keyScope_ = false;
     bool focusGroup_ = false;
     std::string focusIdentity_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "platform/gfx/DrawingCounts.h"
 #include "platform/gfx/PixelPool.h"
 #include "platform/host/Driver.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/DrawCounts.h"
 #include "platform/ui/FramePainter.h"
@@ -28,6 +30,7 @@
 
 #include "entry/screens/forms/EditIncomeExpenseView.h"
 #include "history/screens/HistoryViewController.h"
+#include "interface/SyncIndicatorView.h"
 #include "shell/tests/ShellLaunchFixture.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -51,6 +54,10 @@ protected:
     void SetUp() override
     {
         ShellLaunchTest::SetUp();
+        // What the frames draw must not depend on how fast the machine is: History's loads (the
+        // first, and the one when a screen over it closes) are always quick answers, with no
+        // loader shown for a slow one.
+        HistoryViewController::setQuickAnswerWaitForTesting(std::chrono::seconds(10));
         launch("iPhone 6");
         waitForBackgroundWork();
         auto account = AccountManager().getDefaultAccount();
@@ -67,11 +74,13 @@ protected:
         ASSERT_TRUE(driver->tapView(tabs.tabBar().itemView(1)->sharedView()).isOk());
         history = std::dynamic_pointer_cast<HistoryViewController>(tabs.viewControllers()[1]);
         ASSERT_TRUE(history);
-        // History loads on a queue of its own.
+        // History loads on a queue of its own. The wait leaves the clock alone: the frames measured
+        // start at the same time after the launch however long the load took, so an endless
+        // animation (the parked sync banner's spinner) is at the same turn in each run.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while ((history->isLoading() || history->listOnShow().size() < 60)
             && std::chrono::steady_clock::now() < deadline) {
-            driver->advance(0.1);
+            driver->pumpUntilIdle();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_EQ(history->listOnShow().size(), 60u);
@@ -80,6 +89,12 @@ protected:
         auto whole = driver->render();
         painter = std::make_unique<ui::FramePainter>(whole.pixelWidth(), whole.pixelHeight(), whole.scale());
         painter->paint();
+    }
+
+    void TearDown() override
+    {
+        ShellLaunchTest::TearDown();
+        HistoryViewController::setQuickAnswerWaitForTesting(std::nullopt);
     }
 
     // Whether a frame painted is checked against a whole redraw (which costs more than the frame).
@@ -279,7 +294,10 @@ TEST_F(AppFrameCost, AScreenPushedAndPoppedTwiceEqualsAWholeRedrawInEveryFrame)
 // split their damage into more rectangles, shows here however fast the machine is. The Add screen
 // drew some 300,000 pixels more: the focus ring, placed where the screen would stand before it
 // had slid in, drew the list below over History and the ring over it. Every frame still equals a
-// whole redraw.
+// whole redraw. The counts are the same however loaded the machine is: every frame comes from the
+// driver's clock, which no wait of the fixture moves, and History answers its loads before the
+// frame (see SetUp). They used to move by ten rectangles with the turn the parked sync banner's
+// spinner had reached, and by one with a History loader shown for a slow load.
 TEST_F(AppFrameCost, AScreenOpenedAndClosedDrawsNoMorePixelsAndRectanglesThanItChanges)
 {
     struct Case {
@@ -319,4 +337,34 @@ TEST_F(AppFrameCost, AScreenOpenedAndClosedDrawsNoMorePixelsAndRectanglesThanItC
         EXPECT_LE(double(pixels), double(c.releasePixels) * c.room) << c.name << ": pixels drawn opening and closing";
         EXPECT_LE(rectangles, c.releaseRectangles) << c.name << ": damage rectangles opening and closing";
     }
+}
+
+// The sync banner's spinner turned for ever while the banner waited above the window, and its
+// turning square reached a few pixels into the window: nearly every frame of every animation drew
+// that strip again, and the frames went on after everything else had come to rest. Parked, the
+// banner draws nothing; shown, it drops in and goes, and then the frames stop again.
+TEST_F(AppFrameCost, TheParkedSyncBannerDrawsNothingAndStopsTurningWhenItHasGone)
+{
+    const auto& banner = delegate->syncLoaderView();
+    ASSERT_TRUE(banner);
+    auto parkedFrames = [&](const std::string& when) {
+        Cost cost;
+        for (int frame = 1; frame <= 10; ++frame) {
+            driver->advance(ui::RunLoop::kFrameInterval);
+            ui::Region painted = paintFrame(when + ", frame " + std::to_string(frame), cost);
+            EXPECT_TRUE(painted.isEmpty())
+                << when << ": frame " << frame << " drew " << painted.bounds().width() << " x "
+                << painted.bounds().height() << " at " << painted.bounds().x() << ", " << painted.bounds().y();
+        }
+        EXPECT_FALSE(banner->spinner().isAnimating()) << when;
+        EXPECT_FALSE(ui::Animator::needsFrames(true)) << when << ": something still asks for frames";
+        EXPECT_EQ(cost.pixelsDrawn, 0u) << when;
+    };
+    parkedFrames("parked since the start");
+
+    delegate->showSyncLoader("Syncing");
+    Cost shown = playUntilSettled("the banner shown");
+    EXPECT_GT(shown.pixelsDrawn, 0u) << "the banner came down and went back";
+    EXPECT_EQ(banner->frame().y(), -SyncIndicatorView::kHeight) << "parked again";
+    parkedFrames("parked again after it showed");
 }

@@ -95,7 +95,7 @@ TEST_F(HostileUserFilesTest, TheAppStartsWithinBoundsAndLeavesThemAsTheyWere)
             const std::string what = std::string(reader.name) + " as " + hostile.name;
             SCOPED_TRACE(what);
             const auto home = top / ("case-" + std::to_string(++number));
-            ::setenv("TALLIBO_HOME", home.c_str(), 1);
+            base::testing::setHome(home);
             base::testing::HostileFile file(reader.path(), hostile.kind,
                 hostile.kind == HostileKind::TooLarge ? reader.pastBound() : reader.readable);
             base::testing::StartWatch watch(what, home, kMaxGrowth);
@@ -136,7 +136,7 @@ TEST_F(HostileUserFilesTest, TheAppStartsWithinBoundsAndLeavesThemAsTheyWere)
             std::printf("%s: memory grew by at most %zu MB\n", what.c_str(), watch.largestGrowth() >> 20);
         }
     }
-    ::setenv("TALLIBO_HOME", top.c_str(), 1);
+    base::testing::setHome(top);
 }
 
 } // namespace

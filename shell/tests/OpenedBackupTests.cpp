@@ -534,9 +534,9 @@ TEST_F(OpenedBackupTest, TheQuestionIsTranslatedOnBothRoads)
     for (const char* shared : { "images", "interfaces", "theme_colors.json", "sounds" })
         std::filesystem::create_symlink((base::testing::sourceFolder() / "resources") / shared, resources / shared);
     std::ofstream(resources / "Localizable.json") << R"({"Yes": "Ja", "No": "Nein"})";
-    setenv("TALLIBO_RESOURCES", resources.c_str(), 1);
+    base::Paths::setEnvironment("TALLIBO_RESOURCES", resources);
     struct Unset {
-        ~Unset() { unsetenv("TALLIBO_RESOURCES"); }
+        ~Unset() { base::Paths::setEnvironment("TALLIBO_RESOURCES", ""); }
     } unset;
 
     auto backup = makeBackup("Translated.tbk");

@@ -136,7 +136,7 @@ TEST_F(PasscodeLockStartUpTest, ADamagedSettingsFileAndADeletedPasscodeFileStill
     auto home = top;
     home += "-next-start";
     std::filesystem::copy(top, home, std::filesystem::copy_options::recursive);
-    ::setenv("TALLIBO_HOME", home.c_str(), 1);
+    base::testing::setHome(home);
     std::filesystem::remove(PasscodeStore::file());
     const auto settings = base::Paths::preferences() / "standard.json"; // not read before the start
     std::stringstream text;
@@ -163,7 +163,7 @@ TEST_F(PasscodeLockStartUpTest, ADamagedSettingsFileAndADeletedPasscodeFileStill
     ASSERT_TRUE(driver->tap("Ok").isOk()) << "the settings alert is answered once the lock is gone";
     ASSERT_TRUE(driver->pumpUntilIdle());
     shutDown();
-    ::setenv("TALLIBO_HOME", top.c_str(), 1);
+    base::testing::setHome(top);
     std::filesystem::remove_all(home);
 }
 

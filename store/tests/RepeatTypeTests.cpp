@@ -41,9 +41,9 @@ public:
         auto resources = base::Paths::home() / "translated";
         std::filesystem::create_directories(resources);
         std::ofstream(resources / "Localizable.json") << table;
-        setenv("TALLIBO_RESOURCES", resources.c_str(), 1);
+        base::Paths::setEnvironment("TALLIBO_RESOURCES", resources);
     }
-    ~TranslationTable() { unsetenv("TALLIBO_RESOURCES"); }
+    ~TranslationTable() { base::Paths::setEnvironment("TALLIBO_RESOURCES", ""); }
 };
 
 TEST(RepeatType, StoredTextsInDisplayOrderReadBackAsTheirTypes)

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "platform/base/Defaults.h"
 #include "platform/data/FetchRequest.h"
@@ -451,6 +452,43 @@ TEST_F(AccountsMore, TheTransferKeypadTakesKeyboardDigits)
     EXPECT_FALSE(transfer->amountDecimalPad());
     (void)driver.typeText("9");
     EXPECT_EQ(transfer->amount(), dec("12.7"));
+}
+
+// Ctrl+S and Ctrl+Enter pressed while the keypad was still open passed the keypad by, and booked
+// nothing: they book the transfer with the amount the keypad shows, once, and the sheet closes.
+TEST_F(AccountsMore, SaveKeysOnTheOpenKeypadBookTheTransferOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(host::Driver&)> press;
+        const char* amount; // typed on the keypad
+        const char* balances; // after the booking
+    };
+    const Case cases[] = {
+        { "Ctrl+S", [](host::Driver& keys) { keys.pressShortcut(U's'); }, "12.5",
+            "Home 0, Bank 100, Cash 7.5, Card 12.5" },
+        { "Ctrl+Enter", [](host::Driver& keys) { keys.pressKey(ui::Key::Return, false, true); }, "2.5",
+            "Home 0, Bank 100, Cash 5, Card 15" },
+    };
+    showAccounts();
+    std::size_t booked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto transfer = openTransfer();
+        pick(*transfer, "From", "Cash");
+        pick(*transfer, "To", "Card");
+        tapRow(*transfer, "Amount");
+        ASSERT_TRUE(driver.typeText(c.amount).isOk());
+        ASSERT_TRUE(transfer->amountDecimalPad()) << "the keypad closed before the save key";
+        c.press(driver);
+        driver.pumpUntilIdle();
+        EXPECT_FALSE(topmost<AccountTransferView>(*window)) << "the sheet stayed";
+        EXPECT_FALSE(transfer->amountDecimalPad()) << "the keypad stayed";
+        ++booked;
+        EXPECT_EQ(transferRows("Expense"), booked);
+        EXPECT_EQ(transferRows("Income"), booked);
+        EXPECT_EQ(balances(), c.balances);
+    }
 }
 
 // The keypad did not show which row it typed into, and "Amount Received" showed a dollar sign

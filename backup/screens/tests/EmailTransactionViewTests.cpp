@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/DateFormatter.h"
+#include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/AlertController.h"
 
@@ -177,9 +178,9 @@ TEST_F(ExportScreenTest, AllAccountsIsAChoiceOfItsOwn)
     };
     for (const auto& c : cases) {
         if (c.translated)
-            setenv("TALLIBO_RESOURCES", resources.c_str(), 1);
+            base::Paths::setEnvironment("TALLIBO_RESOURCES", resources);
         else
-            unsetenv("TALLIBO_RESOURCES");
+            base::Paths::setEnvironment("TALLIBO_RESOURCES", "");
         auto popup = openPopup();
         tap("EmailTransactionView.row0");
         auto chooser = chooserOf<SelectExportAccountListView>("SelectExportAccountListView");
@@ -213,7 +214,7 @@ TEST_F(ExportScreenTest, AllAccountsIsAChoiceOfItsOwn)
         popup->removeFromSuperview();
         driver.pumpUntilIdle();
     }
-    unsetenv("TALLIBO_RESOURCES");
+    base::Paths::setEnvironment("TALLIBO_RESOURCES", "");
 }
 
 TEST_F(ExportScreenTest, TheTypeChooserKeepsTheChosenType)

@@ -74,12 +74,13 @@ void EntryTableView::setup(const std::shared_ptr<AppFrame>& rootViewCtrl)
     tableView_value_->layer().setShadowRadius(5);
     tableView_value_->setAccessibilityIdentifier(prefix_);
     auto me = self();
-    tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
     tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
     addSubview(tableView_value_);
     bottomMargin_ = entryform::keyWindowBottomMargin();
     setDefaultValues();
-    tableView_value_->reloadData();
+    // The rows are loaded once, with the values they show: the table reloads as it is given its
+    // data source, and not before (the setters above reload a table that has none yet).
+    tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
 }
 
 void EntryTableView::layoutSubviews()

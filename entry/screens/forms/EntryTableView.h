@@ -75,9 +75,9 @@ public:
 
     bool isExpense() const { return isExpense_; }
 
-    // Builds the table and sets the defaults: amount 0 (unless one is set), the default
-    // category, now, no repetition, "Forever", no reminder, no comment; the frame's amount
-    // formatter.
+    // Builds the table, sets the defaults: amount 0 (unless one is set), the default category,
+    // now, no repetition, "Forever", no reminder, no comment; the frame's amount formatter; and
+    // loads the rows once, with those values.
     void setup(const std::shared_ptr<AppFrame>& rootViewCtrl);
     void setDefaultValues();
     // The last category saved from this kind of form; else the most used one; else the first

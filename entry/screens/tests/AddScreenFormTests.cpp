@@ -8,10 +8,12 @@
 
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DrawCounts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextEditor.h"
 
 #include "entry/screens/forms/EntryFormRows.h"
@@ -267,6 +269,27 @@ TEST_F(AddScreenTest, OpensOnTheLastUsedSpendingTypeWithTheDefaults)
         screen->cancelButtonTapped();
         ASSERT_TRUE(driver.pumpUntilIdle());
     }
+}
+
+// The screen's two forms each loaded their rows three times as the screen was built (as each
+// table's row height, data source and delegate were set, then again for the defaults), each time
+// formatting every row's text anew. Each loads them once, with the defaults.
+TEST_F(AddScreenTest, EachFormLoadsItsRowsOnceAsTheScreenOpens)
+{
+    const auto asked = ui::DrawCounts::current().cellsAsked;
+    open();
+    std::size_t shown = 0;
+    for (auto* form : { static_cast<EntryTableView*>(screen->expenseTableView().get()),
+             static_cast<EntryTableView*>(screen->incomeTableView().get()) }) {
+        auto& table = *form->tableView_();
+        auto cells = table.visibleCells();
+        EXPECT_EQ(cells.size(), std::size_t(table.numberOfRowsInSection(0))) << form->identifierPrefix();
+        shown += cells.size();
+        auto date = table.cellForRowAtIndexPath({ 0, 2 });
+        ASSERT_TRUE(date) << form->identifierPrefix();
+        EXPECT_EQ(date->detailTextLabel().text(), "14-Mar-2026") << form->identifierPrefix();
+    }
+    EXPECT_EQ(ui::DrawCounts::current().cellsAsked - asked, shown) << "cells asked as the screen opened";
 }
 
 // Amount on the keypad, a category and a repetition, Done: one expense with its template, the

@@ -95,7 +95,8 @@ HostileFile::HostileFile(std::filesystem::path path, HostileKind kind, std::stri
         std::ofstream(path_, std::ios::binary) << contents_;
         ::chmod(path_.c_str(), 0);
         struct stat made { };
-        if (::stat(path_.c_str(), &made) != 0)
+        held_ = ::open(path_.c_str(), O_PATH | O_CLOEXEC);
+        if (held_ < 0 || ::fstat(held_, &made) != 0)
             std::abort();
         // The file made here only, wherever it is moved: one written in its place reads as usual.
         BoundedFile::setOpenFailureForTesting(
@@ -112,6 +113,8 @@ HostileFile::~HostileFile()
 {
     if (kind_ == HostileKind::Unreadable)
         BoundedFile::setOpenFailureForTesting({});
+    if (held_ >= 0)
+        ::close(held_);
 }
 
 std::string HostileFile::whatBecameOfIt() const

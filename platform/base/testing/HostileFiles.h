@@ -51,6 +51,10 @@ private:
     const std::filesystem::path path_;
     const HostileKind kind_;
     const std::string contents_;
+    // An unreadable file is held open (O_PATH) while the object lives: a file system hands a freed
+    // inode to the next file made, and the refusal, which knows the file by its inode, would then
+    // refuse that file too (a settings file written after the store replaced this one, say).
+    int held_ = -1;
 };
 
 // Watches code that meets hostile files in the user's folders. When a thread of the program

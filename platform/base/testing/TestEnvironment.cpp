@@ -39,7 +39,7 @@ namespace {
             if (!mkdtemp(pattern.data()))
                 std::abort();
             gHome = pattern;
-            setenv("TALLIBO_HOME", gHome.c_str(), 1);
+            setHome(gHome);
             setTimeZone("UTC");
             Locale::setCurrent(Locale("en_US"));
             Clock::set(Date(kTestEpoch));
@@ -79,6 +79,15 @@ void installTestEnvironment()
 std::filesystem::path testHome()
 {
     return gHome;
+}
+
+void setHome(const std::filesystem::path& folder)
+{
+    constexpr auto kLongestWrite = std::chrono::seconds(60);
+    if (!Defaults::waitForWrites(kLongestWrite))
+        std::fprintf(stderr, "Settings were still being written %lld s before the home moved\n",
+            static_cast<long long>(kLongestWrite.count()));
+    Paths::setEnvironment("TALLIBO_HOME", folder.string());
 }
 
 std::filesystem::path sourceFolder()

@@ -18,6 +18,11 @@ void installTestEnvironment();
 // The home folder of the running test.
 std::filesystem::path testHome();
 
+// Points the home folder ($TALLIBO_HOME) at `folder` for what follows, once the settings asked to
+// be written so far have been written: a write queued for the old home lands there, before the
+// home moves.
+void setHome(const std::filesystem::path& folder);
+
 // Where tests write files for people to look at (PNG snapshots): the build folder's "snapshots".
 std::filesystem::path snapshotFolder();
 

@@ -156,4 +156,24 @@ TEST(BoundedFile, AFileTheSystemWillNotOpenIsUnreadableNotAbsent)
     EXPECT_EQ(base::BoundedFile::describe(Outcome::Unreadable, 100), "cannot be read");
 }
 
+// The test's unreadable file is refused by its inode. Once the program under test removes or
+// replaces it, a file system hands that inode to the next file made (ext4 does at once); the file
+// written in its place, or any other, reads as usual. Without this, a settings file written after
+// the store replaced its unreadable record read as unreadable, and a start said that settings
+// were reset.
+TEST(BoundedFile, OnlyTheFileMadeUnreadableIsRefusedEvenOnceItIsRemoved)
+{
+    const auto folder = base::Paths::home() / "inode-reuse";
+    std::filesystem::create_directories(folder);
+    base::testing::HostileFile hostile(folder / "record", base::testing::HostileKind::Unreadable, "1 2\n");
+    EXPECT_STREQ(nameOf(base::BoundedFile::read(folder / "record", 100).outcome), "Unreadable");
+    std::filesystem::remove(folder / "record");
+    for (int i = 0; i < 8; ++i) {
+        const auto made = folder / ("after-" + std::to_string(i));
+        write(made, "{}");
+        auto read = base::BoundedFile::read(made, 100);
+        EXPECT_STREQ(nameOf(read.outcome), "Read") << made;
+    }
+}
+
 } // namespace

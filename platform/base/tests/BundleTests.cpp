@@ -29,13 +29,13 @@ std::string fileContents(const std::filesystem::path& path)
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override { useResources("resources"); }
-    void TearDown() override { unsetenv("TALLIBO_RESOURCES"); }
+    void TearDown() override { base::Paths::setEnvironment("TALLIBO_RESOURCES", ""); }
 
     void useResources(const char* name)
     {
         resources = base::testing::testHome() / name;
         std::filesystem::create_directories(resources);
-        setenv("TALLIBO_RESOURCES", resources.c_str(), 1);
+        base::Paths::setEnvironment("TALLIBO_RESOURCES", resources);
     }
 
     std::filesystem::path resources;

@@ -54,14 +54,14 @@ TEST(Paths, HomeFollowsTheEnvironmentInOrder)
     EXPECT_EQ(base::Paths::documents(), testHome / "Documents");
     EXPECT_TRUE(std::filesystem::is_directory(testHome / "Documents"));
 
-    unsetenv("TALLIBO_HOME");
-    setenv("XDG_DATA_HOME", (testHome / "xdg").c_str(), 1);
+    base::Paths::setEnvironment("TALLIBO_HOME", "");
+    base::Paths::setEnvironment("XDG_DATA_HOME", testHome / "xdg");
     EXPECT_EQ(base::Paths::home(), testHome / "xdg" / "tallibo");
 
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", (testHome / "user").c_str(), 1);
+    base::Paths::setEnvironment("XDG_DATA_HOME", "");
+    base::Paths::setEnvironment("HOME", testHome / "user");
     EXPECT_EQ(base::Paths::home(), testHome / "user" / ".local" / "share" / "tallibo");
-    setenv("TALLIBO_HOME", testHome.c_str(), 1);
+    base::testing::setHome(testHome);
 }
 
 TEST(Paths, ResourcesAreInShareTalliboOfTheNearestFolderAboveTheProgram)
@@ -101,7 +101,7 @@ TEST(Paths, ResourcesAreInShareTalliboOfTheNearestFolderAboveTheProgram)
 // share/tallibo above it, and TALLIBO_RESOURCES still overrides.
 TEST(Paths, ThisProgramFindsTheBuildTreesResourcesUnlessTheEnvironmentSaysOtherwise)
 {
-    unsetenv("TALLIBO_RESOURCES");
+    base::Paths::setEnvironment("TALLIBO_RESOURCES", "");
     const auto program = base::Paths::program();
     ASSERT_EQ(program.filename(), "base_tests");
     const auto resources = base::Paths::resources();
@@ -113,9 +113,9 @@ TEST(Paths, ThisProgramFindsTheBuildTreesResourcesUnlessTheEnvironmentSaysOtherw
         << resources << " is not above " << program;
 
     const auto elsewhere = base::testing::testHome() / "elsewhere";
-    setenv("TALLIBO_RESOURCES", elsewhere.c_str(), 1);
+    base::Paths::setEnvironment("TALLIBO_RESOURCES", elsewhere);
     EXPECT_EQ(base::Paths::resources(), elsewhere);
-    unsetenv("TALLIBO_RESOURCES");
+    base::Paths::setEnvironment("TALLIBO_RESOURCES", "");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
+#include "platform/base/testing/TestEnvironment.h"
 
 namespace {
 
@@ -156,10 +157,10 @@ TEST(Log, TheLogsFolderIsMadeOncePerHomeAndAgainWhenItIsGone)
 
     const auto home = base::Paths::home();
     const auto other = home / "elsewhere";
-    ASSERT_EQ(setenv("TALLIBO_HOME", other.c_str(), 1), 0);
+    base::testing::setHome(other);
     base::log("in another home");
     lines = logLines();
-    ASSERT_EQ(setenv("TALLIBO_HOME", home.c_str(), 1), 0);
+    base::testing::setHome(home);
     base::Log::setEchoesToStandardError(true);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "2026-01-15 12:00:00.000 in another home");

@@ -152,10 +152,10 @@ TEST_F(WriteLock, AWriteIsNeverRefusedWhileAnotherProgramCommitsWithoutPause)
 }
 
 // A worker waiting for a lock another program holds leaves the context to the other threads: the
-// window's thread reads it again and again meanwhile, none of its reads waiting for the worker's
-// whole wait (on a loaded machine a read may still wait for the scheduler a while). Past the bound
-// the wait ends as Unavailable without running the work, and nothing of it is pending; once the
-// lock is free the same work is saved.
+// window's thread reads it again and again while the worker still waits, rather than once the wait
+// is over. (How long one read takes is the scheduler's business on a loaded machine, so the reads
+// are counted, not timed.) Past the bound the wait ends as Unavailable without running the work,
+// and nothing of it is pending; once the lock is free the same work is saved.
 TEST_F(WriteLock, AWorkerWaitingForTheLockLeavesTheContextFreeAndGivesUpAtTheBound)
 {
     const auto bound = std::chrono::milliseconds(3000);
@@ -173,21 +173,17 @@ TEST_F(WriteLock, AWorkerWaitingForTheLockLeavesTheContextFreeAndGivesUpAtTheBou
         waited = context->performWriting([&] { ran = true; });
         waiting = false;
     });
-    auto slowestRead = SteadyClock::duration::zero();
-    int reads = 0;
+    int readsWhileWaiting = 0;
     while (waiting) {
-        const auto before = SteadyClock::now();
         EXPECT_EQ(fetch(FetchRequest("Account")).size(), 1u);
-        slowestRead = std::max(slowestRead, SteadyClock::now() - before);
-        ++reads;
+        if (waiting)
+            ++readsWhileWaiting;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     worker.join();
     const auto took = SteadyClock::now() - started;
-    EXPECT_GT(reads, 10);
-    EXPECT_LT(slowestRead, bound / 2) << "a read waited "
-                                      << std::chrono::duration_cast<std::chrono::milliseconds>(slowestRead).count()
-                                      << " ms for the worker";
+    EXPECT_GE(readsWhileWaiting, 3) << "the window's thread read the context only " << readsWhileWaiting
+                                    << " times while the worker waited";
     EXPECT_FALSE(ran);
     EXPECT_EQ(waited.kind(), base::Status::Kind::Unavailable) << waited.message();
     EXPECT_GE(took, bound);

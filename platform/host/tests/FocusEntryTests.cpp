@@ -318,7 +318,8 @@ TEST(FocusEntry, AScreenPushedByTheKeysOpensOnItsFirstStopAndBackRingsItsOpener)
 }
 
 // Where nothing had the focus before a popup came, nothing has it once the popup goes: the
-// window's first stop does not take it.
+// window's first stop does not take it, and the record itself holds nothing: a record left on the
+// popup's button is hidden by focusedView() only while that button is out of the window.
 TEST(FocusEntry, APopupOverNothingFocusedLeavesNothingFocused)
 {
     ui::Screen::main().reset();
@@ -336,6 +337,8 @@ TEST(FocusEntry, APopupOverNothingFocusedLeavesNothingFocused)
     popup->removeFromSuperview();
     driver.pumpUntilIdle();
     EXPECT_EQ(nameOf(focus.focusedView()), "(none)");
+    EXPECT_EQ(nameOf(focus.recordedViewForTesting().get()), "(none)") << "the record still holds the popup's button";
+    EXPECT_FALSE(focus.isRingShown());
 }
 
 // A text input that takes the keys by itself (a shortcut, a screen that starts typing) moves the

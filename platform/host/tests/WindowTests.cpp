@@ -1,5 +1,6 @@
 // The SDL window, run on SDL's dummy video driver: no display is needed, events are pushed into SDL's
 // queue as a display would deliver them, and the frames are read back from the renderer.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,9 +15,12 @@
 #include "platform/base/Dispatch.h"
 #include "platform/host/Window.h"
 #include "platform/host/detail/SdlDisplay.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -236,6 +240,79 @@ TEST_F(HostWindowTest, LosingFocusEndsATouchInProgress)
     ASSERT_TRUE(window->processPendingEvents());
     EXPECT_FALSE(button->isTracking());
     EXPECT_EQ(taps, 0) << "a release after the focus went away is no tap";
+}
+
+// A busy app read a double click's second press on Done seconds after the first, took it for a
+// click of its own, and delivered it to the screen below the form that Done had closed. The window
+// takes each press's and release's time from the X event SDL hands on just before the button
+// event, and a double click is told by those server times, whenever the app reads the clicks.
+TEST_F(HostWindowTest, ADoubleClickIsToldByTheServersTimesOfItsClicks)
+{
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    ui::Animator::setInstant(false);
+    struct Case {
+        const char* name;
+        std::uint32_t apart; // server milliseconds from the first click's release to the second's press
+        double readApart; // seconds on the app's clock between reading the two clicks
+        const char* clicks; // the clicks the controls took
+    };
+    const Case cases[] = {
+        { "a double click read at once", 80, 0.08, "done" },
+        { "a double click read 2 s late by a busy app", 80, 2, "done" },
+        { "two clicks 1.5 s apart read close together", 1500, 0.05, "done below" },
+    };
+    // The server's clock, near its wrap-around.
+    std::uint32_t server = 0xFFFFFFFFu - 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string clicks;
+        auto below = std::make_shared<ui::Control>(content->bounds());
+        below->addAction(
+            [&](ui::Control&) { clicks += clicks.empty() ? "below" : " below"; }, ui::ControlEvents::TouchUpInside);
+        content->addSubview(below);
+        // Done fades its screen out and then removes it, as a form's Done closes the form.
+        auto screen = std::make_shared<ui::View>(content->bounds());
+        screen->setBackgroundColor(kBefore);
+        content->addSubview(screen);
+        auto done = std::make_shared<ui::Control>(ui::Rect(100, 200, 120, 60));
+        done->addAction(
+            [&](ui::Control&) {
+                clicks += clicks.empty() ? "done" : " done";
+                ui::Animator::animateWithDuration(
+                    0.3, 0, ui::AnimationOptions::None, [&] { screen->setAlpha(0); },
+                    [&](bool) { screen->removeFromSuperview(); });
+            },
+            ui::ControlEvents::TouchUpInside);
+        screen->addSubview(done);
+        ASSERT_TRUE(window->processPendingEvents());
+
+        auto click = [&](std::uint32_t pressed) {
+            push(hosttest::primaryButton(true, pressed));
+            pushButton(SDL_MOUSEBUTTONDOWN, 150, 220);
+            push(hosttest::primaryButton(false, pressed + 60));
+            pushButton(SDL_MOUSEBUTTONUP, 150, 220);
+        };
+        click(server);
+        ASSERT_TRUE(window->processPendingEvents());
+        ASSERT_EQ(clicks, "done");
+        base::Clock::advance(c.readApart);
+        click(server + 60 + c.apart);
+        // The second click waits for the fade; the loop runs on until the screen has gone and
+        // nothing is held.
+        for (int frame = 0; frame < 100 && (screen->superview() || ui::HeldInput::hasHeldInput()); ++frame) {
+            ASSERT_TRUE(window->processPendingEvents());
+            base::Clock::advance(ui::RunLoop::kFrameInterval);
+        }
+        ASSERT_TRUE(window->processPendingEvents());
+        EXPECT_FALSE(screen->superview()) << "Done never closed its screen";
+        EXPECT_FALSE(ui::HeldInput::hasHeldInput());
+        EXPECT_EQ(clicks, c.clicks);
+
+        below->removeFromSuperview();
+        // The next case's clicks are clicks of their own.
+        server += 10'000;
+        base::Clock::advance(10);
+    }
 }
 
 // Typed text is taken without a first responder too (a form types digits into its amount, a list

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -8,6 +10,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
@@ -56,10 +59,10 @@ public:
     int port = 0;
 };
 
-// A one-second 8-bit mono WAV of a square wave.
-void writeWav(const std::filesystem::path& file)
+// An 8-bit mono WAV of a square wave, a second long unless said otherwise.
+void writeWav(const std::filesystem::path& file, std::size_t samplesAt8000 = 8000)
 {
-    std::string samples(8000, '\0');
+    std::string samples(samplesAt8000, '\0');
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<char>((i / 20) % 2 ? 0xC0 : 0x40);
     auto u32 = [](uint32_t v) { return std::string { char(v), char(v >> 8), char(v >> 16), char(v >> 24) }; };
@@ -67,6 +70,40 @@ void writeWav(const std::filesystem::path& file)
     std::string wav = "RIFF" + u32(36 + samples.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000)
         + u16(1) + u16(8) + "data" + u32(samples.size()) + samples;
     std::ofstream(file, std::ios::binary) << wav;
+}
+
+// The threads of this program that SDL runs for an open audio device.
+int audioThreads()
+{
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        count += name.starts_with("SDLAudio");
+    }
+    return count;
+}
+
+// Whether `done` holds within `bound` seconds of real time, while nothing else runs here.
+template <typename Done> bool waitUntil(const Done& done, double bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
+// Runs the main queue as the clock moves on, a tenth of a second at a time, until `done` holds or
+// `bound` seconds have passed in real time (the audio thread plays in real time).
+template <typename Done> bool runMainQueueUntil(const Done& done, double bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        base::Clock::advance(0.1);
+        base::Dispatch::main().runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
 }
 
 } // namespace
@@ -210,7 +247,7 @@ TEST(Reachability, AnsweringAndSilentHosts)
 
 TEST(SoundPlayer, PlaysWavFilesAndStaysSilentOtherwise)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "dummy");
     auto click = base::Paths::home() / "click.wav";
     writeWav(click);
     SoundPlayer player;
@@ -223,21 +260,47 @@ TEST(SoundPlayer, PlaysWavFilesAndStaysSilentOtherwise)
     std::ofstream(base::Paths::home() / "broken.wav") << "RIFF....WAVEjunk";
     EXPECT_FALSE(player.play(base::Paths::home() / "broken.wav"));
     EXPECT_TRUE(player.play(click, 2.0f)) << "volume is clamped";
-    unsetenv("SDL_AUDIODRIVER");
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "");
+}
+
+// A sound left the audio device open for the rest of the session, and SDL's audio thread woke for
+// every buffer with nothing to play: some 2 % of a core for as long as the app ran. The device
+// closes a moment after the last sound has ended, and the next sound opens it again.
+TEST(SoundPlayer, NoAudioThreadRunsOnceTheSoundsHaveEnded)
+{
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "dummy");
+    auto click = base::Paths::home() / "click.wav";
+    writeWav(click, 400); // 50 ms
+    {
+        SoundPlayer player;
+        for (int round = 1; round <= 2; ++round) {
+            ASSERT_TRUE(player.play(click)) << "round " << round;
+            EXPECT_TRUE(waitUntil([] { return audioThreads() == 1; }, 10)) << "round " << round << ": the sound plays";
+            EXPECT_TRUE(runMainQueueUntil([] { return audioThreads() == 0; }, 10))
+                << "round " << round << ": the audio thread still runs after the sound";
+        }
+        // A sound played again before the first has ended keeps the device open for the second.
+        ASSERT_TRUE(player.play(click));
+        ASSERT_TRUE(player.play(click));
+        // The audio thread is named a moment after it starts: until it is seen, "none" proves nothing.
+        EXPECT_TRUE(waitUntil([] { return audioThreads() == 1; }, 10)) << "two sounds play";
+        EXPECT_TRUE(runMainQueueUntil([] { return audioThreads() == 0; }, 10));
+    }
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "");
 }
 
 TEST(SoundPlayer, NoAudioDeviceMeansSilence)
 {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "no-such-driver");
     auto click = base::Paths::home() / "click.wav";
     writeWav(click);
     SoundPlayer player;
     EXPECT_FALSE(player.play(click));
     // The device is not tried again for every sound, even once one could be had: one log line.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "dummy");
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(player.play(click));
-    unsetenv("SDL_AUDIODRIVER");
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "");
     std::ifstream logFile(base::Paths::logs() / std::string(base::Log::fileName()));
     std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
     std::size_t lines = 0;

@@ -328,16 +328,22 @@ namespace {
 
     // Runs the loop the way the window's host does for `seconds` of clock time: a turn, then sleep
     // until the next deadline (or to the end when there is none). Returns the pictures presented,
-    // one for each window that asked for redrawing in a turn.
-    int framesPresentedOver(double seconds)
+    // one for each window that asked for redrawing in a turn. A turn that presents takes
+    // `drawSeconds` of the clock more, as drawing a frame in a window does, before the loop asks
+    // for its next deadline.
+    int framesPresentedOver(double seconds, double drawSeconds = 0)
     {
         auto end = base::Clock::now().dateByAddingTimeInterval(seconds);
         int frames = 0;
         for (int turn = 0; turn < 10000; ++turn) {
+            bool presented = false;
             for (auto& window : RunLoop::main().runOnce()) {
                 window->clearNeedsRedraw();
                 ++frames;
+                presented = true;
             }
+            if (presented && drawSeconds > 0)
+                base::Clock::advance(drawSeconds);
             auto deadline = RunLoop::main().nextDeadline();
             if (!deadline || *deadline >= end)
                 break;
@@ -407,14 +413,21 @@ TEST(Animator, AHiddenSpinnerShownAgainAsksForFramesAgain)
 // between two frames (the focus looking each frame whether an overlay's opening has ended) drew
 // another frame of them, and a screen's opening drew about twice the frames it needs. Woken
 // between frames, the loop leaves the animations where they are; they still run their course.
+// The next frame comes a frame interval after the last one was drawn: where drawing takes time, a
+// timer set for every frame interval comes between the frames, and must draw none of them.
 TEST(Animator, TurnsBetweenFramesDrawNoFramesOfTheAnimationsInBetween)
 {
     struct Case {
         const char* name;
         double wakeEvery; // seconds; 0: nothing wakes the loop but the frames
+        double drawSeconds; // what drawing a frame takes of the clock
     };
-    const Case cases[] = { { "nothing else", 0 }, { "a timer every 7 ms", 0.007 },
-        { "a timer every frame, out of step", RunLoop::kFrameInterval } };
+    const double kHalfAFrame = RunLoop::kFrameInterval / 2;
+    const Case cases[] = { { "nothing else", 0, 0 }, { "a timer every 7 ms", 0.007, 0 },
+        { "a timer every frame, out of step", RunLoop::kFrameInterval, 0 },
+        { "nothing else, frames that take half a frame to draw", 0, kHalfAFrame },
+        { "a timer every frame, out of step, frames that take half a frame to draw", RunLoop::kFrameInterval,
+            kHalfAFrame } };
     for (const auto& c : cases) {
         RealTime realTime;
         auto window = showWindow();
@@ -436,15 +449,17 @@ TEST(Animator, TurnsBetweenFramesDrawNoFramesOfTheAnimationsInBetween)
         // Out of step with the frames: half a frame after the first.
         if (c.wakeEvery > 0)
             base::Dispatch::after(RunLoop::kFrameInterval / 2, wake);
-        int frames = framesPresentedOver(1.2);
+        int frames = framesPresentedOver(1.2, c.drawSeconds);
         EXPECT_TRUE(finished) << c.name;
         EXPECT_EQ(view->presentation().center, (Point { 210, 10 })) << c.name;
         if (c.wakeEvery > 0) {
             EXPECT_GT(woken, int(1.0 / c.wakeEvery) - 2) << c.name << ": the timer ran";
         }
-        // A second of animation at 60 frames a second, and the frame that ends it.
-        EXPECT_GE(frames, 55) << c.name;
-        EXPECT_LE(frames, 62) << c.name;
+        // A second of animation at one frame a frame interval after the last was drawn (60 frames
+        // a second where drawing takes no time), and the frame that ends it.
+        const int perSecond = int(1 / (RunLoop::kFrameInterval + c.drawSeconds));
+        EXPECT_GE(frames, perSecond - 5) << c.name;
+        EXPECT_LE(frames, perSecond + 2) << c.name;
         woken = 1000; // the timer stops
         framesPresentedOver(0.1);
         window->setHidden(true);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -29,10 +30,10 @@ protected:
     {
         auto resources = base::testing::testHome() / "resources";
         std::filesystem::create_directories(resources / "images");
-        setenv("TALLIBO_RESOURCES", resources.c_str(), 1);
+        base::Paths::setEnvironment("TALLIBO_RESOURCES", resources);
         return resources / "images";
     }
-    void TearDown() override { unsetenv("TALLIBO_RESOURCES"); }
+    void TearDown() override { base::Paths::setEnvironment("TALLIBO_RESOURCES", ""); }
 };
 
 void writeSolidPng(const std::filesystem::path& file, int width, int height, Color color)

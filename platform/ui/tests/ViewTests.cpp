@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/DrawCounts.h"
+
 #include "UiTestSupport.h"
 
 namespace viewtests {
@@ -236,6 +238,73 @@ TEST(View, LayoutRunsOncePerPassAfterChanges)
     host->setNeedsLayout();
     host->layoutIfNeeded();
     EXPECT_EQ(host->passes, 3);
+}
+
+namespace {
+
+    // Counts its layout passes.
+    class CountingView : public View {
+    public:
+        int passes = 0;
+
+    protected:
+        void layoutSubviews() override { ++passes; }
+    };
+
+} // namespace
+
+// Every turn of the run loop walked every view of every window to find the few that needed
+// layout, though nothing did: a turn that only moved an animation on, or that woke for a timer,
+// cost a walk of the whole tree. A pass now visits only the branches where layout waits.
+TEST(View, ALayoutPassVisitsOnlyTheBranchesWhereLayoutWaits)
+{
+    auto window = showWindow();
+    // Three branches of thirty leaves, and a branch made away from the window whose leaf waits.
+    std::vector<std::shared_ptr<CountingView>> branches;
+    std::vector<std::shared_ptr<CountingView>> leaves;
+    for (int b = 0; b < 3; ++b) {
+        auto branch = std::make_shared<CountingView>();
+        for (int l = 0; l < 30; ++l) {
+            auto leaf = std::make_shared<CountingView>();
+            branch->addSubview(leaf);
+            leaves.push_back(leaf);
+        }
+        window->addSubview(branch);
+        branches.push_back(branch);
+    }
+    RunLoop::main().runOnce();
+    for (const auto& leaf : leaves)
+        ASSERT_EQ(leaf->passes, 1) << "every new view is laid out once";
+
+    auto& counts = DrawCounts::current();
+    const auto windows = Screen::main().windows().size();
+    auto visited = counts.viewsVisitedForLayout;
+    RunLoop::main().runOnce();
+    EXPECT_EQ(counts.viewsVisitedForLayout - visited, windows) << "a turn with no layout waiting looks at no view";
+
+    // One leaf: its branch is walked down to it, and nothing else.
+    leaves[45]->setNeedsLayout();
+    visited = counts.viewsVisitedForLayout;
+    RunLoop::main().runOnce();
+    EXPECT_EQ(counts.viewsVisitedForLayout - visited, windows + 2) << "the window's root, the branch and the leaf";
+    EXPECT_EQ(leaves[45]->passes, 2);
+    EXPECT_EQ(leaves[44]->passes, 1);
+    EXPECT_EQ(branches[1]->passes, 1) << "the branch itself needed no layout";
+
+    // A leaf that waits in a tree made away from the window is laid out once that tree is added.
+    auto away = std::make_shared<CountingView>();
+    auto inner = std::make_shared<CountingView>();
+    auto deep = std::make_shared<CountingView>();
+    away->addSubview(inner);
+    inner->addSubview(deep);
+    away->layoutIfNeeded();
+    ASSERT_EQ(deep->passes, 1);
+    deep->setNeedsLayout();
+    branches[2]->addSubview(away);
+    RunLoop::main().runOnce();
+    EXPECT_EQ(deep->passes, 2);
+    EXPECT_EQ(inner->passes, 1);
+    EXPECT_EQ(away->passes, 2) << "an added view is laid out in its new place";
 }
 
 TEST(View, AutoresizingFollowsTheSuperviewsSize)

@@ -83,7 +83,7 @@ protected:
         PasscodeStore::failOpeningForTesting(false);
         Passcode::instance().reset();
         PasscodeStore::useFastHashingForTesting(false);
-        setenv("TALLIBO_HOME", base::testing::testHome().c_str(), 1);
+        base::testing::setHome(base::testing::testHome());
         SettingsTest::TearDown();
     }
 
@@ -93,7 +93,7 @@ protected:
     {
         auto folder = base::testing::testHome() / ("case-" + std::to_string(++homes) + "-" + name);
         std::filesystem::create_directories(folder);
-        setenv("TALLIBO_HOME", folder.c_str(), 1);
+        base::testing::setHome(folder);
     }
 
     // What the app shows when it decides on the lock: "login" or "unlocked".

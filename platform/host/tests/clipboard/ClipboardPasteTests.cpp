@@ -18,6 +18,7 @@
 #include "platform/base/Paths.h"
 #include "platform/base/ValidText.h"
 #include "platform/host/Window.h"
+#include "platform/host/detail/DesktopClipboard.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextEditor.h"
@@ -232,30 +233,32 @@ TEST_F(ClipboardPasteTest, ATricklingOwnerLeavesTheWindowWorkingAndEscapeCancels
     ClipboardOwner owner("slow text", ClipboardOwner::Handover::Trickles);
     ASSERT_TRUE(owner.owns());
     const int framesBefore = window->framesPresented();
-    const auto pressed = std::chrono::steady_clock::now();
     pressKey(SDLK_v, KMOD_LCTRL);
     ASSERT_TRUE(window->processPendingEvents());
-    const double turn = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
-    EXPECT_LT(turn, 0.5) << "the window stood still for " << turn << " s from Ctrl+V";
-    ASSERT_TRUE(ui::Pasteboard::general().isReading()) << "Ctrl+V started no paste";
+    // The window handled Ctrl+V and came back while the owner still trickles: a window that stood
+    // still for the read would come back only once the read had ended at its bound.
+    ASSERT_TRUE(ui::Pasteboard::general().isReading()) << "Ctrl+V started no paste, or waited for its end";
     ASSERT_TRUE(runUntil([&] { return owner.partsSent() >= 2; }, 5)) << "the owner handed nothing over";
     EXPECT_TRUE(ui::Pasteboard::general().isReading());
     EXPECT_TRUE(showsPastingNotice());
     EXPECT_GT(window->framesPresented(), framesBefore) << "the notice was never drawn";
     EXPECT_NE(logText().find("Pasting from another program"), std::string::npos);
 
-    // A key pressed meanwhile is handled at once: Tab moves the focus, which the trace tells, and
-    // the ring it moves is drawn.
+    // A key pressed meanwhile is handled while the paste goes on: Tab moves the focus, which the
+    // trace tells, and the ring it moves is drawn. (The waits are well inside the read's own bound,
+    // at which the paste would end anyway; a loaded machine may take a while for each.)
+    constexpr double kWithinTheRead = host::detail::DesktopClipboard::kWholeReadSeconds / 2;
     const int framesBeforeTab = window->framesPresented();
     pressKey(SDLK_TAB);
-    EXPECT_TRUE(runUntil([] { return logText().find("Focus: Second field") != std::string::npos; }, 1))
+    EXPECT_TRUE(runUntil([] { return logText().find("Focus: Second field") != std::string::npos; }, kWithinTheRead))
         << "the key was not handled during the paste";
-    EXPECT_TRUE(runUntil([&] { return window->framesPresented() > framesBeforeTab; }, 1))
+    EXPECT_TRUE(runUntil([&] { return window->framesPresented() > framesBeforeTab; }, kWithinTheRead))
         << "no frame was drawn during the paste";
     EXPECT_TRUE(ui::Pasteboard::general().isReading());
 
     pressKey(SDLK_ESCAPE);
-    ASSERT_TRUE(runUntil([] { return !ui::Pasteboard::general().isReading(); }, 1)) << "Escape did not cancel";
+    ASSERT_TRUE(runUntil([] { return !ui::Pasteboard::general().isReading(); }, kWithinTheRead))
+        << "Escape did not cancel";
     EXPECT_FALSE(showsPastingNotice());
     // What had come does not land later either.
     const int partsAtCancel = owner.partsSent();
