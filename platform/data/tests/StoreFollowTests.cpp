@@ -163,7 +163,7 @@ TEST_F(StoreFollow, AFileRenamedOverTheStoreIsTakenUpAndTheWriteThatMetItIsRefus
     }
     saveAccount("Last");
 
-    ASSERT_TRUE(store->close().isOk());
+    ASSERT_TRUE(closeStore().isOk());
     EXPECT_EQ(accountsIn(path()), "Newest, Last") << "the old files' logs were never replayed into the new file";
 }
 
@@ -186,7 +186,7 @@ TEST_F(StoreFollow, WhatCannotBeOpenedAtThePathIsLeftAloneAndEveryWriteRefused)
     }
     EXPECT_EQ(store->displaced().kind(), Kind::Displaced);
     EXPECT_EQ(accountsShown(), "Mine");
-    EXPECT_EQ(store->checkpoint().kind(), Kind::Displaced);
+    EXPECT_EQ(checkpointStore().kind(), Kind::Displaced);
     EXPECT_EQ(bytesOf(path()), notAStore);
     EXPECT_FALSE(std::filesystem::exists(suffixed(path(), "-wal")));
 
@@ -196,7 +196,7 @@ TEST_F(StoreFollow, WhatCannotBeOpenedAtThePathIsLeftAloneAndEveryWriteRefused)
     });
     EXPECT_TRUE(store->displaced().isOk());
     saveAccount("Later");
-    ASSERT_TRUE(store->close().isOk());
+    ASSERT_TRUE(closeStore().isOk());
     EXPECT_EQ(accountsIn(path()), "Theirs, Later");
 }
 
@@ -238,7 +238,7 @@ TEST_F(StoreFollow, ALogAnotherProgramRemovedIsFoldedInAndACrashLosesNoSave)
         const auto crashed = copyAsOnDisk(path(), base::testing::testHome() / ("crash" + std::to_string(round)));
         EXPECT_EQ(accountsIn(crashed), expected);
     }
-    ASSERT_TRUE(store->close().isOk());
+    ASSERT_TRUE(closeStore().isOk());
     EXPECT_EQ(accountsIn(path()), "Before1, After1, Before2, Before3, After3, Before4, After4");
 }
 

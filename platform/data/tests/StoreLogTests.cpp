@@ -386,7 +386,7 @@ TEST_F(StoreLog, ALogWhoseSaltsAreNotTheLastRecordedIsSetAside)
     ASSERT_NO_FATAL_FAILURE(addRows("Work", "C", 10));
     const auto killed = filesNow();
     // Its log restarted after a checkpoint, and killed before the new salts were recorded.
-    ASSERT_TRUE(store->checkpoint().isOk());
+    ASSERT_TRUE(checkpointStore().isOk());
     const auto recordBeforeTheRestart = wholeFile(withSuffix(path(), "-wal-salts"));
     ASSERT_NO_FATAL_FAILURE(addRows("Bank", "D", 5));
     auto restarted = filesNow();
@@ -684,7 +684,7 @@ TEST_F(StoreLog, RecordingTheLogKeepsTheLocksSQLiteHoldsOnTheFile)
         << "the open store's file shows no lock: opening it dropped the locks SQLite holds on it";
     ASSERT_NO_FATAL_FAILURE(addRows("Work", "B", 1));
     EXPECT_TRUE(lockedForOtherProcesses(path())) << "a commit dropped the locks SQLite holds on the store file";
-    ASSERT_TRUE(store->checkpoint().isOk());
+    ASSERT_TRUE(checkpointStore().isOk());
     EXPECT_TRUE(lockedForOtherProcesses(path())) << "a checkpoint dropped the locks SQLite holds on the store file";
     EXPECT_FALSE(wholeFile(withSuffix(path(), "-wal-salts")).empty());
 }

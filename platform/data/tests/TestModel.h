@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,25 @@ protected:
     }
 
     std::filesystem::path path() const { return base::testing::testHome() / "Test.sqlite"; }
+
+    // store->close() and store->checkpoint() under the context's lock, as their callers must call
+    // them: the context's thread follows the store's files meanwhile.
+    base::Status closeStore()
+    {
+        return underContextLock([this] { return store->close(); });
+    }
+    base::Status checkpointStore()
+    {
+        return underContextLock([this] { return store->checkpoint(); });
+    }
+    base::Status underContextLock(const std::function<base::Status()>& work)
+    {
+        if (!context)
+            return work();
+        base::Status status;
+        context->performAndWait([&] { status = work(); });
+        return status;
+    }
 
     // The new object, unsaved; nullptr, and the test failed with the reason, when the store
     // cannot be written.
