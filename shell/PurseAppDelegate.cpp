@@ -681,7 +681,7 @@ void PurseAppDelegate::applicationDidEnterBackground(ui::Application&)
         Passcode::instance().lockFor(LockPolicy::Moment::Leaving);
     // The main file alone then holds every saved row, should the session end here.
     if (!storeFailed_)
-        (void)stack_.checkpointStore();
+        stack_.checkpointStore();
 }
 
 void PurseAppDelegate::applicationWillEnterForeground(ui::Application&)
@@ -705,13 +705,13 @@ void PurseAppDelegate::applicationDidBecomeActive(ui::Application&)
 
 void PurseAppDelegate::applicationWillTerminate(ui::Application&)
 {
-    (void)saveContext();
     // The frame ends with the app: the window lets its root controller go, and with it the tab
     // bar or split view and every screen (none of them holds the root controller back).
     if (window_ && rootViewCtrl_)
         ui::setRootViewController(*window_, nullptr);
     rootViewCtrl_.reset();
-    // Last: no log is left beside the store's main file.
+    // Last: what is unsaved is saved and no log is left beside the store's main file, off this
+    // thread, the window meanwhile showing that the app is closing.
     if (!storeFailed_)
         (void)stack_.closeStore();
 }

@@ -27,6 +27,7 @@ void AppRunner::connect(Window& window)
         window.showClosing();
         application.terminate();
     };
+    application.setClosingWaiter([&window](const std::function<bool()>& done) { window.waitWhileClosing(done); });
 }
 
 void AppRunner::handOver(const LaunchRequest& request, Window* window)
@@ -126,6 +127,7 @@ int AppRunner::run(
     window->run();
     window->showClosing();
     application.terminate();
+    application.setClosingWaiter({}); // the window goes with this function
     // The settings and the services' files still on their way to the disk (one writer's thread
     // takes them all) are written before the program ends, unless the disk takes longer than
     // anyone would wait; the files then stay as they were before.

@@ -53,7 +53,9 @@ public:
     static int run(
         int argc, const char* const* argv, std::shared_ptr<ui::ApplicationDelegate> delegate, const Options& options);
 
-    // Sends the window's life-cycle events to ui::Application.
+    // Sends the window's life-cycle events to ui::Application, and has the application's waits
+    // at the end (ui::Application::waitWhileClosing()) keep the window drawn; the caller clears
+    // those (setClosingWaiter({})) before the window goes.
     static void connect(Window& window);
 
     // What the running app does with a request another start handed over: brings `window` (when
