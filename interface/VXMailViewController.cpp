@@ -94,6 +94,11 @@ void VXMailViewController::viewDidLoad()
     view()->addSubview(bodyLabel_);
 }
 
+ui::View* VXMailViewController::initiallyFocusedView()
+{
+    return toField_.get();
+}
+
 void VXMailViewController::sendTapped()
 {
     if (toField_)
