@@ -73,7 +73,9 @@ void installDestinations(const std::shared_ptr<RootViewCtrl>& root)
                 auto* top = AppCentral::instance().currentTopViewController();
                 host = top ? top->view().get() : static_cast<ui::View*>(&window);
             }
-            auto popup = UploadToDriveView::create({ { 0, 0 }, window.bounds().size }, frame);
+            // The card covers its host (a tablet's detail pane), not the whole window from the
+            // pane's corner.
+            auto popup = UploadToDriveView::create({ { 0, 0 }, host->bounds().size }, frame);
             ui::presentOverlay(*host, popup);
         });
     ScreenDestinations::setMaker(ScreenDestinations::Screen::CloudSync, [frame] {

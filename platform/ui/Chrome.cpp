@@ -1,6 +1,7 @@
 #include "platform/ui/Chrome.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
@@ -63,6 +64,37 @@ void drawFocusRing(gfx::Context& context, const Rect& rect, double cornerRadius,
     gfx::StrokeStyle style;
     style.lineWidth = 2;
     context.strokePath(gfx::Path::roundedRect(rect.insetBy(-1, -1), cornerRadius + 1), tint.withAlpha(opacity), style);
+}
+
+namespace {
+
+    // The relative luminance of an opaque sRGB colour, 0 (black) to 1 (white).
+    double relativeLuminance(Color color)
+    {
+        auto linear
+            = [](double value) { return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(color.r) + 0.7152 * linear(color.g) + 0.0722 * linear(color.b);
+    }
+
+} // namespace
+
+Color keyFocusRingEdgeColor(Color color)
+{
+    // Black and white stand equally far (by contrast ratio) from a colour of this luminance.
+    constexpr double kEvenLuminance = 0.179;
+    return relativeLuminance(color) > kEvenLuminance ? Color::black() : Color::white();
+}
+
+void drawKeyFocusRing(gfx::Context& context, const Rect& rect, double cornerRadius, Color color)
+{
+    // The edge first, a point wider than the line on each side, then the line over its middle.
+    gfx::StrokeStyle edge;
+    edge.lineWidth = 4;
+    const auto path = gfx::Path::roundedRect(rect.insetBy(-1, -1), cornerRadius + 1);
+    context.strokePath(path, keyFocusRingEdgeColor(color), edge);
+    gfx::StrokeStyle line;
+    line.lineWidth = 2;
+    context.strokePath(path, color.withAlpha(1), line);
 }
 
 void drawBorder(gfx::Context& context, const Rect& rect, Color color, double cornerRadius, double width)

@@ -31,10 +31,17 @@ namespace chrome {
     void drawVerticalSeparator(gfx::Context& context, const Rect& rect, Color color = kSeparatorColor);
     // An open chevron centred in `rect`, its stroke scaled to the rect's size.
     void drawChevron(gfx::Context& context, const Rect& rect, Color color, ChevronDirection direction);
-    // A 2-point ring just outside `rect`, drawn around the control that has the keyboard: a soft
-    // one in the tint (a field being edited), or at full strength (`opacity` 1) where it must read
-    // at 3:1 on its background (the keyboard's focus).
+    // A soft 2-point ring just outside `rect`, in the tint: a field being edited.
     void drawFocusRing(gfx::Context& context, const Rect& rect, double cornerRadius, Color tint, double opacity = 0.6);
+    // How far the keyboard's ring (drawKeyFocusRing) reaches outside its rectangle.
+    inline constexpr double kKeyFocusRingOutset = 3;
+    // The keyboard's focus ring around `rect`: a 2-point line in `color` just outside it, edged on
+    // both sides by a 1-point line in black or white, whichever stands further from `color`. The
+    // two tones tell the ring from any fill under or around it, the control's own colour
+    // included: what one of them matches, the other stands out from.
+    void drawKeyFocusRing(gfx::Context& context, const Rect& rect, double cornerRadius, Color color);
+    // The edge drawKeyFocusRing gives a ring in `color`.
+    Color keyFocusRingEdgeColor(Color color);
     // A rounded rect outline: the bezel and line border styles of text fields.
     void drawBorder(gfx::Context& context, const Rect& rect, Color color, double cornerRadius, double width = 1);
     // A filled circle with a cross cut out: the clear button of text fields.

@@ -22,9 +22,9 @@ namespace ui {
 namespace {
 
     constexpr double kFocusRingCornerRadius = 4;
-    // How far the ring's stroke reaches outside its rectangle (chrome::drawFocusRing), with a
+    // How far the ring's stroke reaches outside its rectangle (chrome::drawKeyFocusRing), with a
     // point to spare for anti-aliasing.
-    constexpr double kRingReach = 3;
+    constexpr double kRingReach = chrome::kKeyFocusRingOutset + 1;
     // The ring's colour where the theme sets none: a dark blue that reads at 3:1 on white and on
     // the light greys of the platform's own controls.
     constexpr Color kDefaultFocusRingColor = Color::fromRGBA8(0, 90, 200);
@@ -910,8 +910,8 @@ namespace {
         return Rect(minX, minY, std::max(0.0, maxX - minX), std::max(0.0, maxY - minY));
     }
 
-    // How far the ring's stroke reaches outside its rectangle (chrome::drawFocusRing).
-    constexpr double kRingStroke = 2;
+    // How far the ring's stroke reaches outside its rectangle.
+    constexpr double kRingStroke = chrome::kKeyFocusRingOutset;
 
 } // namespace
 
@@ -969,7 +969,7 @@ void KeyboardFocus::drawRing(gfx::Context& context)
 {
     if (!drawnRing_)
         return;
-    chrome::drawFocusRing(context, *drawnRing_, kFocusRingCornerRadius, ringColor(), 1);
+    chrome::drawKeyFocusRing(context, *drawnRing_, kFocusRingCornerRadius, ringColor());
 }
 
 void KeyboardFocus::setRingColor(std::optional<Color> color)

@@ -61,7 +61,7 @@ class Window;
 // and for a view that left or hid outside a list, to the stop before it in the chain (but for a
 // button Enter or Escape stands for: its scope's roles take those keys again).
 //
-// The focused control shows a ring (chrome::drawFocusRing, in ringColor()) while the focus was
+// The focused control shows a ring (chrome::drawKeyFocusRing, in ringColor()) while the focus was
 // last moved by the keyboard, as desktops do: a click moves the focus without showing it. A change
 // of the ring damages where it was and where it is, nothing more.
 //

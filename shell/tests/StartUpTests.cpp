@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -1286,6 +1287,64 @@ TEST_F(StartUpTest, ReportsOpensTheEmailExportAndTheSpreadsheetUpload)
 
     open("reports.row.5");
     EXPECT_TRUE(driver->findId("UploadToDriveView.send")) << "the upload card slides up:\n" << driver->dumpTree();
+}
+
+// On a tablet the Reports screen sits in the split view's right pane, and the upload card was made
+// as large as the window but laid over the pane from the pane's corner: the card and the Drive
+// popup it opens stood half past the window's right edge, their values cut and their buttons
+// without a visible title.
+TEST_F(StartUpTest, TheSpreadsheetUploadLiesInsideTheTabletsWindow)
+{
+    launch("iPad");
+    waitForBackgroundWork();
+    root().openReports();
+    driver->advance(1);
+    ASSERT_TRUE(driver->pumpUntilIdle());
+    auto& window = *AppCentral::instance().mainWindow();
+    auto text = [](const ui::Rect& rect) {
+        std::ostringstream out;
+        out << rect.minX() << "," << rect.minY() << " " << rect.width() << "x" << rect.height();
+        return out.str();
+    };
+    // Each of `identifiers`, and the card it lies on, that is not inside the window.
+    auto outside = [&](std::initializer_list<const char*> identifiers) {
+        std::string faults;
+        for (const char* identifier : identifiers) {
+            auto view = driver->findId(identifier);
+            if (!view) {
+                faults += std::string(identifier) + " not shown\n";
+                continue;
+            }
+            for (ui::View* at = view.get(); at && at != &window; at = at->superview()) {
+                if (at != view.get() && !at->clipsToBounds())
+                    continue; // what clips it (the card, the popup) and the view itself are checked
+                auto frame = at->convertRect(at->bounds(), nullptr);
+                if (!window.bounds().contains(frame))
+                    faults += std::string(identifier) + (at == view.get() ? "" : "'s clipping holder") + " at "
+                        + text(frame) + "\n";
+            }
+        }
+        return faults;
+    };
+    ASSERT_TRUE(driver->tapId("reports.row.5").isOk());
+    driver->advance(1);
+    ASSERT_TRUE(driver->pumpUntilIdle());
+    EXPECT_EQ(outside({ "UploadToDriveView.cancel", "UploadToDriveView.row0", "UploadToDriveView.send" }), "")
+        << "in a window " << text(window.bounds());
+    ASSERT_TRUE(driver->snapshot("reports-upload-card-tablet.png").isOk());
+
+    // The Drive popup the Upload button opens once the export is written, with its message.
+    ASSERT_TRUE(driver->tapId("UploadToDriveView.send").isOk());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!driver->findId("GoogleDriveView.cancel") && std::chrono::steady_clock::now() < deadline) {
+        driver->pumpUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    driver->advance(1);
+    ASSERT_TRUE(driver->pumpUntilIdle());
+    EXPECT_EQ(outside({ "GoogleDriveView.cancel", "GoogleDriveView.upload" }), "")
+        << "in a window " << text(window.bounds());
+    ASSERT_TRUE(driver->snapshot("reports-drive-popup-tablet.png").isOk());
 }
 
 // The Home balance used to count up from 0.00 for half a second after every launch, so the first

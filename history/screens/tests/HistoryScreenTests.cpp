@@ -1107,13 +1107,13 @@ void HistoryScreen::checkSearchRings(const std::string& device)
             const auto box = bar.convertRect(bar.bounds(), nullptr).insetBy(-4, -4);
             EXPECT_EQ(stalePixels(painter.frame(), driver.render(), box), "") << step;
         };
-        // The ring around the focused view, stroke included, lies inside the window.
+        // The ring around the focused view, its outer edge included (3 points), lies inside the window.
         auto checkRing = [&](const std::string& step) {
             ui::View* focused = focus.focusedView();
             ASSERT_TRUE(focused) << step;
             EXPECT_TRUE(focus.isRingShown()) << step;
             const auto ring = focus.ringRect(*focused);
-            EXPECT_TRUE(windowRect.contains(ring.insetBy(-2, -2)))
+            EXPECT_TRUE(windowRect.contains(ring.insetBy(-3, -3)))
                 << step << ": the ring at " << ring.x() << "," << ring.y() << " " << ring.width() << "x"
                 << ring.height() << " in a window " << windowRect.width() << " wide";
         };

@@ -848,7 +848,7 @@ TEST(KeyboardFocus, ARingAtTheWindowsEdgeStaysInsideTheWindow)
     });
     auto window = showController(driver, screen);
     auto& focus = window->keyboardFocus();
-    constexpr double kStroke = 2; // the ring's stroke reaches past its rectangle
+    constexpr double kStroke = 3; // the ring (its line and its outer edge) reaches past its rectangle
     const auto windowRect = window->bounds();
     for (const char* name : { "Right", "Past", "Corner" }) {
         SCOPED_TRACE(name);

@@ -348,8 +348,9 @@ TEST_F(PartialRedraw, AlertComesAndGoesAndItsButtonDrawsAlone)
     ASSERT_TRUE(ok && later);
     ui::Rect button = onScreen(*ok);
     // The alert opened with the ring on its bold button, Later; the press takes the ring away from
-    // there, which draws that button's ring (its stroke reaches 3 points out) besides OK.
-    ui::Rect ringWas = onScreen(*later).insetBy(-3, -3);
+    // there, which draws where that button's ring was besides OK: its edge reaches 3 points out,
+    // and a point more is drawn for the edge's anti-aliasing.
+    ui::Rect ringWas = onScreen(*later).insetBy(-4, -4);
     press(button.center());
     expectWithin(paintFrame("OK pressed"), button.unionWith(ringWas), "OK pressed");
     release(button.center());

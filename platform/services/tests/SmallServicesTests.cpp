@@ -247,7 +247,7 @@ TEST(Reachability, AnsweringAndSilentHosts)
 
 TEST(SoundPlayer, PlaysWavFilesAndStaysSilentOtherwise)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "dummy");
     auto click = base::Paths::home() / "click.wav";
     writeWav(click);
     SoundPlayer player;
@@ -260,7 +260,7 @@ TEST(SoundPlayer, PlaysWavFilesAndStaysSilentOtherwise)
     std::ofstream(base::Paths::home() / "broken.wav") << "RIFF....WAVEjunk";
     EXPECT_FALSE(player.play(base::Paths::home() / "broken.wav"));
     EXPECT_TRUE(player.play(click, 2.0f)) << "volume is clamped";
-    unsetenv("SDL_AUDIODRIVER");
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "");
 }
 
 // A sound left the audio device open for the rest of the session, and SDL's audio thread woke for
@@ -268,7 +268,7 @@ TEST(SoundPlayer, PlaysWavFilesAndStaysSilentOtherwise)
 // closes a moment after the last sound has ended, and the next sound opens it again.
 TEST(SoundPlayer, NoAudioThreadRunsOnceTheSoundsHaveEnded)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "dummy");
     auto click = base::Paths::home() / "click.wav";
     writeWav(click, 400); // 50 ms
     {
@@ -282,23 +282,25 @@ TEST(SoundPlayer, NoAudioThreadRunsOnceTheSoundsHaveEnded)
         // A sound played again before the first has ended keeps the device open for the second.
         ASSERT_TRUE(player.play(click));
         ASSERT_TRUE(player.play(click));
+        // The audio thread is named a moment after it starts: until it is seen, "none" proves nothing.
+        EXPECT_TRUE(waitUntil([] { return audioThreads() == 1; }, 10)) << "two sounds play";
         EXPECT_TRUE(runMainQueueUntil([] { return audioThreads() == 0; }, 10));
     }
-    unsetenv("SDL_AUDIODRIVER");
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "");
 }
 
 TEST(SoundPlayer, NoAudioDeviceMeansSilence)
 {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "no-such-driver");
     auto click = base::Paths::home() / "click.wav";
     writeWav(click);
     SoundPlayer player;
     EXPECT_FALSE(player.play(click));
     // The device is not tried again for every sound, even once one could be had: one log line.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "dummy");
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(player.play(click));
-    unsetenv("SDL_AUDIODRIVER");
+    base::Paths::setEnvironment("SDL_AUDIODRIVER", "");
     std::ifstream logFile(base::Paths::logs() / std::string(base::Log::fileName()));
     std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
     std::size_t lines = 0;
