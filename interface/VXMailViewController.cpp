@@ -95,6 +95,11 @@ void VXMailViewController::viewDidLoad()
     view()->addSubview(bodyLabel_);
 }
 
+ui::View* VXMailViewController::initiallyFocusedView()
+{
+    return toField_.get();
+}
+
 void VXMailViewController::sendTapped()
 {
     // One send at a time: a second tap while the first is under way would send the message twice.

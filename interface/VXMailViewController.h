@@ -35,6 +35,8 @@ public:
     bool usesDarkStyle() const { return darkStyle_; }
 
     void viewDidLoad() override;
+    // The composer opens on its recipients, as a mail program's does.
+    ui::View* initiallyFocusedView() override;
     // Sends the message with the recipients as edited; the outcome comes later, on the main thread.
     void sendTapped();
     // Whether a message is on its way.

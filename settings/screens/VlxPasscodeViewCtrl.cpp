@@ -38,12 +38,17 @@ constexpr double kCheckingTop = 180;
 
 std::atomic<int> checksRunning { 0 };
 
-// The hidden field that takes the digits. Digits go in at its end and leave from its end (the
-// boxes show them in that order), so the keys that would move a caret elsewhere mean nothing
-// here and pass on to the step: an Alt+Left that moved it used to put the next digits in front.
+// The field that takes the digits. It lies over the four boxes and draws nothing of its own (the
+// boxes show the digits), so that it is the step's stop of the keys where the digits are: Tab
+// comes back to it from Back, with the ring round the boxes. Digits go in at its end and leave
+// from its end (the boxes show them in that order), so the keys that would move a caret
+// elsewhere mean nothing here and pass on to the step: an Alt+Left that moved it used to put the
+// next digits in front.
 class PasscodeEntryField : public ui::TextField {
 public:
     using ui::TextField::TextField;
+
+    void draw(gfx::Context&, const ui::Rect&) override { }
 
     bool keyDown(const ui::KeyEvent& event) override
     {
@@ -186,12 +191,16 @@ void VlxPasscodeViewCtrl::viewDidLoad()
     checkingIndicator_->setAccessibilityIdentifier("PasscodeChecking");
     passwordMainView_->addSubview(checkingIndicator_);
 
-    // Off the visible area: it only receives the keystrokes, which the boxes echo.
-    hiddenTextField_ = std::make_shared<PasscodeEntryField>(ui::Rect { { 400, 1200 }, { 200, 50 } });
+    // Over the boxes, which echo the keystrokes it receives.
+    const double boxesWidth = kBoxLefts[kPasscodeLength - 1] + kBoxSize - kBoxLefts[0];
+    hiddenTextField_
+        = std::make_shared<PasscodeEntryField>(ui::Rect { { kBoxLefts[0], kBoxTop }, { boxesWidth, kBoxSize } });
     hiddenTextField_->setTag(kHiddenFieldTag);
     hiddenTextField_->setKeyboardType(ui::KeyboardType::NumberPad);
-    hiddenTextField_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    hiddenTextField_->setBorderStyle(ui::TextBorderStyle::None);
+    hiddenTextField_->setBackgroundColor(ui::Color::clear());
     hiddenTextField_->setAccessibilityIdentifier("PasscodeField");
+    hiddenTextField_->setAccessibilityLabel(base::L("Passcode")); // never the digits typed
     hiddenTextField_->setDelegate(std::static_pointer_cast<VlxPasscodeViewCtrl>(sharedController()));
     hiddenTextField_->addAction(
         [weak](ui::Control&) {
@@ -199,7 +208,7 @@ void VlxPasscodeViewCtrl::viewDidLoad()
                 self->showNextPage();
         },
         ui::ControlEvents::EditingChanged);
-    view()->addSubview(hiddenTextField_);
+    passwordMainView_->addSubview(hiddenTextField_);
     // A click beside the digit boxes must not leave the step without its keys.
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
     tap->setCancelsTouchesInView(false);
