@@ -40,9 +40,15 @@ bool TransferDraft::isCrossCurrency() const
 TransferDraft::Check TransferDraft::check() const
 {
     using Kind = Check::Kind;
-    // An account deleted since it was picked is no account to book into.
-    if (!fromAccount_ || !toAccount_ || fromAccount_->isDeleted() || toAccount_->isDeleted())
+    if (!fromAccount_ || !toAccount_)
         return { Kind::MissingInput, base::L("Please select the accounts to transfer between.") };
+    // An account deleted since it was picked is no account to book into. Once the store has folded
+    // another program's delete in, the account is known as deleted; it is named as the sheet
+    // showed it, as it is when the save itself finds it gone.
+    for (const auto* account : { &fromAccount_, &toAccount_ }) {
+        if ((*account)->isDeleted())
+            return { Kind::Refused, accountDeletedMessage((*account)->text("name")) };
+    }
     if (fromAccount_ == toAccount_)
         return { Kind::Refused, base::L("Please select two different accounts") };
     if (!isAboveZero(amount_))

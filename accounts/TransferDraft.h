@@ -45,7 +45,8 @@ struct TransferDraft {
     bool isCrossCurrency() const;
 
     // Ok when the transfer can be booked; else an error whose message is the one the screens
-    // show, checked in this order: an account missing or deleted, the same account twice, no
+    // show, checked in this order: an account missing, an account deleted (named, as
+    // accountDeletedMessage does), the same account twice, no
     // amount above 0, between two currencies no amount received above 0 or a repetition, an end
     // of the repetition before its start (RepetitionEnd), and a balance the source account cannot
     // give (or, when another program deleted the source account, accountDeletedMessage).

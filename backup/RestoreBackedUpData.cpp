@@ -183,6 +183,8 @@ Refusal refusalOfZip(backup::detail::ZipRefusal refusal, const base::Status& sta
     switch (refusal) {
     case Zip::NotAnArchive:
         return Refusal::NotAnArchive;
+    case Zip::Empty:
+        return Refusal::EmptyArchive;
     case Zip::TooManyMembers:
         return Refusal::TooManyMembers;
     case Zip::NameLeavesFolder:
@@ -201,11 +203,24 @@ Refusal refusalOfZip(backup::detail::ZipRefusal refusal, const base::Status& sta
 }
 
 // What the first 100 bytes of an SQLite file tell of it: whether it is one at all, and the schema
-// version it was given (PRAGMA user_version, at offset 60, big-endian).
+// version it was given (PRAGMA user_version, at offset 60, big-endian). A file is taken for one
+// only when the fields SQLite fixes hold their values too: a damaged file that keeps the 16 bytes
+// of the magic holds anything in the rest, a "version" among it.
 struct StoreHeader {
     bool isSQLite = false;
     std::uint32_t version = 0;
 };
+
+bool hasSoundFixedFields(const std::array<char, 100>& bytes)
+{
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    // The page size: a power of two from 512 to 32768, or 1 for 65536.
+    const unsigned pageSize = unsigned(byte(16)) << 8 | byte(17);
+    const bool sizeSound = pageSize == 1 || (pageSize >= 512 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0);
+    // The write and read versions (1: journal, 2: WAL), and the payload fractions 64, 32, 32.
+    return sizeSound && (byte(18) == 1 || byte(18) == 2) && (byte(19) == 1 || byte(19) == 2) && byte(21) == 64
+        && byte(22) == 32 && byte(23) == 32;
+}
 
 StoreHeader readStoreHeader(const std::filesystem::path& path)
 {
@@ -223,7 +238,7 @@ StoreHeader readStoreHeader(const std::filesystem::path& path)
             return {};
         got += std::size_t(n);
     }
-    if (std::string_view(bytes.data(), kMagic.size()) != kMagic)
+    if (std::string_view(bytes.data(), kMagic.size()) != kMagic || !hasSoundFixedFields(bytes))
         return {};
     std::uint32_t version = 0;
     for (int at = 60; at < 64; ++at)
@@ -232,9 +247,10 @@ StoreHeader readStoreHeader(const std::filesystem::path& path)
 }
 
 // Why the check of a backup's store file (`status`) refused it. Every store of ours is an SQLite
-// file with a schema version from 1 up: a file without the header is damaged; one with a version
-// past ours comes from a newer version; one with none, or a sound file whose tables are not ours,
-// is another program's; one of our versions that fails the integrity check is damaged.
+// file with a schema version from 1 up: a file without a sound header is damaged; one that SQLite
+// read whole and found of a version past ours (the check's Refused) comes from a newer version;
+// one with none, or a sound file whose tables are not ours, is another program's; one of our
+// versions that fails the integrity check, or that SQLite cannot read, is damaged.
 Refusal refusalOfStoreCheck(const std::filesystem::path& file, const base::Status& status, int ourVersion)
 {
     using Kind = base::Status::Kind;
@@ -244,7 +260,7 @@ Refusal refusalOfStoreCheck(const std::filesystem::path& file, const base::Statu
     if (!header.isSQLite)
         return Refusal::DamagedStore;
     if (header.version > std::uint32_t(ourVersion))
-        return Refusal::NewerStore;
+        return status.kind() == Kind::Refused ? Refusal::NewerStore : Refusal::DamagedStore;
     if (header.version == 0)
         return Refusal::ForeignStore;
     if (status.kind() == Kind::Damaged || status.kind() == Kind::NotFound)
@@ -405,6 +421,11 @@ base::Status mergeUnpacked(const UnpackedBackup& backup, RestoreBackedUpData::No
     backup::detail::StoreMerger merger(live, context, progress);
     if (auto status = merger.merge(); !status) {
         refusal = refusalOfMerge(status);
+        if (!merger.totalTooLarge().empty()) {
+            refusal = Refusal::TotalTooLarge;
+            if (notes)
+                notes->totalTooLarge = merger.totalTooLarge();
+        }
         return status;
     }
     refusal = Refusal::None;
@@ -414,7 +435,7 @@ base::Status mergeUnpacked(const UnpackedBackup& backup, RestoreBackedUpData::No
         base::log("Restore: " + std::to_string(merger.repairedTexts())
             + " text(s) of the backup were not valid UTF-8 or held control characters, and were made valid");
     if (notes)
-        *notes = { merger.renamedAccounts(), merger.repairedTexts() };
+        *notes = { merger.renamedAccounts(), merger.repairedTexts(), {} };
     return {};
 }
 

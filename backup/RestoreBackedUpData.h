@@ -65,6 +65,9 @@ public:
     struct Notes {
         std::vector<RenamedAccount> renamedAccounts;
         std::size_t repairedTexts = 0;
+        // Of a merge refused as TotalTooLarge: the account whose totals would pass the largest
+        // amount.
+        std::string totalTooLarge;
     };
 
     // Why a restore did not go in, so that the user is told the cause; the status keeps the detail
@@ -72,7 +75,8 @@ public:
     enum class Refusal {
         None, // it went in
         Unreadable, // the backup file cannot be read
-        NotAnArchive, // the file is not a zip archive (or one without members)
+        NotAnArchive, // the file is not a zip archive
+        EmptyArchive, // the file is a zip archive without members
         NameLeavesFolder, // a member's name would write outside the folder it is unpacked into
         NotABackup, // members no backup has: other names, links or folders, twice the same, none a store
         TooLarge, // the file, or its members unpacked, are larger than a backup can be
@@ -81,6 +85,7 @@ public:
         DamagedStore, // the backup's store is damaged, or holds what a store of ours never holds
         ForeignStore, // the backup's store is another program's
         NewerStore, // a newer version of the app wrote the backup's store
+        TotalTooLarge, // an account's totals would pass the largest amount (Notes::totalTooLarge names it)
         Locked, // another program held the data past the store's bound
         DiskFull, // there was no room to unpack or merge it
         ReadOnly, // the data file may only be read
@@ -121,7 +126,8 @@ public:
     // Every text comes in as valid UTF-8 without control characters (a note keeps its line
     // breaks). `notes`, when given, receives what the user is told of a successful merge.
     // `progress`, when given, is told how far the merge is (0 to 1) now and then, on the merging
-    // thread. `refusal`, when given, says why a failed merge did not go in (None on success).
+    // thread. `refusal`, when given, says why a failed merge did not go in (None on success), and
+    // `notes` then names what was too large when that was why.
     [[nodiscard]] base::Status merge(const UnpackedBackup& backup, Notes* notes = nullptr,
         const std::function<void(double done)>& progress = {}, Refusal* refusal = nullptr) const;
 

@@ -7,6 +7,7 @@
 
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Counting.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
@@ -140,7 +141,7 @@ void Appirater::countForCurrentVersion(const char* counter)
     if (*tracking == version) {
         if (defaults.doubleForKey(kFirstUseDate) == 0)
             defaults.setDouble(now, kFirstUseDate);
-        defaults.setInteger(defaults.integerForKey(counter) + 1, counter);
+        defaults.setInteger(base::countedOnceMore(defaults.integerForKey(counter)), counter);
     } else {
         bool answered = defaults.boolForKey(kRatedCurrentVersion) || defaults.boolForKey(kDeclinedToRate);
         defaults.setBool(answered, kRatedCurrentVersion);

@@ -158,6 +158,18 @@ constexpr Wording kWordings[] = {
         "full." },
     { Operation::AddReminder, Kind::Other,
         "The transaction was saved, but its reminder could not be added to the calendar." },
+    { Operation::SaveSettings, Kind::DiskFull,
+        "Your settings could not be saved because the disk is full, so changes to them will be lost when Tallibo "
+        "closes. Please free some space, then change the setting again." },
+    { Operation::SaveSettings, Kind::Refused,
+        "Your settings could not be saved: Tallibo may not write to their folder, so changes to them will be lost "
+        "when Tallibo closes. Please let Tallibo write to that folder, then change the setting again." },
+    { Operation::SaveSettings, Kind::NotFound,
+        "Your settings could not be saved: their folder is missing or is not a folder, so changes to them will be "
+        "lost when Tallibo closes. Please put the folder back, then change the setting again." },
+    { Operation::SaveSettings, Kind::Other,
+        "Your settings could not be saved, so changes to them will be lost when Tallibo closes. Please check the "
+        "disk, then change the setting again." },
 };
 
 } // namespace

@@ -27,6 +27,7 @@ public:
         SaveCategory, // adding, renaming or deleting a category
         SaveTemplate, // changing or deleting a recurring item
         AddReminder, // adding a saved transaction's reminder to the calendar
+        SaveSettings, // writing a file of the settings (the passcode's and the reminders' among them)
     };
 
     // The alert text of `operation` that failed with `failure`.

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/services/UrlOpener.h"
@@ -94,11 +95,38 @@ void VXMailViewController::viewDidLoad()
     view()->addSubview(bodyLabel_);
 }
 
+ui::View* VXMailViewController::initiallyFocusedView()
+{
+    return toField_.get();
+}
+
 void VXMailViewController::sendTapped()
 {
+    // One send at a time: a second tap while the first is under way would send the message twice.
+    if (sending_)
+        return;
+    sending_ = true;
     if (toField_)
         composer_.setToRecipients(splitAddresses(toField_->text()));
-    auto outcome = composer_.send();
+    // The mail program may take seconds to answer, and a message kept in the outbox is written to
+    // the disk: neither keeps the window waiting. The outcome is told on the main thread, also
+    // when the composer has gone meanwhile.
+    std::weak_ptr<ViewController> weakSelf = sharedController();
+    base::Dispatch::global().async([weakSelf, composer = composer_] {
+        auto outcome = composer.send();
+        base::Dispatch::main().async([weakSelf, outcome = std::move(outcome)] {
+            logOutcome(outcome);
+            if (auto self = std::static_pointer_cast<VXMailViewController>(weakSelf.lock())) {
+                self->sending_ = false;
+                self->mailComposeControllerDidFinishWithResult(outcome.result);
+            }
+            tellOfMessageNotSent(outcome);
+        });
+    });
+}
+
+void VXMailViewController::logOutcome(const services::MailOutcome& outcome)
+{
     // What happened, without the addresses or the user's folders that the outcome's text may name.
     switch (outcome.result) {
     case services::MailComposeResult::Sent:
@@ -113,29 +141,35 @@ void VXMailViewController::sendTapped()
     default:
         base::log("Mail: the message was not sent");
     }
-    mailComposeControllerDidFinishWithResult(outcome.result);
+}
+
+void VXMailViewController::tellOfMessageNotSent(const services::MailOutcome& outcome)
+{
     // A message that was not sent is never closed away as if it had gone: the user is told why,
     // and where it was kept when it went to the outbox.
-    if (outcome.result == services::MailComposeResult::Saved || outcome.result == services::MailComposeResult::Failed) {
-        // The outcome names the user's folders, which the log never carries.
-        ConfirmAlert::Question told { .title = base::L("Message Not Sent"),
-            .message = outcome.message,
-            .backOut = base::L("OK"),
-            .logged = ConfirmAlert::Logged::TitleOnly };
-        if (outcome.result == services::MailComposeResult::Saved) {
-            told.title = base::L("Message Saved");
-            told.goAhead = base::L("Open Folder");
-            told.confirmed = [folder = outcome.savedFile.parent_path()] {
-                if (auto status = services::UrlOpener::openFolder(folder); !status)
-                    base::log("Mail: the outbox could not be shown: " + status.message());
-            };
-        }
-        ConfirmAlert::show(std::move(told));
+    if (outcome.result != services::MailComposeResult::Saved && outcome.result != services::MailComposeResult::Failed)
+        return;
+    // The outcome names the user's folders, which the log never carries.
+    ConfirmAlert::Question told { .title = base::L("Message Not Sent"),
+        .message = outcome.message,
+        .backOut = base::L("OK"),
+        .logged = ConfirmAlert::Logged::TitleOnly };
+    if (outcome.result == services::MailComposeResult::Saved) {
+        told.title = base::L("Message Saved");
+        told.goAhead = base::L("Open Folder");
+        told.confirmed = [folder = outcome.savedFile.parent_path()] {
+            if (auto status = services::UrlOpener::openFolder(folder); !status)
+                base::log("Mail: the outbox could not be shown: " + status.message());
+        };
     }
+    ConfirmAlert::show(std::move(told));
 }
 
 void VXMailViewController::cancelTapped()
 {
+    // A message on its way cannot be called back: its outcome closes the composer.
+    if (sending_)
+        return;
     mailComposeControllerDidFinishWithResult(services::MailComposeResult::Cancelled);
 }
 

@@ -1,6 +1,7 @@
 #include "settings/AppNotifier.h"
 
 #include <exception>
+#include <vector>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
@@ -16,6 +17,20 @@ AppNotifier::AppNotifier()
 {
 }
 
+namespace {
+
+services::NotificationRequest requestFor(
+    const std::string& identifier, base::Date date, const std::string& title, const std::string& message)
+{
+    services::NotificationRequest request;
+    request.identifier = identifier;
+    request.content = { title, message, "default" };
+    request.fireDate = date;
+    return request;
+}
+
+} // namespace
+
 std::string AppNotifier::identifier(int number)
 {
     return "AppNotifier" + std::to_string(number);
@@ -29,13 +44,17 @@ void AppNotifier::setNotifiers()
 void AppNotifier::setIntervalDays()
 {
     try {
-        removeOldNotifiers();
+        // The four replace the pending ones of their names in one change of the center's file,
+        // which a launch on the same day as the last one leaves as it was.
+        std::vector<services::NotificationRequest> requests;
         VXDateTimeUtils utils;
         auto date = utils.addTime(timeOfDay_, base::Clock::now());
         for (int i = 1; i <= kReminderCount; ++i) {
             date = utils.addDays(remDays_, date);
-            addNotifier(date, identifier(i));
+            requests.push_back(requestFor(identifier(i), date, base::L("View"), message_));
         }
+        if (auto status = services::LocalNotificationCenter::current().add(requests); !status.isOk())
+            base::log("AppNotifier: the reminders could not be scheduled: " + status.message());
     } catch (const std::exception& exception) {
         base::log(std::string("Exception :: AppNotifier : setIntervalDays - ") + exception.what());
     }
@@ -59,10 +78,7 @@ void AppNotifier::scheduleLocalNotificationWithIdentifier(
 {
     if (repeat)
         base::log("AppNotifier: a repeating reminder is not offered; \"" + identifier + "\" fires once");
-    services::NotificationRequest request;
-    request.identifier = identifier;
-    request.content = { title, message, "default" };
-    request.fireDate = date;
+    auto request = requestFor(identifier, date, title, message);
     // Errors of the notification center are not the user's concern; the launch goes on.
     if (auto status = services::LocalNotificationCenter::current().add(request); !status.isOk())
         base::log("AppNotifier: \"" + identifier + "\" could not be scheduled: " + status.message());

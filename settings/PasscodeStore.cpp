@@ -1,20 +1,25 @@
 #include "settings/PasscodeStore.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
 
 #include <sodium.h>
 
-#include "platform/base/AtomicFile.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
+#include "platform/base/QueuedFiles.h"
 #include "platform/base/Value.h"
 
 namespace {
@@ -58,11 +63,13 @@ std::optional<std::string> hashOf(std::string_view digits)
 
 std::atomic<bool> openFails { false };
 
-// What the file holds. `readable` is false when it exists but could not be read whole, and when
-// it is missing though the lock was on (`missing`).
+// What the file holds. `readable` is false when it exists but could not be read whole, when it
+// is missing though the lock was on (`missing`), and when the folder that holds it cannot be used
+// (`folderUnusable`).
 struct Stored {
     bool readable = true;
     bool missing = false;
+    bool folderUnusable = false;
     bool enabled = false;
     std::optional<std::string> hash;
 };
@@ -97,6 +104,9 @@ ReadText readText(const std::filesystem::path& path, std::size_t maxBytes = kLar
 {
     if (openFails)
         return { ReadResult::Unreadable, {} };
+    // What this program asked to be written is the file, whether or not the disk has it yet.
+    if (auto unwritten = base::QueuedFiles::unwritten(path))
+        return { ReadResult::Read, std::move(*unwritten) };
     auto file = base::BoundedFile::read(path, maxBytes);
     switch (file.outcome) {
     case base::BoundedFile::Outcome::Read:
@@ -168,20 +178,50 @@ void recordLockOn(bool on)
         base::log("The settings file could not be written after recording whether the passcode lock is on");
 }
 
-// Writes `stored` whole; false (logged) when that failed, the file then as it was. fileMutex() held.
-bool writeFile(const Stored& stored)
+// The text of the file that holds `stored`.
+std::string textOf(const Stored& stored)
 {
     base::Value::Dictionary values;
     values.insert_or_assign(std::string(PasscodeStore::kEnabledKey), base::Value(stored.enabled));
     if (stored.hash)
         values.insert_or_assign(std::string(PasscodeStore::kHashKey), base::Value(*stored.hash));
-    auto status = base::AtomicFile::write(PasscodeStore::file(), base::Value(std::move(values)).toJSON(2) + "\n");
-    if (!status) {
-        base::log("The passcode file could not be written: " + status.message());
-        return false;
-    }
+    return base::Value(std::move(values)).toJSON(2) + "\n";
+}
+
+// Asks for `stored` to be written whole on the writer's thread (base::QueuedFiles): every read
+// from now on finds it, until a write that fails leaves the file, and what reads find, as it was.
+// `done` is told on the writer's thread once the file holds it, or that it could not; a failure
+// is logged and posted for the app to tell. fileMutex() held.
+void writeFile(const Stored& stored, base::QueuedFiles::Completion done = {})
+{
+    base::QueuedFiles::write(PasscodeStore::file(), textOf(stored), std::move(done));
     recordLockOn(stateOf(stored) == PasscodeStore::LockState::On);
-    return true;
+}
+
+// A change asked for by a caller: on the main thread, which never waits for the disk, it is
+// written afterwards (writeFile) and nothing is left to wait for; on any other thread the answer
+// comes once the file was written or not, for the caller to wait for once it has let fileMutex()
+// go. fileMutex() held.
+std::optional<std::shared_future<base::Status>> writeChange(const Stored& stored)
+{
+    if (base::Dispatch::isMainThread()) {
+        writeFile(stored);
+        return std::nullopt;
+    }
+    auto answer = base::QueuedFiles::writeForCaller(PasscodeStore::file(), textOf(stored));
+    recordLockOn(stateOf(stored) == PasscodeStore::LockState::On);
+    return answer;
+}
+
+// Whether a change was written: at once on the main thread, else once the disk answered.
+bool wasWritten(const std::optional<std::shared_future<base::Status>>& answer)
+{
+    if (!answer)
+        return true;
+    auto status = answer->get();
+    if (!status)
+        base::log("The passcode file could not be written: " + status.message());
+    return status.isOk();
 }
 
 // What a settings file that could not be parsed said about the passcode, read from its text:
@@ -268,16 +308,19 @@ Stored migrateFromStandardDefaults(bool lookAtRecord)
         // As earlier versions read it: the lock was on only with a passcode to check.
         stored.enabled = flag.value_or(false) && stored.hash;
     }
-    if (!writeFile(stored))
-        return stored; // tried again at the next read; the standard defaults keep their keys
+    // The standard defaults give up their keys only once the file holds them: a file that could
+    // not be written leaves them for the next start to move again.
+    writeFile(stored, [&defaults](const base::Status& written) {
+        if (!written)
+            return;
+        for (auto key : { PasscodeStore::kHashKey, PasscodeStore::kEnabledKey, PasscodeStore::kPlainKey }) {
+            if (defaults.objectForKey(key))
+                defaults.removeObjectForKey(key);
+        }
+        (void)defaults.synchronize();
+    });
     if (stored.hash || stored.enabled)
         base::trace("The passcode moved to a file of its own");
-    for (auto key : { PasscodeStore::kHashKey, PasscodeStore::kEnabledKey, PasscodeStore::kPlainKey }) {
-        if (defaults.objectForKey(key))
-            defaults.removeObjectForKey(key);
-    }
-    if (!defaults.synchronize())
-        base::log("The settings file could not be written after moving the passcode out of it");
     return stored;
 }
 
@@ -298,10 +341,32 @@ bool damagedSettingsNotLookedAt()
     return true;
 }
 
+// Why the folder that holds the file cannot be used (something else in its place, a link to
+// nowhere), or "". Neither the file nor the settings' record of the lock can then be read, and
+// a file that cannot be read is no file that was never written. fileMutex() held.
+std::string folderProblem()
+{
+    const auto folder = PasscodeStore::file().parent_path();
+    struct stat info { };
+    if (::stat(folder.c_str(), &info) != 0)
+        return "cannot be reached: its folder " + folder.string() + " " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode))
+        return "cannot be reached: its folder " + folder.string() + " is not a folder";
+    return "";
+}
+
 // The stored state, moved from the standard defaults first when there is no file yet. A file
-// that is gone while the settings say the lock is on leaves the lock on. fileMutex() held.
+// that is gone while the settings say the lock is on leaves the lock on, and so does a folder
+// that cannot be used. fileMutex() held.
 Stored load()
 {
+    if (auto problem = folderProblem(); !problem.empty()) {
+        logProblemOnce(problem);
+        Stored unusable;
+        unusable.readable = false;
+        unusable.folderUnusable = true;
+        return unusable;
+    }
     if (auto stored = readFile()) {
         recordLockOn(stateOf(*stored) == PasscodeStore::LockState::On);
         return *stored;
@@ -329,6 +394,8 @@ PasscodeStore::FileProblem PasscodeStore::fileProblem()
 {
     std::lock_guard lock(fileMutex());
     auto stored = load();
+    if (stored.folderUnusable)
+        return FileProblem::FolderUnusable;
     if (stored.missing)
         return FileProblem::Missing;
     return stateOf(stored) == LockState::Unknown ? FileProblem::Unreadable : FileProblem::None;
@@ -353,15 +420,18 @@ bool PasscodeStore::setPasscode(std::string_view digits)
     auto hash = hashOf(digits);
     if (!hash)
         return false;
-    bool written = false;
+    std::optional<std::shared_future<base::Status>> answer;
     {
         std::lock_guard lock(fileMutex());
         auto stored = load();
+        if (stored.folderUnusable)
+            return false; // nowhere to keep it
         if (!stored.readable)
             stored = Stored {}; // a new passcode replaces what could not be read, the flag off until set
         stored.hash = std::move(hash);
-        written = writeFile(stored);
+        answer = writeChange(stored);
     }
+    const bool written = wasWritten(answer);
     if (written)
         base::NotificationCenter::defaultCenter().post(kStateChangedNotificationName);
     return written;
@@ -385,7 +455,7 @@ bool PasscodeStore::matches(std::string_view digits)
 
 bool PasscodeStore::setEnabled(bool enabled)
 {
-    bool written = false;
+    std::optional<std::shared_future<base::Status>> answer;
     {
         std::lock_guard lock(fileMutex());
         auto stored = load();
@@ -394,8 +464,9 @@ bool PasscodeStore::setEnabled(bool enabled)
         if (stored.enabled == enabled)
             return true;
         stored.enabled = enabled;
-        written = writeFile(stored);
+        answer = writeChange(stored);
     }
+    const bool written = wasWritten(answer);
     if (written)
         base::NotificationCenter::defaultCenter().post(kStateChangedNotificationName);
     return written;

@@ -21,7 +21,17 @@
 // The lock's state is unknown when the file cannot be read whole (damaged, too large, of the wrong
 // shape) or says the lock is on without a passcode to check: the lock then stays on and asks for a
 // passcode rather than showing anything. Such a file is left as it is; removing it turns the lock
-// off (whoever can remove it can read the app's data anyway).
+// off (whoever can remove it can read the app's data anyway). So it is when the folder that holds
+// the file and the settings cannot be used (a file or a link to nowhere in its place): neither the
+// file nor the settings' record of the lock can be read, and the lock stays on until the folder is
+// a folder again.
+//
+// Writes are made on the writer's thread (base::QueuedFiles), so that the main thread never waits
+// for the disk: every read finds what was last asked to be written at once, and a write that
+// fails leaves the file, and what reads find, as it was. A change asked for on the main thread
+// is answered before the write, whose failure is logged and posted (base::WriterQueue) for the
+// app to tell; on any other thread the answer waits for the write and says whether it was made.
+// Passcodes moved from the standard defaults leave them only once the file holds them.
 //
 // While the file says the lock is on, the standard defaults record so under "kPasscodeLockInFile".
 // A file that is then gone (or a link to nowhere) is not taken for one never written: the state
@@ -53,21 +63,23 @@ public:
     static LockState lockState();
 
     // Why the state is unknown, for the lock screen to tell: the file went missing while the lock
-    // was on, or it cannot be read (see above). None when the state is known.
-    enum class FileProblem { None, Missing, Unreadable };
+    // was on, it cannot be read, or its folder cannot be used (see above). None when the state is
+    // known.
+    enum class FileProblem { None, Missing, Unreadable, FolderUnusable };
     static FileProblem fileProblem();
     // Whether a passcode is stored (readable).
     static bool hasPasscode();
-    // Stores the hash of `digits` in place of any earlier passcode and writes the file. False, with
-    // the file and the stored state as they were, when hashing or writing failed.
+    // Stores the hash of `digits` in place of any earlier passcode and writes the file (see above
+    // for the main thread). False, with the file and the stored state as they were, when hashing
+    // or writing failed or the folder that keeps the file cannot be used.
     [[nodiscard]] static bool setPasscode(std::string_view digits);
     // True when `digits` is the stored passcode; false without one.
     static bool matches(std::string_view digits);
 
     // The lock's flag as stored (true when the state is unknown).
     static bool isEnabled();
-    // Stores the flag and writes the file. False, with the file and the stored state as they were,
-    // when writing failed or the state is unknown.
+    // Stores the flag and writes the file (see above for the main thread). False, with the file and
+    // the stored state as they were, when writing failed or the state is unknown.
     [[nodiscard]] static bool setEnabled(bool enabled);
 
     // Makes hashing cheap (tests, which hash many times); verification reads the cost from each

@@ -1,5 +1,7 @@
 #include "shell/LeftViewController.h"
 
+#include <functional>
+
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Font.h"
@@ -29,6 +31,22 @@ std::shared_ptr<ui::Image> templateImage(const std::string& name)
     auto image = ui::Image::named(name);
     return image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
 }
+
+// The menu's list: where the arrows left its keys is forgotten once Tab takes the keys away, so
+// that they come back on the current screen's row, the one row the menu marks.
+class MenuTable : public ui::TableView {
+public:
+    using ui::TableView::TableView;
+
+    std::function<void()> keysLeft;
+
+    void keysDidLeave() override
+    {
+        ui::TableView::keysDidLeave();
+        if (keysLeft)
+            keysLeft();
+    }
+};
 
 } // namespace
 
@@ -61,8 +79,14 @@ void LeftViewController::viewDidLoad()
     selectedMenuIndex_ = 0;
 
     double height = view()->bounds().size.height;
-    tableView_ = std::make_shared<ui::TableView>(
+    auto menu = std::make_shared<MenuTable>(
         ui::Rect { { 0, kTableTop }, { kMenuWidth, height - kTableTop } }, ui::TableViewStyle::InsetGrouped);
+    std::weak_ptr<LeftViewController> weak = std::static_pointer_cast<LeftViewController>(sharedController());
+    menu->keysLeft = [weak] {
+        if (auto self = weak.lock())
+            self->keysToMenuRow();
+    };
+    tableView_ = menu;
     tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     tableView_->setRowHeight(kRowHeight);
     tableView_->setAccessibilityLabel(base::L("Menu"));

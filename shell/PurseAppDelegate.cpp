@@ -4,6 +4,7 @@
 #include <exception>
 #include <execinfo.h>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 #include "platform/base/AtomicFile.h"
@@ -14,6 +15,7 @@
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
+#include "platform/base/WriterQueue.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/IcsEventStore.h"
@@ -123,6 +125,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     TypedTextLimit::install();
     VlxEventKit::installTextBound();
     watchForSetAsideCalendars();
+    watchForFailedWrites();
     MailChimpController::instance().setMailChimpApiKey();
     keepInstallDate();
     auto context = openStore();
@@ -328,35 +331,61 @@ bool canWriteIn(const std::filesystem::path& folder)
 // says so as it opens), the folders where no file can be made.
 void PurseAppDelegate::warnIfDataCannotBeSaved()
 {
-    std::string unwritable;
-    for (const auto& folder : { base::Paths::documents(), base::Paths::preferences() }) {
-        if (!canWriteIn(folder))
-            unwritable += "\n" + folder.string();
-    }
+    std::optional<std::filesystem::path> dataFolder;
+    std::optional<std::filesystem::path> settingsFolder;
+    if (auto folder = base::Paths::documents(); !canWriteIn(folder))
+        dataFolder = folder;
+    if (auto folder = base::Paths::preferences(); !canWriteIn(folder))
+        settingsFolder = folder;
     const auto store = stack_.writeProblem();
-    if (unwritable.empty() && store.isOk())
+    auto text = cannotSaveText(store, PurseAppStoreStack::storePath().string(), dataFolder, settingsFolder);
+    if (text.empty())
         return;
+    // A settings folder named here is not told of again at the first write it refuses.
+    if (settingsFolder)
+        toldOfFailedWrite_->store(true);
     base::log("Changes cannot be saved: " + (store.isOk() ? std::string() : store.message() + "; ")
-        + (unwritable.empty() ? std::string("the folders can be written")
-                              : "these folders cannot be written:" + unwritable));
-    std::string text;
-    const auto file = PurseAppStoreStack::storePath().string();
-    if (store.kind() == base::Status::Kind::ReadOnly) {
-        text = base::L(
-            "Your data cannot be saved: the data file %1 is read-only, so the changes you make will not be kept.",
-            { file });
-    } else if (!store.isOk()) {
-        text = base::L("Your data cannot be saved: Tallibo may not write beside the data file %1, so the changes you "
-                       "make will not be kept.",
-            { file });
-    }
-    if (!unwritable.empty()) {
-        text
-            += (text.empty() ? base::L("Tallibo cannot write to its folders, so the changes you make will not be kept.")
-                             : "\n\n" + base::L("These folders cannot be written either:"))
-            + unwritable;
-    }
+        + (dataFolder ? "the data folder " + dataFolder->string() + " cannot be written; " : std::string())
+        + (settingsFolder ? "the settings folder " + settingsFolder->string() + " cannot be written"
+                          : std::string("the settings folder can be written")));
     MessageAlert::show(base::L("Changes Cannot Be Saved"), text);
+}
+
+// Each folder is named with what it keeps, so that the user knows what is lost and what is not:
+// settings that cannot be written leave the data to be saved as usual.
+std::string PurseAppDelegate::cannotSaveText(const base::Status& store, const std::string& dataFile,
+    const std::optional<std::filesystem::path>& unwritableDataFolder,
+    const std::optional<std::filesystem::path>& unwritableSettingsFolder)
+{
+    std::vector<std::string> paragraphs;
+    if (store.kind() == base::Status::Kind::ReadOnly) {
+        paragraphs.push_back(base::L(
+            "Your data cannot be saved: the data file %1 is read-only, so the changes you make will not be kept.",
+            { dataFile }));
+    } else if (!store.isOk()) {
+        paragraphs.push_back(base::L("Your data cannot be saved: Tallibo may not write beside the data file %1, so "
+                                     "the changes you make will not be kept.",
+            { dataFile }));
+    }
+    if (unwritableDataFolder) {
+        paragraphs.push_back(base::L("Tallibo cannot write to its data folder %1, so the changes you make to your "
+                                     "data will not be kept.",
+            { unwritableDataFolder->string() }));
+    }
+    if (unwritableSettingsFolder) {
+        const bool dataSaved = store.isOk() && !unwritableDataFolder;
+        paragraphs.push_back(dataSaved
+                ? base::L("Tallibo cannot write to its settings folder %1, so changes to your settings will not be "
+                          "kept. Your data is saved as usual.",
+                    { unwritableSettingsFolder->string() })
+                : base::L("Tallibo cannot write to its settings folder %1 either, so changes to your settings will "
+                          "not be kept.",
+                    { unwritableSettingsFolder->string() }));
+    }
+    std::string text;
+    for (const auto& paragraph : paragraphs)
+        text += (text.empty() ? "" : "\n\n") + paragraph;
+    return text;
 }
 
 // Settings the standard defaults could not read were dropped (and the file set aside): the user
@@ -438,6 +467,32 @@ void PurseAppDelegate::watchForSetAsideCalendars()
                 tellOfSetAsideCalendar(file, problem, removed);
             });
         });
+}
+
+void PurseAppDelegate::watchForFailedWrites()
+{
+    writeFailed_ = base::NotificationCenter::defaultCenter().addObserver(base::WriterQueue::kWriteFailedNotification,
+        [told = toldOfFailedWrite_](const base::Notification& notification) {
+            auto found = notification.userInfo.find("file");
+            const auto* file = found == notification.userInfo.end() ? nullptr : found->second.text();
+            auto kind = notification.userInfo.find("kind");
+            const auto number = kind == notification.userInfo.end() ? std::nullopt : kind->second.toInteger();
+            // Posted on the writer's thread; told on the main thread, once: a disk that refuses one
+            // write refuses the next ones too.
+            base::Dispatch::main().async([told, file = file ? *file : std::string(),
+                                             kind = number ? base::Status::Kind(*number) : base::Status::Kind::Other] {
+                if (told->exchange(true))
+                    return;
+                base::trace("Told of a file not written: " + file);
+                MessageAlert::show(base::L("Settings Not Saved"), failedWriteText(file, kind));
+            });
+        });
+}
+
+std::string PurseAppDelegate::failedWriteText(const std::string& file, base::Status::Kind kind)
+{
+    return FailureText::of(FailureText::Operation::SaveSettings, kind) + "\n\n"
+        + base::L("The file that could not be written: %1", { file });
 }
 
 void PurseAppDelegate::tellOfSetAsideCalendar(
@@ -626,7 +681,7 @@ void PurseAppDelegate::applicationDidEnterBackground(ui::Application&)
         Passcode::instance().lockFor(LockPolicy::Moment::Leaving);
     // The main file alone then holds every saved row, should the session end here.
     if (!storeFailed_)
-        (void)stack_.checkpointStore();
+        stack_.checkpointStore();
 }
 
 void PurseAppDelegate::applicationWillEnterForeground(ui::Application&)
@@ -650,13 +705,13 @@ void PurseAppDelegate::applicationDidBecomeActive(ui::Application&)
 
 void PurseAppDelegate::applicationWillTerminate(ui::Application&)
 {
-    (void)saveContext();
     // The frame ends with the app: the window lets its root controller go, and with it the tab
     // bar or split view and every screen (none of them holds the root controller back).
     if (window_ && rootViewCtrl_)
         ui::setRootViewController(*window_, nullptr);
     rootViewCtrl_.reset();
-    // Last: no log is left beside the store's main file.
+    // Last: what is unsaved is saved and no log is left beside the store's main file, off this
+    // thread, the window meanwhile showing that the app is closing.
     if (!storeFailed_)
         (void)stack_.closeStore();
 }

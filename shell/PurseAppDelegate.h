@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,13 @@ private:
     // Tells the user once, at the start, when changes cannot be saved: the data file is read-only,
     // or the home's folders cannot be written.
     void warnIfDataCannotBeSaved();
+    // The words of warnIfDataCannotBeSaved: the store's problem with writing its file (ok when
+    // none) and which of the data and settings folders cannot be written; "" when all is well.
+    static std::string cannotSaveText(const base::Status& store, const std::string& dataFile,
+        const std::optional<std::filesystem::path>& unwritableDataFolder,
+        const std::optional<std::filesystem::path>& unwritableSettingsFolder);
+    // The words of a file of the settings that could not be written (watchForFailedWrites).
+    static std::string failedWriteText(const std::string& file, base::Status::Kind kind);
     // Tells the user once when some settings could not be read and were reset.
     static void tellOfResetSettings();
     // Tells the user once when a log of changes beside the data file was not its own and was set
@@ -125,6 +133,10 @@ private:
     void tellOfSetAsideLog();
     // Tells the user, each time the calendar store sets a calendar file aside, where it went.
     void watchForSetAsideCalendars();
+    // Tells the user once, the first time a file written off the main thread (the settings, the
+    // passcode's, the reminders') could not be written: why, what it costs and what to do. Not at
+    // all when the start already said that the settings folder cannot be written.
+    void watchForFailedWrites();
     static void tellOfSetAsideCalendar(
         const std::string& file, const std::string& problem, const std::vector<std::filesystem::path>& removed);
     // The paragraph that tells of older set-aside files removed with a new one set aside ("" for none).
@@ -149,6 +161,9 @@ private:
 
     PurseAppStoreStack stack_;
     base::NotificationCenter::Observation calendarSetAside_;
+    base::NotificationCenter::Observation writeFailed_;
+    // Whether a failed write was told (or the start named the settings folder); main thread.
+    const std::shared_ptr<std::atomic<bool>> toldOfFailedWrite_ = std::make_shared<std::atomic<bool>>(false);
     std::function<void()> quit_;
     bool storeFailed_ = false;
     const std::shared_ptr<std::atomic<bool>> categoryWorkRunning_ = std::make_shared<std::atomic<bool>>(false);

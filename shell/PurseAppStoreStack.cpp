@@ -1,10 +1,14 @@
 #include "shell/PurseAppStoreStack.h"
 
-#include <functional>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <system_error>
 
+#include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
+#include "platform/ui/Application.h"
 
 #include "store/PurseAppModel.h"
 
@@ -42,7 +46,13 @@ std::shared_ptr<data::Store> PurseAppStoreStack::persistentStoreCoordinator()
     if (!store_) {
         openError_ = error;
         base::log("Unresolved error " + error.message() + ", " + storePath().string());
+        return store_;
     }
+    // For window tests of what a crash leaves in the store's log: with TALLIBO_TEST_KEEP_COMMITS_IN_LOG
+    // set, the store folds no commit into its file, as a process killed between its commits and
+    // their folds leaves them.
+    if (!base::Paths::environment("TALLIBO_TEST_KEEP_COMMITS_IN_LOG").empty())
+        store_->setFoldsCommitsForTesting(false);
     return store_;
 }
 
@@ -67,35 +77,49 @@ base::Status PurseAppStoreStack::saveContext()
     return status;
 }
 
-namespace {
-
-// Runs a store operation under the context's lock, when there is a context.
-base::Status underContextLock(const std::shared_ptr<data::Context>& context, const std::function<base::Status()>& work)
-{
-    if (!context)
-        return work();
-    base::Status status;
-    context->performAndWait([&] { status = work(); });
-    return status;
-}
-
-} // namespace
-
-base::Status PurseAppStoreStack::checkpointStore()
+void PurseAppStoreStack::checkpointStore()
 {
     if (!store_)
-        return base::Status::ok();
-    auto status = underContextLock(context_, [this] { return store_->checkpoint(); });
-    if (!status)
-        base::log(status.message());
-    return status;
+        return;
+    auto checkpoint = [store = store_] {
+        if (auto status = store->checkpoint(); !status)
+            base::log(status.message());
+    };
+    if (context_)
+        context_->perform(checkpoint);
+    else
+        checkpoint();
 }
 
 base::Status PurseAppStoreStack::closeStore()
 {
     if (!store_)
         return base::Status::ok();
-    auto status = underContextLock(context_, [this] { return store_->close(); });
+    auto close = [store = store_, context = context_] {
+        base::Status status;
+        if (context && context->hasChanges()) {
+            if (status = context->save(); !status)
+                status = status.withPrefix("The changes not saved yet were lost at the close: ");
+        }
+        auto closed = store->close();
+        return status ? closed : status;
+    };
+    base::Status status;
+    if (!context_) {
+        status = close();
+    } else {
+        // The context's thread runs it under the context's lock, after the work queued before.
+        auto closing = std::make_shared<std::promise<base::Status>>();
+        auto closed = closing->get_future();
+        context_->perform([close, closing] {
+            closing->set_value(close());
+            base::Dispatch::main().async([] {}); // the window's wait looks again
+        });
+        auto isClosed = [&closed] { return closed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+        if (!ui::Application::sharedApplication().waitWhileClosing(isClosed))
+            closed.wait();
+        status = closed.get();
+    }
     if (!status)
         base::log(status.message());
     return status;

@@ -35,13 +35,16 @@ public:
     // keeps what was last saved, the failure is logged and the status says why.
     [[nodiscard]] base::Status saveContext();
 
-    // Folds the store's write-ahead log into its main file, so that the main file alone holds
-    // every saved row (the window went to the background). Fails, changing nothing, while changes
-    // are unsaved; the failure is logged.
-    [[nodiscard]] base::Status checkpointStore();
-    // Closes the store for good (the app quits): no log is left beside the main file, which alone
-    // holds every saved row, and the context answers "the store is closed" from then on. Changes
-    // not saved before are lost.
+    // Has the store fold its write-ahead log into its main file, so that the main file alone holds
+    // every saved row (the window went to the background): on the context's own thread, since it
+    // flushes to disk; a failure (changes unsaved, a reader in the way) is logged there. Answers
+    // at once.
+    void checkpointStore();
+    // Saves the changes still unsaved, then closes the store for good (the app quits): no log is
+    // left beside the main file, which alone holds every saved row, and the context answers "the
+    // store is closed" from then on. Both run on the context's own thread, since they flush to
+    // disk; the caller waits for them, the window meanwhile kept drawn by the host
+    // (ui::Application::waitWhileClosing()). A failure is logged, and the status says why.
     [[nodiscard]] base::Status closeStore();
 
     // Deletes the store file (with its companions) and makes a new, empty store; the next

@@ -1,5 +1,8 @@
 #include "store/StoredReferences.h"
 
+#include <memory>
+#include <mutex>
+
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
 
@@ -23,6 +26,22 @@ std::optional<std::vector<std::int64_t>> rowKeys(data::Context& context, const s
     return keys;
 }
 
+std::mutex gHookMutex;
+std::shared_ptr<const std::function<void()>> gAfterCheck; // guarded by gHookMutex
+
+// What a check answers once it found what it looked for.
+base::Status found()
+{
+    std::shared_ptr<const std::function<void()>> hook;
+    {
+        std::lock_guard lock(gHookMutex);
+        hook = gAfterCheck;
+    }
+    if (hook)
+        (*hook)();
+    return base::Status::ok();
+}
+
 base::Status gone(StoredReferences::Missing what, StoredReferences::Missing* missing)
 {
     auto refused = StoredReferences::refusal(what);
@@ -44,7 +63,7 @@ base::Status StoredReferences::checkAccount(
         return error.withPrefix("The account could not be looked up: ");
     for (auto key : *keys) {
         if (key == account->id())
-            return base::Status::ok();
+            return found();
     }
     return gone({ Missing::What::Account, account->text("name") }, missing);
 }
@@ -58,7 +77,7 @@ base::Status StoredReferences::checkCategory(
     if (!keys)
         return error.withPrefix("The category could not be looked up: ");
     if (!keys->empty())
-        return base::Status::ok();
+        return found();
     return gone({ Missing::What::Category, name }, missing);
 }
 
@@ -67,4 +86,10 @@ base::Status StoredReferences::refusal(const Missing& missing)
     const char* what = missing.what == Missing::What::Account ? "account" : "category";
     return base::Status::notFound(
         std::string("The ") + what + " \"" + missing.name + "\" was deleted by another program");
+}
+
+void StoredReferences::setAfterCheckForTesting(std::function<void()> hook)
+{
+    std::lock_guard lock(gHookMutex);
+    gAfterCheck = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,4 +45,9 @@ public:
 
     // The refusal of a save that refers to what is gone (NotFound); its message is for the log.
     static base::Status refusal(const Missing& missing);
+
+    // Test seam: when set, called on the checking thread after each check that found what it
+    // looked for, where another program's delete would come between the check and the save's
+    // commit. An empty function removes it.
+    static void setAfterCheckForTesting(std::function<void()> hook);
 };

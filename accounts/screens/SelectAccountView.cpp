@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -15,6 +16,7 @@
 #include "interface/accounts/AccountScreenParts.h"
 #include "interface/accounts/PickerTick.h"
 #include "store/AccountManager.h"
+#include "store/StoreEvents.h"
 
 namespace {
 constexpr double kBarHeight = 60;
@@ -45,6 +47,12 @@ std::shared_ptr<SelectAccountView> SelectAccountView::make(
     view->build();
     view->updateView();
     view->disableSaveBtn();
+    std::weak_ptr<SelectAccountView> weak = view;
+    view->storeChanged_ = base::NotificationCenter::defaultCenter().addObserver(
+        StoreEvents::kStoreDidChangeNotificationName, [weak](const base::Notification&) {
+            if (auto open = weak.lock(); open && !open->closing_)
+                open->updateView();
+        });
     view->openInAnimation();
     return view;
 }
@@ -131,8 +139,18 @@ void SelectAccountView::layoutSubviews()
 void SelectAccountView::updateView()
 {
     accountListArr_ = AccountManager().getAccountList();
+    if (selected_ && std::find(accountListArr_.begin(), accountListArr_.end(), selected_) == accountListArr_.end()) {
+        selected_.reset();
+        disableSaveBtn();
+    }
     tableView_->reloadData();
     setNeedsLayout();
+    if (base::Log::tracing()) {
+        std::string names;
+        for (const auto& account : accountListArr_)
+            names += (names.empty() ? "" : ", ") + account->text("name");
+        base::trace("Account popup lists: " + names);
+    }
 }
 
 void SelectAccountView::enableSaveBtn()

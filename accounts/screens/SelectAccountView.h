@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 
@@ -24,6 +25,8 @@ public:
 // The small "Select Account" popup with which a form picks one account: every account by name,
 // the form's account ticked. Close (the only button until a row is tapped) tells nobody; after
 // a tap only Done shows, and Done hands the ticked account to the delegate. Writes nothing.
+// While it is open it follows the store (StoreEvents): an account another program deleted
+// leaves the list, and when it was the ticked one nothing is ticked and Close shows again.
 // Main thread; made with make(), then added by the caller over its window or popup.
 class SelectAccountView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
@@ -41,6 +44,7 @@ public:
     explicit SelectAccountView(const ui::Rect& frame);
 
     void setDelegate_(std::weak_ptr<SelectAccountViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    // Reads the accounts again; a ticked account that is gone is ticked no more.
     void updateView();
     void enableSaveBtn();
     void disableSaveBtn();
@@ -78,4 +82,5 @@ private:
     std::vector<std::shared_ptr<AccountRecord>> accountListArr_;
     std::weak_ptr<SelectAccountViewDelegate> delegate_;
     bool closing_ = false;
+    base::NotificationCenter::Observation storeChanged_;
 };

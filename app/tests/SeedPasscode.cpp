@@ -2,8 +2,11 @@
 // API, with the lock on, as the Passcode Lock screen does, and prints "passcode set".
 //
 // usage: tallibo-seed-passcode <four digits>
+#include <chrono>
 #include <cstdio>
 #include <string>
+
+#include "platform/base/QueuedFiles.h"
 
 #include "settings/PasscodeStore.h"
 
@@ -13,7 +16,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: tallibo-seed-passcode <four digits>\n");
         return 2;
     }
-    if (!PasscodeStore::setPasscode(argv[1]) || !PasscodeStore::setEnabled(true)) {
+    // The file is written off this thread: the program ends once the disk has it.
+    constexpr auto kLongestWrite = std::chrono::seconds(60);
+    if (!PasscodeStore::setPasscode(argv[1]) || !PasscodeStore::setEnabled(true)
+        || !base::QueuedFiles::waitForWrites(kLongestWrite)
+        || PasscodeStore::lockState() != PasscodeStore::LockState::On) {
         std::fprintf(stderr, "tallibo-seed-passcode: the passcode could not be stored\n");
         return 1;
     }

@@ -3,8 +3,10 @@
 # Store logs after a crash, in a real window on a private X server. Without the marker of a clean
 # close, a log that followed from the store used to be replayed over it whoever wrote it: another
 # copy's log put A's rows out for its own, without a word.
-# 1. Store A holds 100 expenses of 12.50; the app adds one of 7 and is killed: its own log is
-#    replayed at the next start, nothing is set aside, and the balance shows all 101 rows.
+# 1. Store A holds 100 expenses of 12.50; the app adds one of 7 and is killed between the commit
+#    and the commit's fold into the file (TALLIBO_TEST_KEEP_COMMITS_IN_LOG keeps the app's commits
+#    in its log, as such a kill leaves them): its own log is replayed at the next start, nothing is
+#    set aside, and the balance shows all 101 rows.
 # 2. A copy B of A goes its own way (150 expenses of 7, all in its log). The app is started on A
 #    and killed, and B's log is put in the place of A's: the next start sets it aside unread and
 #    says where, A's rows and balance are as they were, and nothing of B reaches A, also after the
@@ -33,7 +35,7 @@ expenses() {
 # 1. A with 100 expenses, then one of the app's own, killed: replayed, nothing set aside.
 app_first_start
 "$seed" 12.5 Food 100 | grep -q '^seeded ' || fail "store A could not be seeded"
-app_open
+app_open TALLIBO_TEST_KEEP_COMMITS_IN_LOG=1
 app_wait_for_balance '-$1,250.00' "with the seeded expenses"
 app_click_until 187 645 'Add screen shown' "the + tab never opened the add screen"
 app_settled_after 'Add screen shown' # the screen slides in

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A second start of tallibo on the same home folder opens no window of its own: it hands its request
 # to the running app, whose window comes back in front of the window that covered it, and ends with
-# status 0.
+# status 0. A start from another desktop login of the same user (another runtime folder, the same
+# home), which cannot reach the running app, says so in the desktop's message box in words that
+# name no file or folder, and ends with status 1 once the box is closed.
 #
 # usage: run-xvfb-second-start.sh <path to tallibo>
 set -euo pipefail
@@ -15,8 +17,9 @@ xvfb_run_privately 1 "$0" "$@"
 
 app_begin
 cover=""
-# The covering window goes too.
-trap '[ -z "$cover" ] || kill "$cover" 2>/dev/null || true; xvfb_cleanup' EXIT
+other=""
+# The covering window and the start from another login go too.
+trap '[ -z "$cover" ] || kill "$cover" 2>/dev/null || true; [ -z "$other" ] || kill "$other" 2>/dev/null || true; xvfb_cleanup' EXIT
 
 # The top-level window, "Tallibo" or "cover", highest in the stacking order (xwininfo lists the top first).
 topmost() {
@@ -45,5 +48,43 @@ for request in "--shortcut reportType" "tallibo://"; do
     cover=""
 done
 
+# A start from another desktop login: its runtime folder, where it looks for the running app, is
+# not the one the running app listens in.
+other_runtime="$work/other-login"
+mkdir -m 0700 "$other_runtime"
+errors="$work/other-login.errors"
+words="Tallibo is already open with this data, perhaps in another desktop login on this computer, and cannot be reached from here. Please switch to the Tallibo that is open, or close it there, then start Tallibo again."
+XDG_RUNTIME_DIR="$other_runtime" "$binary" 2>"$errors" &
+other=$!
+# The box names itself only in UTF-8, which `xdotool search` does not read.
+box=""
+for _ in $(seq 600); do
+    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Tallibo Is Already Open"/ { print $1; exit }')
+    [ -n "$box" ] && break
+    kill -0 "$other" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "the start from another login showed no message box (it said: $(cat "$errors"))"
+grep -qxF "tallibo: $words" "$errors" || fail "the start from another login did not say \"$words\" but: $(cat "$errors")"
+# Its words, which the box shows, name no file or folder (the log's line on standard error does).
+grep '^tallibo: ' "$errors" | grep -q / && fail "the start from another login named a path: $(grep '^tallibo: ' "$errors")"
+# The private server runs no window manager: keys go to the window under the pointer, unless a
+# window took the focus, as the running app's did when it was raised above.
+for _ in $(seq 20); do
+    xdotool mousemove --window "$box" 20 20 2>/dev/null || true
+    xdotool windowfocus "$box" 2>/dev/null || true
+    xdotool key Return 2>/dev/null || true
+    kill -0 "$other" 2>/dev/null || break
+    sleep 0.5
+done
+kill -0 "$other" 2>/dev/null && fail "the start from another login did not end once its message box was closed"
+status=0
+wait "$other" || status=$?
+other=""
+[ "$status" -eq 1 ] || fail "the start from another login ended with status $status, not 1"
+[ "$(xdotool search --name '^Tallibo$' | wc -l)" -eq 1 ] || fail "the start from another login opened a window"
+kill -0 "$pid" 2>/dev/null || fail "the running app ended"
+
 app_stop "after a close request"
-echo "xvfb second start: both requests raised the running window and opened no other"
+echo "xvfb second start: both requests raised the running window and opened no other; a start from another" \
+    "login said in the desktop's message box, without a path, that the app is open elsewhere"

@@ -2,13 +2,16 @@
 # The app in a real window on a disk that holds every flush for as long as the test says
 # (TALLIBO_TEST_HOLD_FLUSHES names a file; while it is there, each flush of a file the app writes
 # whole waits), driven by keys:
-# 1. An expense of 12 saved with the disk held: the settings the save writes wait for the disk, and
-#    meanwhile Ctrl+N opens a new form, typing reaches its amount popup and the frames come to
-#    rest, all before any settings file is written: the window answers keys and draws while the
-#    writes are in flight.
-# 2. A second expense, of 7, saved the same way.
-# 3. Ctrl+Q with the writes still held: at once the window draws that it is closing, and the app
-#    waits for the disk; once the disk lets go, it ends with status 0.
+# 1. An expense of 12 saved with the disk held: the settings the save writes, and the store's record
+#    of its log, wait for the disk, off the window's thread; meanwhile Ctrl+N opens a new form,
+#    typing reaches its amount popup and the frames come to rest, all before any settings file is
+#    written: the window answers keys and draws while the writes are in flight.
+# 2. A second expense, of 7, saved the same way: the save itself waits for the disk (no commit
+#    reaches the disk before the store's record that admits its log), while the window's frames
+#    come to rest; once the disk lets go, it is saved and the settings are written.
+# 3. The disk held again, Ctrl+Q: at once the window draws that it is closing, and the app waits
+#    for the disk to take the store's close; the window, resized meanwhile, is drawn again. Once
+#    the disk lets go, the app ends with status 0.
 # sqlite3 then finds both expenses; the settings file is whole and holds the newest values; no
 # temporary is left beside it.
 #
@@ -51,18 +54,34 @@ typed_form 7
 [ "$(app_count 'Settings written: ')" -eq "$written" ] \
     || fail "a settings file was written while the disk was held: nothing here was shown to happen during a write"
 
-# 2. The second save, the disk still held.
-message="Ctrl+S never saved the second expense" app_press_for 'Add screen saved: ' ctrl+s
+# 2. The second save, the disk still held: it waits for the store's record, the frames come to
+#    rest meanwhile, and it is made once the disk lets go.
+record='Flush held: .*/Documents/PurseApp\.sqlite-wal-salts$'
+app_wait_for_more "$record" 0 "the store's record of its log never waited for the disk"
+saved=$(app_count 'Add screen saved: ')
+waits=$(app_count "$record")
+app_press ctrl+s
+app_wait_for_more "$record" "$waits" "the second save never waited for the store's record to reach the disk"
+[ "$(app_count 'Add screen saved: ')" -eq "$saved" ] || fail "the second save went to the disk before the store's record"
+rm -f "$gate"
+app_wait_for_more 'Add screen saved: ' "$saved" "the second expense was never saved once the disk let go"
+app_wait_for_more 'Settings written: ' "$written" "the settings were never written once the disk let go"
 app_settled
 
-# 3. Ctrl+Q while the writes wait: the closing is shown at once, the end waits for the disk.
+# 3. Ctrl+Q with the disk held again: the closing is shown at once, drawn again when the window is
+#    resized, and the end waits for the disk.
+touch "$gate"
 before=$(xwd -silent -id "$window" | md5sum)
 closing=$(app_count 'Closing shown$')
+held=$(app_count 'Flush held: .*/Documents/')
 app_press ctrl+q
 app_wait_for_more 'Closing shown$' "$closing" "Ctrl+Q showed no sign of closing"
 [ "$(xwd -silent -id "$window" | md5sum)" != "$before" ] || fail "the window drew nothing to say that it is closing"
-kill -0 "$pid" 2>/dev/null || fail "the app ended before the disk took its settings"
-[ "$(app_count 'Settings written before the end')" -eq 0 ] || fail "the app did not wait for the held writes"
+app_wait_for_more 'Flush held: .*/Documents/' "$held" "the store's close never waited for the disk"
+redrawn=$(app_count 'Closing redrawn$')
+xdotool windowsize "$window" $((WIDTH - 40)) $((HEIGHT - 40)) || fail "xdotool could not resize the window"
+app_wait_for_more 'Closing redrawn$' "$redrawn" "the closing window was not drawn again while the store closed"
+kill -0 "$pid" 2>/dev/null || fail "the app ended before the disk took the store's close"
 rm -f "$gate"
 app_wait_for_exit "Ctrl+Q, once the disk let go"
 grep -q 'Settings written before the end' "$log" || fail "the app ended without waiting for its settings"

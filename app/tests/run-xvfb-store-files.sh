@@ -2,6 +2,8 @@
 # shellcheck disable=SC2016 # amounts with their dollar sign, not expansions
 # The store's files judged as a whole, in a real window on a private X server, with the store read
 # afterwards.
+# Each app killed here is killed between its commits and their folds into the file
+# (TALLIBO_TEST_KEEP_COMMITS_IN_LOG keeps them in its log, as such a kill leaves them).
 # 1. The store's own older log. 11 is booked and the store closed; the app books 33 and is killed,
 #    and its log is copied away; the next start replays it, the app books 44 and closes. The old
 #    log is put back, and the marker of the clean close no longer holds: the store was touched, the
@@ -55,7 +57,7 @@ add_expense() {
 app_first_start
 "$seed" 11 Food 1 | grep -q '^seeded ' || fail "the store could not be seeded"
 fresh_log
-app_open
+app_open TALLIBO_TEST_KEEP_COMMITS_IN_LOG=1
 app_wait_for_balance '-$11.00' "with the seeded expense"
 add_expense 33
 app_wait_for_balance '-$44.00' "after 33"
@@ -101,7 +103,7 @@ home_a="$work/home"
 log_a=$log
 other="$work/other"
 log="$other/Logs/tallibo.log"
-app_open TALLIBO_HOME="$other"
+app_open TALLIBO_HOME="$other" TALLIBO_TEST_KEEP_COMMITS_IN_LOG=1
 app_wait_for_balance '$0.00' "in home B"
 add_expense 25
 app_wait_for_balance '-$25.00' "in home B after 25"
@@ -126,7 +128,7 @@ app_stop "with B's store copied in"
 
 # 3. A killed session's log with no store file beside it.
 fresh_log
-app_open
+app_open TALLIBO_TEST_KEEP_COMMITS_IN_LOG=1
 add_expense 9
 app_wait_for_balance '-$34.00' "after 9"
 app_kill

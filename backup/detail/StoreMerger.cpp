@@ -97,11 +97,12 @@ namespace {
         enum class Kind { Income, Expense };
 
         MergePass(data::Context& live, data::Context& backup, std::vector<RenamedAccount>& renamed,
-            std::size_t& repairedTexts, const StoreMerger::Progress& progress)
+            std::size_t& repairedTexts, std::string& totalTooLarge, const StoreMerger::Progress& progress)
             : live_(live)
             , backup_(backup)
             , renamed_(renamed)
             , repairedTexts_(repairedTexts)
+            , totalTooLarge_(totalTooLarge)
             , progress_(progress)
         {
         }
@@ -719,9 +720,10 @@ namespace {
         base::Status incomes() { return transactions("Income", Kind::Income); }
         base::Status expenses() { return transactions("Expense", Kind::Expense); }
 
-        static base::Status totalTooLarge(const ObjectPtr& account)
+        base::Status totalTooLarge(const ObjectPtr& account)
         {
-            return base::Status::other(
+            totalTooLarge_ = account->text("name");
+            return base::Status::refused(
                 "the totals of the account \"" + account->text("name") + "\" would pass the largest amount");
         }
 
@@ -865,6 +867,7 @@ namespace {
         data::Context& backup_;
         std::vector<RenamedAccount>& renamed_;
         std::size_t& repairedTexts_;
+        std::string& totalTooLarge_;
         const StoreMerger::Progress& progress_;
         std::pair<double, double> stepShare_ { 0, 1 }; // where the running step starts, and its share
         base::Status error_;
@@ -906,6 +909,7 @@ base::Status StoreMerger::merge()
     base::Status result;
     renamed_.clear();
     repairedTexts_ = 0;
+    totalTooLarge_.clear();
     live_->performAndWait([&] {
         if (live_->hasChanges()) {
             if (auto status = live_->save(); !status) {
@@ -916,8 +920,9 @@ base::Status StoreMerger::merge()
         // The pass is told as the first share of the merge, the save as the rest.
         constexpr double kPassShare = 0.7;
         auto passProgress = progress_ ? Progress([this](double done) { progress_(done * kPassShare); }) : Progress();
-        backup_->performAndWait(
-            [&] { result = MergePass(*live_, *backup_, renamed_, repairedTexts_, passProgress).run(); });
+        backup_->performAndWait([&] {
+            result = MergePass(*live_, *backup_, renamed_, repairedTexts_, totalTooLarge_, passProgress).run();
+        });
         if (result)
             result = live_->save();
         if (result && progress_)

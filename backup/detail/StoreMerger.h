@@ -67,6 +67,9 @@ public:
     const std::vector<RenamedAccount>& renamedAccounts() const { return renamed_; }
     // How many texts of the backup's rows the last successful merge had to make valid text.
     std::size_t repairedTexts() const { return repairedTexts_; }
+    // The account whose totals, with the backup's rows, would have passed the largest amount, when
+    // that failed the last merge (of kind Refused); empty otherwise.
+    const std::string& totalTooLarge() const { return totalTooLarge_; }
 
 private:
     const std::shared_ptr<data::Context> live_;
@@ -74,6 +77,7 @@ private:
     const Progress progress_;
     std::vector<RenamedAccount> renamed_;
     std::size_t repairedTexts_ = 0;
+    std::string totalTooLarge_;
 };
 
 } // namespace backup::detail

@@ -14,6 +14,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include "platform/base/BoundedFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
 
@@ -244,6 +245,22 @@ namespace {
         return status;
     }
 
+    // Whether the file is a zip archive without members: nothing but the end of a central
+    // directory that lists none (and its comment), which the unzip library will not open.
+    bool isEmptyArchive(const std::filesystem::path& archive)
+    {
+        constexpr std::size_t kEndRecord = 22; // the record's size without its comment
+        constexpr std::size_t kLongestComment = 0xffff;
+        auto file = base::BoundedFile::read(archive, kEndRecord + kLongestComment);
+        if (file.outcome != base::BoundedFile::Outcome::Read || file.contents.size() < kEndRecord)
+            return false;
+        const auto& bytes = file.contents;
+        const auto at = [&](std::size_t offset) { return static_cast<unsigned char>(bytes[offset]); };
+        const std::size_t comment = std::size_t(at(20)) | std::size_t(at(21)) << 8;
+        return bytes.compare(0, 4, std::string("PK\x05\x06", 4)) == 0 && at(8) == 0 && at(9) == 0 && at(10) == 0
+            && at(11) == 0 && bytes.size() == kEndRecord + comment;
+    }
+
 } // namespace
 
 base::Status writeZip(const std::filesystem::path& path, const std::vector<ZipMember>& members)
@@ -297,13 +314,15 @@ base::Status extractZip(const std::filesystem::path& archive, const std::filesys
         return base::Status::error("cannot unpack " + archive.filename().string() + ": " + reason, kind);
     };
     UnzipHandle zip { unzOpen64(archive.c_str()) };
+    if (!zip.file && isEmptyArchive(archive))
+        return fail("it is empty", ZipRefusal::Empty);
     if (!zip.file)
         return fail("it is not a zip archive", ZipRefusal::NotAnArchive);
     unz_global_info64 global {};
     if (unzGetGlobalInfo64(zip.file, &global) != UNZ_OK)
         return fail("its directory cannot be read", ZipRefusal::Damaged);
     if (global.number_entry == 0)
-        return fail("it is empty", ZipRefusal::NotAnArchive);
+        return fail("it is empty", ZipRefusal::Empty);
     if (global.number_entry > limits.maxMembers)
         return fail("it holds too many members", ZipRefusal::TooManyMembers);
     // An archive whose directory says its members are too large together is refused before

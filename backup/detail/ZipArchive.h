@@ -24,7 +24,8 @@ struct ZipMember {
 // Why extractZip refused an archive, for words of its own; the status says it in full.
 enum class ZipRefusal {
     None, // not refused
-    NotAnArchive, // not a zip archive at all, or one without members
+    NotAnArchive, // not a zip archive at all
+    Empty, // a zip archive without members
     TooManyMembers, // more than UnzipLimits::maxMembers
     NameLeavesFolder, // a member's name is absolute or climbs out of the folder ("..")
     UnexpectedMember, // a member `accept` refuses, one that occurs twice, a link, folder or special file, or

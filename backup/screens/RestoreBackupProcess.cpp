@@ -161,7 +161,7 @@ std::string RestoreBackupProcess::successMessage()
     return base::L("The backup was restored.");
 }
 
-std::string RestoreBackupProcess::refusalMessage(Refusal refusal)
+std::string RestoreBackupProcess::refusalMessage(Refusal refusal, const RestoreBackedUpData::Notes& notes)
 {
     switch (refusal) {
     case Refusal::Unreadable:
@@ -169,6 +169,9 @@ std::string RestoreBackupProcess::refusalMessage(Refusal refusal)
     case Refusal::NotAnArchive:
         return base::L("Restore not successful: this file is not a Tallibo backup (it is not a zip archive). Your "
                        "data was not changed.");
+    case Refusal::EmptyArchive:
+        return base::L("Restore not successful: this zip archive is empty, so it holds no backup. Your data was not "
+                       "changed.");
     case Refusal::NameLeavesFolder:
         return base::L("Restore not successful: the backup holds files named to be written outside its folder, "
                        "which no Tallibo backup does, so nothing of it was unpacked. Your data was not changed.");
@@ -193,6 +196,10 @@ std::string RestoreBackupProcess::refusalMessage(Refusal refusal)
     case Refusal::NewerStore:
         return base::L("Restore not successful: a newer version of Tallibo made this backup. Your data was not "
                        "changed. Please update Tallibo, then restore the backup again.");
+    case Refusal::TotalTooLarge:
+        return base::L("Restore not successful: with the backup's transactions, the totals of the account \"%@\" "
+                       "would be larger than the largest amount Tallibo can keep. Your data was not changed.",
+            { notes.totalTooLarge });
     case Refusal::Locked:
         return base::L("Restore not successful: another program is holding your data. Your data was not changed. "
                        "Please try again when it is done.");
@@ -355,7 +362,7 @@ void RestoreBackupProcess::finish(
         }
         showAlert(message, true);
     } else {
-        showAlert(refusalMessage(refusal), false);
+        showAlert(refusalMessage(refusal, notes), false);
     }
     if (done)
         done(status);

@@ -62,8 +62,9 @@ public:
     // The alert text of a restore that worked, localised.
     static std::string successMessage();
     // The alert text of a restore refused for `refusal`, localised: its cause in words, and what
-    // to do where there is something to do.
-    static std::string refusalMessage(RestoreBackedUpData::Refusal refusal);
+    // to do where there is something to do. `notes` names what was too large.
+    static std::string refusalMessage(
+        RestoreBackedUpData::Refusal refusal, const RestoreBackedUpData::Notes& notes = {});
 
     // Restores the backup `file` without asking (the caller asked). False, doing nothing, while
     // another restore runs. `done` hears the outcome on the main thread once the alert is up.

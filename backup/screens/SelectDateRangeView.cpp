@@ -155,3 +155,8 @@ void SelectDateRangeView::cancelButtonTapped()
         delegate->didCancelDateRangeView();
     closeInAnimation();
 }
+
+ui::View* SelectDateRangeView::initiallyFocusedView()
+{
+    return datePicker_.get();
+}

@@ -28,6 +28,8 @@ public:
     void endDateViewTapped();
     void datePickerValueChanged();
     void doneButtonTapped() override;
+    // The keys start on the wheels, which set the date outlined; Enter is Done.
+    ui::View* initiallyFocusedView() override;
     void cancelButtonTapped() override;
 
     bool isStartDateSelected() const { return isStartDateSelected_; }

@@ -101,10 +101,8 @@ void SelectPeriodView::didSelectDateRangeFrom(base::Date startDate, base::Date e
 
 void SelectPeriodView::didCancelDateRangeView()
 {
-    selectedStartDate_.reset();
-    selectedEndDate_.reset();
-    isCustomRange_ = false;
-    selectedPeriod_ = "This Month";
+    // A cancelled range picker changes nothing: the period chosen before it opened stays chosen,
+    // a custom range with its dates.
     reloadData();
 }
 

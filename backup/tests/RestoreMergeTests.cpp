@@ -442,10 +442,12 @@ TEST_F(RestoreMergeTest, BackupDuringWritesHoldsExactlyTheCommittedRows)
 namespace {
 
 // Older backups are byte copies of the open store: the database file, still in WAL mode, and a
-// log holding the latest commits. Both are read.
+// log holding the latest commits (the versions that made them left commits in the log). Both are
+// read.
 TEST_F(RestoreMergeTest, OlderByteCopyWithItsLogIsRead)
 {
     auto other = backuptest::openStore(base::Paths::home() / "device" / "PurseApp.sqlite");
+    other->store()->setFoldsCommitsForTesting(false);
     auto trip = account(*other, "Trip", "T");
     transaction(*other, "Expense", trip, "30", "Fuel", kNow - kDay, "f1");
     ASSERT_TRUE(other->save().isOk());

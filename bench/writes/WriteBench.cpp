@@ -14,6 +14,7 @@
 
 #include "platform/base/Paths.h"
 
+#include "bench/BenchFailure.h"
 #include "bench/BenchStore.h"
 #include "bench/PlainSQLite.h"
 #include "store/ExpenseControl.h"
@@ -175,8 +176,13 @@ void AddOneExpense(benchmark::State& state)
         auto context = bench::openPurseAppStore(path);
         StoreContext::set(context);
         auto account = bench::insertAccount(*context, "Cash", "USD");
-        if (!context->save().isOk())
-            std::abort();
+        // A save checks that its category is there, as the Add screen's does.
+        auto category = context->insertNewObject("ExpenseCategory");
+        category->setValue("name", std::string("Food"));
+        category->setValue("recordUUID", std::string("food-uuid"));
+        category->setValue("isDelete", std::int64_t(0));
+        if (auto saved = context->save(); !saved)
+            bench::abortFor("the account and category could not be saved: " + saved.message());
         state.ResumeTiming();
         for (int i = 0; i < kSingleAdds; ++i) {
             ExpenseData record;
@@ -184,8 +190,8 @@ void AddOneExpense(benchmark::State& state)
             record.amount_ = base::Decimal(i % 97 + 1);
             record.category_ = "Food";
             record.date_ = base::Date(kNow - double(i % 30) * kDay);
-            if (!IncomeExpDBInterface().saveExpense(record))
-                std::abort();
+            if (auto saved = IncomeExpDBInterface().saveExpense(record); !saved)
+                bench::abortFor("an expense could not be saved: " + saved.message());
         }
         state.PauseTiming();
         StoreContext::set(nullptr);

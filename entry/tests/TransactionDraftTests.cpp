@@ -209,18 +209,6 @@ TEST_F(Draft, SaveStoresTheRowAndATemplateOnlyForARepetition)
     }
 }
 
-// A save the store refuses answers the store's reason and leaves nothing stored.
-TEST_F(Draft, SaveAnswersTheStoresRefusal)
-{
-    const DraftCase input { "store fails", dec("7"), "Rent", kToday, "Monthly", {}, false, Problem::None, "" };
-    poisonNextSave();
-    const auto saved = draftOf(input, Kind::Expense, cash).save();
-    EXPECT_FALSE(saved.isOk());
-    EXPECT_FALSE(saved.message().empty());
-    context->rollback();
-    EXPECT_EQ(stored(), "");
-}
-
 // "Food 3" for the use counter of Food at 3; "" when the category has none.
 std::string useCountOf(const std::shared_ptr<data::Context>& context, const std::string& category)
 {
@@ -231,6 +219,22 @@ std::string useCountOf(const std::shared_ptr<data::Context>& context, const std:
             return category + " " + std::to_string(row->integer("count"));
     }
     return "";
+}
+
+// A save the store refuses answers the store's reason and leaves nothing stored.
+TEST_F(Draft, SaveAnswersTheStoresRefusal)
+{
+    const DraftCase input { "store fails", dec("7"), "Rent", kToday, "Monthly", {}, false, Problem::None, "" };
+    poisonNextSave();
+    const auto saved = draftOf(input, Kind::Expense, cash).save();
+    EXPECT_FALSE(saved.isOk());
+    EXPECT_FALSE(saved.message().empty());
+    context->rollback();
+    EXPECT_EQ(stored(), "");
+    // Nor is its category remembered for the next form, or counted as used: the next form would
+    // offer a category of a transaction that is not there.
+    EXPECT_FALSE(TransactionDraft::lastSavedCategory(Kind::Expense));
+    EXPECT_EQ(useCountOf(context, "Rent"), "");
 }
 
 // The older pushed form saves without remembering the category or counting its use; the Add

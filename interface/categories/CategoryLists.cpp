@@ -1,6 +1,8 @@
 #include "interface/categories/CategoryLists.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "platform/base/TextFolding.h"
 
@@ -22,6 +24,14 @@ CategoryLists CategoryLists::read(bool isExpense)
         lists.groups = IncomeCategoryControl().getAll().value_or(std::vector<IncomeCategoryData> {});
         lists.frequent = FrequentIncomeCategoryControl().getAll().value_or(std::vector<FrequentCategory> {});
     }
+    // The use counters are kept by name apart from the categories: a category another program
+    // deleted keeps its counter, and is no choice to offer.
+    std::unordered_set<std::string> names;
+    for (const auto& group : lists.groups) {
+        for (const auto& category : group.subCategories_)
+            names.insert(category.name_);
+    }
+    std::erase_if(lists.frequent, [&](const FrequentCategory& used) { return !names.contains(used.name_); });
     return lists;
 }
 

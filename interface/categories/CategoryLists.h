@@ -13,8 +13,8 @@ class Image;
 }
 
 // What the category screens read of one kind (income or expense): every group with its
-// categories, and the use counters (most used first). Reading goes to the store and may run on
-// any thread; the screens read off the main thread and install the answer on it.
+// categories, and the use counters (most used first) of the categories there are. Reading goes to the store and may run
+// on any thread; the screens read off the main thread and install the answer on it.
 struct CategoryLists {
     std::vector<CategoryGroupData> groups;
     std::vector<FrequentCategory> frequent;

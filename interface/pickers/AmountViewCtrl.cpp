@@ -89,8 +89,23 @@ void AmountViewCtrl::applyKey(int tag)
         amountTxt_value_.assign(1, '0'); // not = "0": GCC 12 warns wrongly (-Wrestrict) of that copy
     touched_ = true;
     DecimalTypingRule::apply(amountTxt_value_, tag);
+    showAmount();
+}
+
+void AmountViewCtrl::showAmount()
+{
     amountLabel_->setText(AmountFormatter::amountText(
         &numFormatter_, CalcExpression::readAmount(amountTxt_value_).value_or(base::Decimal())));
+}
+
+bool AmountViewCtrl::keyDown(const ui::KeyEvent& event)
+{
+    if (event.key != ui::Key::Delete || !event.hasNoModifiers())
+        return PushedPickerViewCtrl::keyDown(event);
+    amountTxt_value_.assign(1, '0');
+    touched_ = true;
+    showAmount();
+    return true;
 }
 
 void AmountViewCtrl::typeText(std::string_view text)

@@ -50,11 +50,14 @@ public:
     // Typed text and Backspace while no text input has the keys.
     bool typeIntoScreen(const std::string& text) override;
     bool deleteBackwardInScreen() override;
+    // Delete clears the amount, as it does in the amount popup.
+    bool keyDown(const ui::KeyEvent& event) override;
     // Enter is the page's Done: the amount is handed over as "Back" hands it.
     bool performDefaultAction() override;
 
 private:
     void applyKey(int tag);
+    void showAmount();
 
     std::weak_ptr<AmountViewCtrlDelegate> delegate_;
     std::string amountTxt_value_;

@@ -11,8 +11,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/Window.h"
 
 #include "interface/AppThemeConfig.h"
 #include "interface/ConfirmAlert.h"
@@ -205,14 +207,27 @@ void PopupFrameView::applyTileShadow(ui::View& view)
 
 void PopupFrameView::enableSaveBtn()
 {
-    doneView_->setHidden(false);
-    closeView_->setHidden(true);
+    showBottomControl(*doneView_, *closeView_);
 }
 
 void PopupFrameView::disableSaveBtn()
 {
-    doneView_->setHidden(true);
-    closeView_->setHidden(false);
+    showBottomControl(*closeView_, *doneView_);
+}
+
+void PopupFrameView::showBottomControl(ui::View& shown, ui::View& replaced)
+{
+    // The two share one place: the focus on the one that hides moves to the one that shows, as
+    // it would stay on one button whose title changed.
+    auto* window = this->window();
+    auto* focused = window ? window->keyboardFocus().focusedView() : nullptr;
+    const bool handOver = focused && (focused == &replaced || focused->isDescendantOfView(&replaced));
+    const bool ringShown = handOver && window->keyboardFocus().isRingShown();
+    shown.setHidden(false);
+    replaced.setHidden(true);
+    if (handOver)
+        (void)window->keyboardFocus().focus(
+            shown, ringShown ? ui::KeyboardFocus::Cause::Keyboard : ui::KeyboardFocus::Cause::Pointer);
 }
 
 bool PopupFrameView::isSaveEnabled() const

@@ -142,6 +142,8 @@ protected:
     std::shared_ptr<ui::Button> closeView_;
 
 private:
+    // Shows `shown` in the place of `replaced`, handing it the focus `replaced` had.
+    void showBottomControl(ui::View& shown, ui::View& replaced);
     void declareKeyRoles();
     void watchKeyboard();
 

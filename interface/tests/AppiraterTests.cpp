@@ -1,6 +1,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -196,6 +197,26 @@ TEST_F(AppiraterTest, SignificantEventsAndTheOtherStartsCount)
     ASSERT_TRUE(driver.tap("No, Thanks").isOk());
     ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_EQ(defaults.integerForKey(Appirater::kSignificantEventCount), 3);
+}
+
+// A use count at the largest number was written back as the smallest after a start, which read as
+// a count that never began. Both counters stop at their largest value, on disk too.
+TEST_F(AppiraterTest, TheCountersStopAtTheirLargestValue)
+{
+    constexpr auto kLargest = std::numeric_limits<std::int64_t>::max();
+    network = false;
+    auto& defaults = base::Defaults::standard();
+    defaults.setObject(base::Value(base::Bundle::bundleVersion()), Appirater::kCurrentVersion);
+    defaults.setInteger(kLargest, Appirater::kUseCount);
+    defaults.setInteger(kLargest, Appirater::kSignificantEventCount);
+    Appirater::sharedInstance().incrementAndRate(false);
+    Appirater::sharedInstance().incrementSignificantEventAndRate(false);
+    EXPECT_EQ(uses(), kLargest);
+    EXPECT_EQ(defaults.integerForKey(Appirater::kSignificantEventCount), kLargest);
+    ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(30)));
+    base::Defaults disk(base::Paths::preferences() / "standard.json");
+    EXPECT_EQ(disk.integerForKey(Appirater::kUseCount), kLargest);
+    EXPECT_EQ(disk.integerForKey(Appirater::kSignificantEventCount), kLargest);
 }
 
 TEST(FirebaseConstants, ShowRatingsReviewReadsTrueUntilSet)

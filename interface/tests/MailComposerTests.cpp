@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/AtomicFile.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
 #include "platform/services/ServiceSettings.h"
@@ -51,6 +54,13 @@ TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
         { "cancelled", readingSendmail(0), "Cancel", "cancelled;", "" },
         { "left in the outbox", std::nullopt, "Send", "", "Message Saved" },
     };
+    // The outbox's file was written, with its syncs, on the window's thread, which also waited for
+    // the mail program: no flush may be the main thread's.
+    auto mainThreadFlushes = std::make_shared<std::atomic<int>>(0);
+    base::AtomicFile::setBeforeFlushForTesting([mainThreadFlushes](const std::filesystem::path&) {
+        if (base::Dispatch::isMainThread())
+            ++*mainThreadFlushes;
+    });
     for (const auto& c : cases) {
         services::ServiceSettings::set(Setting::SendmailCommand, c.sendmail);
         host::Driver driver("iPhone 6", 1);
@@ -105,7 +115,9 @@ TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
         ui::Screen::main().reset();
     }
     services::ServiceSettings::reset();
+    base::AtomicFile::setBeforeFlushForTesting({});
     EXPECT_FALSE(std::filesystem::is_empty(base::Paths::outbox()));
+    EXPECT_EQ(*mainThreadFlushes, 0) << "the outbox was written on the window's thread";
 }
 
 // The log says how a mail ended, never to whom nor where the user's folders are.
@@ -123,12 +135,18 @@ TEST(VXMailViewController, LogsNoAddressesOrFolders)
         { "sent", readingSendmail(0), { "zelda.public@example.org" }, "Mail: the message was sent" },
         { "outbox", std::nullopt, { "zelda.public@example.org" }, "Mail: the message was saved in the outbox as " },
     };
+    host::Driver driver("iPhone 6", 1);
     for (const auto& c : cases) {
         services::ServiceSettings::set(Setting::SendmailCommand, c.sendmail);
         services::ServiceSettings::set(Setting::MailFromAddress, std::string("sender.private@example.net"));
         std::filesystem::remove(base::Paths::logs() / "tallibo.log");
-        VXMailViewController mail("s", "b", "t", c.recipients);
-        mail.sendTapped();
+        auto mail = std::make_shared<VXMailViewController>("s", "b", "t", c.recipients);
+        mail->sendTapped();
+        for (int turn = 0; turn < 1000 && mail->isSending(); ++turn) {
+            driver.advance(0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(mail->isSending()) << c.name;
         std::ifstream in(base::Paths::logs() / "tallibo.log");
         std::string log { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
         EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << ": " << log;
@@ -137,6 +155,7 @@ TEST(VXMailViewController, LogsNoAddressesOrFolders)
             EXPECT_EQ(log.find(secret), std::string::npos) << c.name << ": " << secret << " in " << log;
     }
     services::ServiceSettings::reset();
+    ui::Screen::main().reset();
 }
 
 TEST(VXMailViewController, FollowsTheThemesStyle)

@@ -17,6 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/base/BoundedFile.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 
@@ -28,6 +30,31 @@ namespace {
     std::shared_ptr<const AtomicFile::BeforeRename> gBeforeRename; // guarded by gHookMutex
     std::shared_ptr<const AtomicFile::BeforeFlush> gBeforeFlush; // guarded by gHookMutex
 
+    // Whether `flushed` is `folder` or lies in it.
+    bool isWithin(const std::string& flushed, std::string_view folder)
+    {
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.remove_suffix(1);
+        return !folder.empty() && flushed.starts_with(folder)
+            && (flushed.size() == folder.size() || flushed[folder.size()] == '/');
+    }
+
+    // Whether the gate's text names a folder that `flushed` lies in: one folder a line.
+    bool isLetThrough(const std::string& gateText, const std::string& flushed)
+    {
+        std::string_view rest = gateText;
+        while (!rest.empty()) {
+            const auto end = rest.find('\n');
+            const auto line = rest.substr(0, end);
+            if (isWithin(flushed, line))
+                return true;
+            if (end == std::string_view::npos)
+                break;
+            rest.remove_prefix(end + 1);
+        }
+        return false;
+    }
+
     // The flush gate of TALLIBO_TEST_HOLD_FLUSHES (see setBeforeFlushForTesting).
     void holdWhileGateExists(const std::filesystem::path& flushed)
     {
@@ -36,11 +63,21 @@ namespace {
             return;
         constexpr auto kLongestHold = std::chrono::seconds(120);
         constexpr auto kLook = std::chrono::milliseconds(20);
-        std::error_code error;
-        if (!std::filesystem::exists(gate, error))
+        constexpr std::size_t kLargestGate = 64 * 1024;
+        // The thread is named so that a test can tell which syncs keep the window waiting.
+        const auto where = flushed.string() + (Dispatch::isMainThread() ? " (main thread)" : "");
+        auto opened = BoundedFile::read(gate, kLargestGate);
+        if (opened.outcome != BoundedFile::Outcome::Read) {
+            trace("Flush made: " + where);
             return;
-        trace("Flush held: " + flushed.string());
+        }
+        if (isLetThrough(opened.contents, flushed.string())) {
+            trace("Flush let through: " + where);
+            return;
+        }
+        trace("Flush held: " + where);
         const auto end = std::chrono::steady_clock::now() + kLongestHold;
+        std::error_code error;
         while (std::filesystem::exists(gate, error) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(kLook);
     }
@@ -59,9 +96,10 @@ namespace {
     }
     std::atomic<unsigned> gTemporaryCounter { 0 };
 
+    // Of the error's kind, so that a full disk or a read-only folder can be told as such.
     Status failure(const char* what, const std::filesystem::path& path, int error)
     {
-        return Status::other(std::string(what) + " " + path.string() + ": " + std::strerror(error));
+        return Status::systemError(std::string(what) + " " + path.string(), error);
     }
 
     constexpr std::string_view kTemporaryMark = ".tmp-";
@@ -117,8 +155,10 @@ namespace {
         return Status::ok();
     }
 
-    Status writeTemporary(
-        const std::filesystem::path& temporary, std::string_view contents, std::filesystem::perms permissions)
+    enum class FlushTemporary { Yes, No };
+
+    Status writeTemporary(const std::filesystem::path& temporary, std::string_view contents,
+        std::filesystem::perms permissions, FlushTemporary flush)
     {
         auto mode = static_cast<mode_t>(permissions & std::filesystem::perms::mask);
         int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -127,23 +167,56 @@ namespace {
         Status status = writeAll(fd, contents, temporary);
         if (status && ::fchmod(fd, mode) != 0) // the umask may have taken bits away
             status = failure("Could not set the permissions of", temporary, errno);
-        if (status)
+        if (status && flush == FlushTemporary::Yes) {
             beforeFlush(temporary);
-        if (status && ::fsync(fd) != 0)
-            status = failure("Could not flush", temporary, errno);
+            if (::fsync(fd) != 0)
+                status = failure("Could not flush", temporary, errno);
+        }
         if (::close(fd) != 0 && status)
             status = failure("Could not close", temporary, errno);
         return status;
     }
 
-    void syncFolder(const std::filesystem::path& folder)
+    // 0, or the error number of the flush that failed.
+    int syncFolder(const std::filesystem::path& folder)
     {
         int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
-            return; // the rename has happened; only its durability across a power cut is at stake
+            return errno; // the rename has happened; only its durability across a power cut is at stake
         beforeFlush(folder);
-        ::fsync(fd);
+        const int failed = ::fsync(fd) == 0 ? 0 : errno;
         ::close(fd);
+        return failed;
+    }
+
+    // The temporary written (flushed or not) and renamed over `path`; the folder is not flushed.
+    Status writeWhole(const std::filesystem::path& path, std::string_view contents, std::filesystem::perms permissions,
+        FlushTemporary flush)
+    {
+        auto temporary = temporaryFor(path);
+        if (auto status = writeTemporary(temporary, contents, permissions, flush); !status) {
+            ::unlink(temporary.c_str());
+            return status;
+        }
+
+        std::shared_ptr<const AtomicFile::BeforeRename> hook;
+        {
+            std::lock_guard lock(gHookMutex);
+            hook = gBeforeRename;
+        }
+        if (hook) {
+            if (auto status = (*hook)(temporary, path); !status) {
+                ::unlink(temporary.c_str());
+                return status;
+            }
+        }
+
+        if (::rename(temporary.c_str(), path.c_str()) != 0) {
+            auto status = failure("Could not replace", path, errno);
+            ::unlink(temporary.c_str());
+            return status;
+        }
+        return Status::ok();
     }
 
 } // namespace
@@ -151,30 +224,32 @@ namespace {
 Status AtomicFile::write(
     const std::filesystem::path& path, std::string_view contents, std::filesystem::perms permissions)
 {
-    auto temporary = temporaryFor(path);
-    if (auto status = writeTemporary(temporary, contents, permissions); !status) {
-        ::unlink(temporary.c_str());
-        return status;
-    }
+    auto status = writeWhole(path, contents, permissions, FlushTemporary::Yes);
+    if (status)
+        (void)syncFolder(path.parent_path());
+    return status;
+}
 
-    std::shared_ptr<const BeforeRename> hook;
-    {
-        std::lock_guard lock(gHookMutex);
-        hook = gBeforeRename;
-    }
-    if (hook) {
-        if (auto status = (*hook)(temporary, path); !status) {
-            ::unlink(temporary.c_str());
-            return status;
-        }
-    }
+Status AtomicFile::writeWithoutFlush(
+    const std::filesystem::path& path, std::string_view contents, std::filesystem::perms permissions)
+{
+    return writeWhole(path, contents, permissions, FlushTemporary::No);
+}
 
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        auto status = failure("Could not replace", path, errno);
-        ::unlink(temporary.c_str());
-        return status;
+Status AtomicFile::flush(const std::filesystem::path& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno != ENOENT)
+        return failure("Could not open", path, errno);
+    if (fd >= 0) {
+        beforeFlush(path);
+        const int failed = ::fsync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        if (failed != 0)
+            return failure("Could not flush", path, failed);
     }
-    syncFolder(path.parent_path());
+    if (int failed = syncFolder(path.parent_path()); failed != 0)
+        return failure("Could not flush the folder of", path, failed);
     return Status::ok();
 }
 

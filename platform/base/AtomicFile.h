@@ -20,6 +20,15 @@ public:
     // Requires: the folder of `path` exists.
     static Status write(const std::filesystem::path& path, std::string_view contents,
         std::filesystem::perms permissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // The same without waiting for the disk: the temporary is renamed over `path` unflushed, so a
+    // reader sees the old contents or the new ones whole, but a power cut before flush(path) may
+    // take the new contents back (or leave `path` empty). For a file whose flush its writer orders
+    // before whatever depends on it, on a thread that may wait for the disk.
+    static Status writeWithoutFlush(const std::filesystem::path& path, std::string_view contents,
+        std::filesystem::perms permissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // Flushes `path` (when it is there) and its folder's entries to disk, so that what
+    // writeWithoutFlush() put there, or a removal, survives a power cut. Fails when a flush fails.
+    static Status flush(const std::filesystem::path& path);
 
     // Removes from `folder` the temporaries that writes killed before their rename left there (a
     // large export's can take megabytes): files with write()'s temporary names, of writers that no
@@ -40,7 +49,11 @@ public:
     // a slow disk would. Pass an empty function to remove it. Without one, a program started with
     // TALLIBO_TEST_HOLD_FLUSHES=<file> in its environment holds each flush while <file> exists
     // (at most two minutes), tracing "Flush held: <path>", so that a test outside the program can
-    // make its disk slow for as long as it needs.
+    // make its disk slow for as long as it needs. Each line of <file> may name a folder whose
+    // flushes are let through unheld ("Flush let through: <path>"): a test of one part of the
+    // program keeps the disk fast for the others. While <file> is absent each flush is traced as
+    // "Flush made: <path>". Every such line ends in " (main thread)" on the thread that runs the
+    // window, so that the test can count the syncs that keep the window waiting.
     using BeforeFlush = std::function<void(const std::filesystem::path& flushed)>;
     static void setBeforeFlushForTesting(BeforeFlush hook);
 };

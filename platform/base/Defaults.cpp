@@ -16,6 +16,7 @@
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SetAside.h"
 #include "platform/base/WriterQueue.h"
@@ -381,10 +382,14 @@ bool Defaults::write()
     // The disk may take its time here: readers and setters go on, from memory.
     auto status = AtomicFile::write(file_, contents);
 
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (!status) {
         log("Could not save the settings " + file_.string() + ": " + status.message());
         lastWriteFailed_ = true;
+        lock.unlock();
+        NotificationCenter::defaultCenter().post(WriterQueue::kWriteFailedNotification, {},
+            { { "file", Value(file_.string()) }, { "problem", Value(status.message()) },
+                { "kind", Value(std::int64_t(status.kind())) } });
         return false;
     }
     lastWriteFailed_ = false;

@@ -25,6 +25,12 @@ class WriterQueue {
 public:
     static WriterQueue& shared();
 
+    // Posted on NotificationCenter::defaultCenter(), on the queue's thread, by the shared queue's
+    // writers (Defaults, QueuedFiles) when a write failed: userInfo "file" (the path), "problem"
+    // (what failed, for the log) and "kind" (the failure's base::Status::Kind as an integer), so
+    // that the program can tell the user that something was not kept.
+    static constexpr const char* kWriteFailedNotification = "WriterQueueWriteFailedNotification";
+
     WriterQueue() = default;
     ~WriterQueue();
     WriterQueue(const WriterQueue&) = delete;

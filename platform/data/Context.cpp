@@ -8,6 +8,7 @@
 #include "platform/data/detail/Coercion.h"
 #include "platform/data/detail/Connection.h"
 #include "platform/data/detail/QueryBuilder.h"
+#include "platform/data/detail/StoreFilesThread.h"
 
 namespace data {
 
@@ -97,11 +98,24 @@ std::shared_ptr<Context> Context::make(std::shared_ptr<Store> store)
     assert(store);
     [[maybe_unused]] bool attached = store->attachContext();
     assert(attached && "a store has one context");
-    return std::make_shared<Context>(Private {}, std::move(store));
+    auto context = std::make_shared<Context>(Private {}, std::move(store));
+    // The thread calls into the context until it is stopped, first thing in the destructor.
+    const auto& path = context->store_->path();
+    const std::string name = path.filename().string();
+    context->filesThread_ = std::make_unique<detail::StoreFilesThread>(path.parent_path(),
+        std::vector<std::string> { name, name + "-wal", name + "-shm" },
+        [raw = context.get()] { (void)raw->followStoreFiles(); });
+    auto* thread = context->filesThread_.get();
+    context->store_->setRecordFlusher([thread](std::function<void()> flush) { thread->post(std::move(flush)); });
+    // The record the open wrote goes to the disk from there.
+    thread->post([store = context->store_] { (void)store->flushRecord(); });
+    return context;
 }
 
 Context::~Context()
 {
+    store_->setRecordFlusher({});
+    filesThread_.reset();
     {
         std::lock_guard lock(queueMutex_);
         stopping_ = true;
@@ -869,16 +883,24 @@ base::Status Context::commit(bool& committed)
         return writeError_.withSuffix("; roll back to continue");
     if (auto status = validateForSave(); !status)
         return status;
-    if (store_->isFileReplaced()) {
-        // Committed, the changes would go to a file that is no longer at the store's path.
+    if (store_->hasFilesChanged()) {
+        // Committed, the changes would go to a file that is no longer at the store's path, or to a
+        // log another program removed.
+        const bool replaced = store_->isFileReplaced();
         (void)store_->writer().execute("ROLLBACK");
         inTransaction_ = false;
         rollback();
         auto followed = followFiles();
-        return (followed ? base::Status::replaced("the store file was replaced") : followed)
-            .withPrefix("cannot save: ")
-            .withSuffix("; the unsaved changes were discarded");
+        auto refused = !followed ? followed
+            : replaced           ? base::Status::replaced("the store file was replaced")
+                                 : base::Status::other("another program removed the store's log; what it held is in "
+                                                                 "the file, and this change was not written");
+        return refused.withPrefix("cannot save: ").withSuffix("; the unsaved changes were discarded");
     }
+    // No commit reaches the disk before the record that admits its log.
+    (void)store_->flushRecord();
+    if (beforeCommit_)
+        beforeCommit_();
     if (auto status = store_->writer().execute("COMMIT"); !status) {
         if (store_->writer().isInTransaction())
             return status.withPrefix("cannot save: ");
@@ -891,6 +913,10 @@ base::Status Context::commit(bool& committed)
     }
     inTransaction_ = false;
     store_->recordLog();
+    // The file takes the commit at once, so that no save lives only in the log. One that cannot
+    // (a reader of another program is in the way) stays in the log, beside its file, and goes into
+    // the file at a later look.
+    (void)store_->foldCommits();
     keepSavedKeys();
     rowsInserted_ = false;
     for (const auto& object : inserted_)
@@ -906,6 +932,12 @@ base::Status Context::commit(bool& committed)
         return followed.withPrefix("cannot save: ");
     committed = true;
     return {};
+}
+
+void Context::setBeforeCommitForTesting(std::function<void()> hook)
+{
+    std::lock_guard lock(mutex_);
+    beforeCommit_ = std::move(hook);
 }
 
 void Context::keepSavedKeys()
@@ -974,6 +1006,8 @@ base::Status Context::followFiles()
         return {};
     case Store::FileChange::Displaced:
         return store_->displaced();
+    case Store::FileChange::LogUnfolded:
+        return store_->foldFailure();
     case Store::FileChange::Replaced:
         break;
     }

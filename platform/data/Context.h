@@ -23,6 +23,7 @@
 namespace data {
 
 namespace detail {
+    class StoreFilesThread;
     class Statement;
     struct ResultColumn;
 }
@@ -53,6 +54,11 @@ struct ValueRows {
 //     request->setSortDescriptors({{"date", false}});
 //     auto rows = context->executeFetchEx(*request, error);   // empty, error filled, on failure
 //     if (auto status = context->save(); !status) ...
+//
+// Each save is folded into the store file before save() answers (Store::foldCommits()), and the
+// context watches the store's folder: when another program moves, renames or removes the store's
+// files, the store follows at once (followStoreFiles(), on the context's thread for the store's
+// files), not only at the next write or look.
 //
 // Threads: any. One recursive lock guards every call on the context and on its objects;
 // performAndWait(f) runs f under it (nesting is fine), perform(f) runs f later, in order, on
@@ -147,7 +153,15 @@ public:
     // text longer than the model's bound, the disk) the status says why and the changes stay
     // pending: a later save may succeed, and rollback() returns to the last saved state. With no
     // changes it does nothing. Once changes are written, kDidSaveNotification is posted.
+    // The changes are refused, and discarded, when the file at the store's path or its log is no
+    // longer the store's as they would be committed (another program replaced or removed it), and
+    // when the file at the path is not the one that took them, looked at once more after the
+    // commit. The store file holds them when it answers ok, unless a reader of another program
+    // kept them in the log beside it (they go into the file at a later look).
     [[nodiscard]] base::Status save();
+    // For tests of what happens between the save's last look at the files and its commit: runs
+    // `hook` under the lock just before each COMMIT. An empty function removes it.
+    void setBeforeCommitForTesting(std::function<void()> hook);
     // Posted on base::NotificationCenter::defaultCenter() after each save() that wrote changes, on
     // the saving thread, with the context (a `const data::Context*`) as its object. The saver may
     // still hold the context's lock (performAndWait): observers keep to quick work and hand the
@@ -166,8 +180,10 @@ public:
     // path is taken up, the objects read their values from it, the saved insert keys are
     // forgotten, and the next noticeChangesElsewhere() tells whoever follows the store. Answers
     // Replaced when it took up another file, Displaced while what is at the path cannot be opened
-    // (no write is made then), ok otherwise. Every write transaction begins with it, and a commit
-    // is refused (its changes rolled back) when the file at the path is no longer the store's.
+    // (no write is made then), the fold's failure while a removed log cannot be folded (no write is
+    // made then either), ok otherwise. Every write transaction begins with it, the context's
+    // folder watcher calls it as soon as the store's files change, and a commit is refused (its
+    // changes rolled back) when the file at the path or its log is no longer the store's.
     base::Status followStoreFiles();
     // How many times noticeChangesElsewhere() has found changes made elsewhere.
     std::uint64_t changesElsewhere() const;
@@ -280,6 +296,7 @@ private:
     // The keys of rows insertRows() wrote that are not saved yet, per entity whose keys are kept.
     std::unordered_map<const Entity*, std::vector<Key>> unsavedRowKeys_;
     std::string failFetchesOf_; // see failFetchesOfForTesting()
+    std::function<void()> beforeCommit_; // see setBeforeCommitForTesting()
 
     // Guarded by queueMutex_: the work of perform(), run in order on worker_.
     std::mutex queueMutex_;
@@ -287,6 +304,10 @@ private:
     std::deque<std::function<void()>> queue_;
     bool stopping_ = false;
     std::thread worker_;
+
+    // Watches the store's folder and follows its files (followStoreFiles()), and flushes the
+    // store's record of its log, on a thread of its own; it goes first when the context goes.
+    std::unique_ptr<detail::StoreFilesThread> filesThread_;
 };
 
 } // namespace data

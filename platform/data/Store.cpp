@@ -260,14 +260,10 @@ namespace {
         std::string text() const { return saltsText(salts) + (folded ? " folded " : " live ") + fileState + "\n"; }
     };
 
-    // What the record beside the store holds; nothing when there is none or it is not one of ours
-    // (a record of an earlier version names no file state: it is no verdict either).
-    std::optional<LogRecord> readLogRecord(const std::filesystem::path& path)
+    // What a record's text says; nothing when it is not one of ours (a record of an earlier version
+    // names no file state: it is no verdict either).
+    std::optional<LogRecord> parseLogRecord(const std::string& text)
     {
-        auto file = base::BoundedFile::read(saltsRecord(path), kLargestMarker);
-        if (file.outcome != base::BoundedFile::Outcome::Read)
-            return std::nullopt;
-        const std::string& text = file.contents;
         LogRecord record;
         const char* end = text.data() + text.size();
         auto first = std::from_chars(text.data(), end, record.salts.first);
@@ -287,6 +283,15 @@ namespace {
         if (record.fileState.empty() || record.text() != text)
             return std::nullopt;
         return record;
+    }
+
+    // What the record beside the store holds; nothing when there is none or it is not one of ours.
+    std::optional<LogRecord> readLogRecord(const std::filesystem::path& path)
+    {
+        auto file = base::BoundedFile::read(saltsRecord(path), kLargestMarker);
+        if (file.outcome != base::BoundedFile::Outcome::Read)
+            return std::nullopt;
+        return parseLogRecord(file.contents);
     }
 
     // What a marker records of the main file: any change to it, by us or by anything else, gives
@@ -480,9 +485,52 @@ namespace {
 
 } // namespace
 
+// The flush of the record written last: writeRecord() counts each record it writes (or removes),
+// and a flush notes how far it got. A flush opens the record by name, so one that meets a newer
+// record flushes that one; it never claims more than the count it read before it began.
+struct Store::RecordFlush {
+    explicit RecordFlush(std::filesystem::path file)
+        : file(std::move(file))
+    {
+    }
+
+    void noteWritten()
+    {
+        std::lock_guard lock(mutex);
+        ++written;
+    }
+    bool isPending()
+    {
+        std::lock_guard lock(mutex);
+        return flushed < written;
+    }
+    base::Status flush()
+    {
+        std::uint64_t target = 0;
+        {
+            std::lock_guard lock(mutex);
+            if (flushed >= written)
+                return {};
+            target = written;
+        }
+        auto status = base::AtomicFile::flush(file);
+        if (status) {
+            std::lock_guard lock(mutex);
+            flushed = std::max(flushed, target);
+        }
+        return status;
+    }
+
+    const std::filesystem::path file;
+    std::mutex mutex;
+    std::uint64_t written = 0; // guarded by mutex
+    std::uint64_t flushed = 0; // guarded by mutex
+};
+
 Store::Store(const Private&, std::filesystem::path path, std::shared_ptr<const Model> model)
     : path_(std::move(path))
     , model_(std::move(model))
+    , recordFlush_(std::make_shared<RecordFlush>(saltsRecord(path_)))
 {
 }
 
@@ -492,20 +540,26 @@ Store::~Store()
         (void)close();
 }
 
+namespace {
+    std::optional<detail::StoreFileHeader> fileHeaderThrough(Connection& connection);
+}
+
 base::Status Store::checkpoint()
 {
     if (!isOpen_)
         return base::Status::other("store " + path_.string() + " is closed");
     if (writer_->isInTransaction())
         return base::Status::other("cannot checkpoint store " + path_.string() + ": it has unsaved changes");
-    if (followFiles() == FileChange::Displaced)
+    switch (followFiles()) {
+    case FileChange::Displaced:
         return displaced_;
-    std::string busy;
-    if (auto status = queryOne(*writer_, "PRAGMA wal_checkpoint(TRUNCATE)", busy); !status)
-        return status.withPrefix("cannot checkpoint store " + path_.string() + ": ");
-    if (busy != "0")
-        return base::Status::other("cannot checkpoint store " + path_.string() + ": a reader is busy");
-    recordLog(); // the log went into the file whole
+    case FileChange::LogUnfolded:
+        return foldFailure_;
+    default:
+        break;
+    }
+    if (auto folded = foldLog(ReaderWait::Bounded); !folded)
+        return folded.withPrefix("cannot checkpoint store " + path_.string() + ": ");
     return {};
 }
 
@@ -513,34 +567,80 @@ base::Status Store::close()
 {
     if (!isOpen_)
         return {};
-    // What is at the path now is what this close may fold into, remove and vouch for.
-    if (followFiles() == FileChange::Displaced) {
-        isOpen_ = false;
-        closeLeavingFiles(*reader_, *writer_);
-        unregisterOpenStore(path_);
-        return displaced_;
+    base::Status status;
+    if (writer_->isInTransaction()) {
+        (void)writer_->execute("ROLLBACK");
+        status
+            = base::Status::other("store " + path_.string() + " was closed with unsaved changes, which were discarded");
     }
-    auto status = checkpoint();
+    // What is at the path now is what this close may fold into, remove and vouch for. Whatever is
+    // there, every commit goes into the file the store holds, wherever that is now.
+    const FileChange change = followFiles();
+    auto folded = foldLog(ReaderWait::Bounded);
+    if (!folded && status)
+        status = folded.withPrefix("cannot checkpoint store " + path_.string() + ": ");
+    if (folded)
+        recordFoldedLog(Flush::Now);
+    (void)flushRecord(); // an earlier record still on its way
+    // The files are looked at again after the fold: a file put at the path meanwhile is not this
+    // store's to mark, and the names beside it are not its to remove.
+    const OwnFiles own = ownFiles();
+    const std::string log = path_.string() + "-wal";
+    const std::string sharedMemory = path_.string() + "-shm";
+    const bool atPath = change != FileChange::Displaced && isSameFile(path_, own.file);
     // The marker vouches that the file holds only what this store knew of: a file another
     // connection wrote meanwhile gets the full check at the next open, and what its users keep
     // in it (figures summed from its rows) is made afresh.
-    const bool vouch = !takeChangesElsewhere() && !changedElsewhere_;
-    if (!vouch)
+    const bool vouch = atPath && !takeChangesElsewhere() && !changedElsewhere_;
+    if (atPath && !vouch)
         base::log("Store " + path_.string()
             + " was written by another program while it was open; it is not marked closed cleanly, so that its next "
               "open checks it whole");
     isOpen_ = false;
-    // The writer goes last: closing the last connection checkpoints what is left and removes the
-    // log and shared-memory files.
-    reader_->close();
-    writer_->close();
+    closeLeavingFiles(*reader_, *writer_);
     unregisterOpenStore(path_);
-    if (sizeOf(path_.string() + "-wal") == 0)
-        recordFoldedLog();
-    if (vouch && !std::filesystem::exists(path_.string() + "-wal")) {
+    if (!atPath) {
+        if (change == FileChange::Displaced)
+            return displaced_;
+        base::log("Store " + path_.string()
+            + " was replaced by another program as it closed; its last changes are in the file it had open");
+        base::Status released;
+        (void)releaseOwnLog(own, folded.isOk(), released);
+        return status;
+    }
+    // The log and shared memory go only when nobody else (another program, another store of this
+    // process) has the store open, and only an empty log: one that still holds commits is replayed
+    // at the next open.
+    if (folded && !isStoreInUse(path_)) {
+        std::error_code code;
+        for (const auto& [name, id] : { std::pair { log, own.log }, std::pair { sharedMemory, own.sharedMemory } }) {
+            if (id && isSameFile(name, id))
+                std::filesystem::remove(name, code);
+        }
+    }
+    if (vouch && !std::filesystem::exists(log)) {
         if (auto marked = base::AtomicFile::write(closedMarker(path_), fileIdentity(path_)); !marked && status)
             status = marked;
     }
+    return status;
+}
+
+base::Status Store::foldCommits()
+{
+    if (!isOpen_ || writer_->isClosed() || writer_->isInTransaction() || !foldsCommits_)
+        return {};
+    const bool heldBefore = logHoldsCommits_;
+    auto status = foldLog(ReaderWait::No);
+    if (!status && !heldBefore)
+        base::log("Store " + path_.string() + " keeps commits in its log until a later fold: " + status.message());
+    return status;
+}
+
+base::Status Store::flushRecord()
+{
+    auto status = recordFlush_->flush();
+    if (!status)
+        base::log("The record of store " + path_.string() + "'s log could not be flushed: " + status.message());
     return status;
 }
 
@@ -592,13 +692,19 @@ void Store::recordLog()
         return;
     }
     recordedLog_ = *salts;
+    // The record written last speaks for this log beside the file as it is: it is not written again
+    // (after each save the log restarts with the salts the record of the fold before admits).
+    const auto last = parseLogRecord(recordedText_);
+    const auto header = fileHeaderThrough(*writer_);
+    if (last && header && last->admits(*salts) && last->fileState == header->state)
+        return;
     writeRecord(saltsText(*salts) + " live ");
 }
 
-void Store::recordFoldedLog()
+void Store::recordFoldedLog(Flush flush)
 {
     if (recordedLog_)
-        writeRecord(saltsText(*recordedLog_) + " folded ");
+        writeRecord(saltsText(*recordedLog_) + " folded ", flush);
 }
 
 namespace {
@@ -622,7 +728,7 @@ namespace {
 
 } // namespace
 
-void Store::writeRecord(const std::string& log)
+void Store::writeRecord(const std::string& log, Flush flush)
 {
     auto header = writer_ && !writer_->isClosed() ? fileHeaderThrough(*writer_) : detail::readStoreFileHeader(path_);
     // The file state ties the record to the file it was written against; a record without it
@@ -631,7 +737,8 @@ void Store::writeRecord(const std::string& log)
     if (!text.empty() && text == recordedText_)
         return;
     base::Status status = text.empty() ? base::Status::other("the store file has no header")
-                                       : base::AtomicFile::write(saltsRecord(path_), text);
+        : flush == Flush::Now          ? base::AtomicFile::write(saltsRecord(path_), text)
+                                       : base::AtomicFile::writeWithoutFlush(saltsRecord(path_), text);
     if (!status) {
         // A record left as it was would call this log another's at the next open; none leaves the
         // judgement to what the log holds.
@@ -639,9 +746,16 @@ void Store::writeRecord(const std::string& log)
         std::filesystem::remove(saltsRecord(path_), code);
         recordedText_.clear();
         base::log("The salts of store " + path_.string() + "'s log could not be recorded: " + status.message());
-        return;
+    } else {
+        recordedText_ = text;
+        if (flush == Flush::Now)
+            return;
     }
-    recordedText_ = text;
+    // The record (or its removal) reaches the disk before the next commit can (flushRecord()):
+    // soon, off this thread.
+    recordFlush_->noteWritten();
+    if (recordFlusher_)
+        recordFlusher_([flush = recordFlush_] { (void)flush->flush(); });
 }
 
 void Store::restartLog()
@@ -665,10 +779,16 @@ base::Status Store::startLog(int version)
     // A new log's salts are drawn as its first commit writes it, so a crash before they are
     // recorded would leave a log the next open cannot tell from another's. This first commit
     // changes no page (replaying it changes nothing), and the store's own commits follow it in a
-    // log whose salts are recorded.
+    // log whose salts are recorded. It is not flushed: lost, it leaves no log or none that counts,
+    // and the first commit that is flushed carries it along; its record is flushed before that.
     base::Status started;
     if (!detail::readLogSalts(path_.string() + "-wal")) {
+        std::string level;
+        const bool unflushed = queryOne(*writer_, "PRAGMA synchronous", level).isOk()
+            && writer_->execute("PRAGMA synchronous = OFF").isOk();
         started = writer_->execute("PRAGMA user_version = " + std::to_string(version));
+        if (unflushed)
+            (void)writer_->execute("PRAGMA synchronous = " + std::to_string(std::atoi(level.c_str())));
         if (!started)
             base::log("Store " + path_.string() + " could not start its log: " + started.message());
     }
@@ -702,21 +822,54 @@ void Store::recordOwnFiles()
     ownFiles_ = own;
 }
 
+bool Store::hasFilesChanged() const
+{
+    if (!isOpen_)
+        return false;
+    const OwnFiles own = ownFiles();
+    // Files the store has not made yet (it could not write) are not looked at.
+    return !isSameFile(path_, own.file) || (own.log && !isSameFile(path_.string() + "-wal", own.log))
+        || (own.sharedMemory && !isSameFile(path_.string() + "-shm", own.sharedMemory));
+}
+
 bool Store::isFileReplaced() const
 {
     return isOpen_ && !isSameFile(path_, ownFiles().file);
 }
 
+base::Status Store::foldLog(ReaderWait wait)
+{
+    if (writer_->isClosed())
+        return base::Status::other("the store has no connection to its file");
+    if (wait == ReaderWait::No)
+        writer_->setWaitSlice(Connection::Clock::now());
+    // Frames in the log and frames copied into the file; -1 when no checkpoint could run at all
+    // (another connection was checkpointing).
+    int logged = -1;
+    int copied = -1;
+    const int result
+        = sqlite3_wal_checkpoint_v2(writer_->handle(), "main", SQLITE_CHECKPOINT_TRUNCATE, &logged, &copied);
+    writer_->clearWaitSlice();
+    base::Status status;
+    if (result != SQLITE_OK && result != SQLITE_BUSY)
+        status = writer_->lastFailure();
+    else if (result == SQLITE_BUSY && (logged < 0 || copied < logged))
+        status = base::Status::unavailable("a reader of another program holds part of the log");
+    logHoldsCommits_ = !status.isOk();
+    // The record speaks of the log at the path: only when that is the one folded.
+    if (isSameFile(path_.string() + "-wal", ownFiles().log))
+        recordLog();
+    return status;
+}
+
 base::Status Store::foldLogAndClose()
 {
-    // The checkpoint reads the log through the descriptor SQLite still holds, removed or not, and
-    // writes and flushes its pages into the file, which is still the one at the path.
-    std::string busy;
-    if (auto status = queryOne(*writer_, "PRAGMA wal_checkpoint(TRUNCATE)", busy); !status)
+    // The fold reads the log through the descriptor SQLite still holds, removed or not, and
+    // writes and flushes its pages into the file, which is still the one at the path. A reader of
+    // another program in the way is not waited for: the write that asked fails for now.
+    if (auto status = foldLog(ReaderWait::No); !status)
         return status;
-    if (busy != "0")
-        return base::Status::unavailable("a reader is busy");
-    recordLog(); // the log went into the file whole
+    recordFoldedLog(); // the log went into the file whole
     closeLeavingFiles(*reader_, *writer_);
     const OwnFiles own = ownFiles();
     std::error_code code;
@@ -748,6 +901,9 @@ bool Store::adoptFileAtPath(base::Status& error)
         setAsideLog_ = fresh->setAsideLog_;
     recordedText_ = fresh->recordedText_;
     recordedLog_ = fresh->recordedLog_;
+    if (fresh->recordFlush_->isPending())
+        recordFlush_->noteWritten(); // the same file: its flush is this store's now
+    logHoldsCommits_ = false;
     seenDataVersion_ = fresh->seenDataVersion_;
     openedDataVersion_ = fresh->openedDataVersion_;
     {
@@ -761,10 +917,15 @@ bool Store::adoptFileAtPath(base::Status& error)
 
 Store::FileChange Store::followFiles()
 {
-    if (!isOpen_ || writer_->isClosed() || writer_->isInTransaction())
+    if (!isOpen_ || writer_->isInTransaction())
         return displaced_ ? FileChange::None : FileChange::Displaced;
     const OwnFiles own = ownFiles();
     const auto atPath = fileIdAt(path_);
+    // The log went into the file, which could not be opened again then: that is tried first.
+    if (reopenPending_ && atPath == own.file)
+        return reopen();
+    if (writer_->isClosed() && !reopenPending_)
+        return displaced_ ? FileChange::None : FileChange::Displaced;
     if (!displaced_) {
         if (atPath && atPath == own.file) {
             base::log("Store " + path_.string() + " is its own file again; it can be written again");
@@ -774,45 +935,18 @@ Store::FileChange Store::followFiles()
             return FileChange::Displaced;
         }
     }
-    const std::string log = path_.string() + "-wal";
-    const std::string sharedMemory = path_.string() + "-shm";
-    if (atPath != own.file) {
-        // Another file is at the path. This store's log and shared memory beside it belong to the
-        // old file and must never be replayed into the new one: the log is set aside (it may hold
-        // saves of the old file, wherever that went), the shared memory goes.
-        base::Status error;
-        if (!atPath) {
-            error = base::Status::notFound("there is no file at the path");
-        } else if (own.log && isSameFile(log, own.log) && !base::SetAside::move(log, base::SetAside::kNotOurs, error)) {
-            error = error.withPrefix("the old file's log cannot be set aside: ");
-        } else {
-            std::error_code code;
-            if (own.sharedMemory && isSameFile(sharedMemory, own.sharedMemory))
-                std::filesystem::remove(sharedMemory, code);
-            if (adoptFileAtPath(error)) {
-                displaced_ = base::Status::ok();
-                displacedBy_.reset();
-                ++fileGeneration_;
-                tookUpFile_ = true;
-                changedElsewhere_ = true;
-                checkedOnOpen_ = true; // another program's file: nothing kept from it is trusted
-                base::log("Store " + path_.string()
-                    + " was replaced by another program; the store now has the file at the path open, and wrote "
-                      "nothing to the old one");
-                return FileChange::Replaced;
-            }
-        }
-        displaced_ = base::Status::displaced("the file at " + path_.string()
-            + " was replaced by another program with one that cannot be opened (" + error.message()
-            + "); the store keeps the data it had and writes nothing");
-        displacedBy_ = atPath;
-        base::log("Store " + displaced_.message());
-        return FileChange::Displaced;
-    }
+    if (atPath != own.file)
+        return followFileAtPath(own, atPath);
     if (!writeProblem_)
         return FileChange::None;
-    if (isSameFile(log, own.log) && isSameFile(sharedMemory, own.sharedMemory))
+    const std::string log = path_.string() + "-wal";
+    const std::string sharedMemory = path_.string() + "-shm";
+    if (isSameFile(log, own.log) && isSameFile(sharedMemory, own.sharedMemory)) {
+        // Commits a reader of another program kept in the log go into the file once it lets go.
+        if (logHoldsCommits_)
+            (void)foldLog(ReaderWait::No);
         return FileChange::None;
+    }
     if (!own.log || !own.sharedMemory) {
         // Files the store has not made yet (its first commit makes them): nothing to follow.
         recordOwnFiles();
@@ -821,34 +955,94 @@ Store::FileChange Store::followFiles()
     // Another program removed or replaced the log or its shared memory: the store's commits in the
     // log it still holds go into the file now, and it goes on with a new log at the path.
     if (auto folded = foldLogAndClose(); !folded) {
-        base::log(
-            "Store " + path_.string() + " could not fold its log, which another program removed: " + folded.message());
-        return FileChange::None;
+        foldFailure_ = folded.withPrefix("another program removed the log of store " + path_.string()
+            + ", and what it held cannot be folded into the file now: ");
+        base::log("Store " + foldFailure_.message());
+        return FileChange::LogUnfolded;
     }
+    foldFailure_ = base::Status::ok();
+    return reopen();
+}
+
+Store::FileChange Store::reopen()
+{
     base::Status error;
     if (!adoptFileAtPath(error)) {
+        // Another program may still be busy with the files (removing the shared memory after the
+        // log): the next look tries again.
         displaced_ = base::Status::displaced("the file at " + path_.string()
             + " cannot be opened again after its log was removed (" + error.message() + "); the store writes nothing");
-        displacedBy_ = atPath;
-        {
-            // The file at the path is no longer one the store has open as its own.
-            std::lock_guard lock(ownFilesMutex_);
-            ownFiles_.file.reset();
-        }
+        displacedBy_.reset();
         base::log("Store " + displaced_.message());
-        // What the file holds stays readable.
-        base::Status ignored;
-        auto writer = Connection::open(path_, Connection::Mode::ReadOnly, ignored);
-        auto reader = Connection::open(path_, Connection::Mode::ReadOnly, ignored);
-        if (writer && reader) {
-            writer_ = std::move(writer);
-            reader_ = std::move(reader);
+        if (!reopenPending_) {
+            reopenPending_ = true;
+            // What the file holds stays readable meanwhile.
+            base::Status ignored;
+            auto writer = Connection::open(path_, Connection::Mode::ReadOnly, ignored);
+            auto reader = Connection::open(path_, Connection::Mode::ReadOnly, ignored);
+            if (writer && reader) {
+                writer_ = std::move(writer);
+                reader_ = std::move(reader);
+            }
         }
         return FileChange::Displaced;
     }
+    reopenPending_ = false;
+    displaced_ = base::Status::ok();
     base::log("Store " + path_.string()
         + "'s log was removed by another program; what it held was folded into the file, and a new log started");
     return FileChange::LogFolded;
+}
+
+Store::FileChange Store::followFileAtPath(const OwnFiles& own, const std::optional<FileId>& atPath)
+{
+    // The saves this store told are in the file it holds, wherever that went, should it come back.
+    const auto folded = foldLog(ReaderWait::No);
+    if (!folded)
+        base::log("Store " + path_.string() + " is no longer at its path, and its log could not be folded into the "
+            + "file it holds: " + folded.message());
+    base::Status error;
+    if (!atPath) {
+        // Nothing is there yet: the log stays beside the path, where the file may come back.
+        error = base::Status::notFound("there is no file at the path");
+    } else if (releaseOwnLog(own, folded.isOk(), error) && adoptFileAtPath(error)) {
+        reopenPending_ = false;
+        displaced_ = base::Status::ok();
+        displacedBy_.reset();
+        ++fileGeneration_;
+        tookUpFile_ = true;
+        changedElsewhere_ = true;
+        checkedOnOpen_ = true; // another program's file: nothing kept from it is trusted
+        base::log("Store " + path_.string()
+            + " was replaced by another program; the store now has the file at the path open, and wrote "
+              "nothing to the old one");
+        return FileChange::Replaced;
+    }
+    displaced_ = base::Status::displaced("the file at " + path_.string()
+        + " was replaced by another program with one that cannot be opened (" + error.message()
+        + "); the store keeps the data it had and writes nothing");
+    displacedBy_ = atPath;
+    base::log("Store " + displaced_.message());
+    return FileChange::Displaced;
+}
+
+bool Store::releaseOwnLog(const OwnFiles& own, bool folded, base::Status& error)
+{
+    const std::string log = path_.string() + "-wal";
+    const std::string sharedMemory = path_.string() + "-shm";
+    const bool logAtPath = own.log && isSameFile(log, own.log);
+    const bool memoryAtPath = own.sharedMemory && isSameFile(sharedMemory, own.sharedMemory);
+    std::error_code code;
+    if (logAtPath && !folded && !base::SetAside::move(log, base::SetAside::kNotOurs, error)) {
+        // The log holds saves of the old file, wherever that went: it is never replayed into another.
+        error = error.withPrefix("the old file's log cannot be set aside: ");
+        return false;
+    }
+    if (logAtPath && folded)
+        std::filesystem::remove(log, code);
+    if (memoryAtPath)
+        std::filesystem::remove(sharedMemory, code);
+    return true;
 }
 
 std::shared_ptr<Store> Store::open(
@@ -874,6 +1068,9 @@ std::shared_ptr<Store> Store::open(
         error = files.error;
         return nullptr;
     }
+    // The file as it is before SQLite opens it: one another program puts at the path while this
+    // open runs is then a file the store does not have open, which the next look follows.
+    const auto fileBefore = fileIdAt(path);
     auto store = std::make_shared<Store>(Private {}, path, model);
     store->writer_ = Connection::open(path, Connection::Mode::ReadWrite, error);
     if (!store->writer_)
@@ -903,6 +1100,10 @@ std::shared_ptr<Store> Store::open(
     store->seenDataVersion_ = store->dataVersion();
     store->openedDataVersion_ = store->seenDataVersion_;
     store->recordOwnFiles();
+    if (fileBefore) {
+        std::lock_guard lock(store->ownFilesMutex_);
+        store->ownFiles_.file = fileBefore;
+    }
     store->isOpen_ = true;
     registerOpenStore(path);
     error = base::Status::ok();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,11 @@ enum class Overwrite { No, Yes };
 // - a main file without a store beside a write-ahead log ("-wal") that holds data is refused
 //   too, rather than made a new store over rows the log could not give back.
 //
+// Between saves the log holds nothing the file does not: after each commit the context has the
+// store fold the log into the file (foldCommits()), so that another program that moves, renames
+// or deletes the store's files separates no save from its file. The context also watches the
+// store's folder, so that the store follows such a change at once (followFiles()).
+//
 // A log left beside the file is replayed into it by SQLite only when it can be this store's
 // own:
 // - a clean close (see below) leaves no log, so a log with committed changes beside a file that
@@ -40,8 +46,10 @@ enum class Overwrite { No, Yes };
 // - the store records the salts of its log ("<file>-wal-salts") as it writes, with the state of
 //   the file they go with (its header and size, which a touch or a copy leaves as they were): it
 //   starts each session's log with a commit that changes nothing and records its salts, records
-//   them again after each commit that restarted the log or changed the file, and records the log
-//   as folded in when a checkpoint or a clean close copied all of it into the file. Beside the file
+//   them again when the record no longer admits the log or the file changed, and records the log
+//   as folded in when a checkpoint or a clean close copied all of it into the file. The record is
+//   written at once and flushed to disk later, off the writing thread (flushRecord()), but always
+//   before the next commit can reach the disk. Beside the file
 //   it was written against, the record admits only the recorded log, or the one that restarts
 //   it; none once it was folded in; any other log is not the log this store wrote, unless
 //   replaying it changes nothing (a session killed before its first salts were recorded). A record
@@ -68,6 +76,10 @@ enum class Overwrite { No, Yes };
 //     auto store = data::Store::open(base::Paths::documents() / "PurseApp.sqlite", model, error);
 //     if (!store) { /* error.message() says why */ }
 //     auto context = data::Context::make(store);
+//
+// open() makes no flush to disk when the file was closed cleanly: the first commit of its log is
+// not flushed (it changes nothing), and its record is flushed later. A store opened after a crash
+// folds the log it replayed, flushed, on the opening thread.
 //
 // Threads: open() and copySnapshot() from any thread. The store's connections are used only by
 // its one Context, under that context's lock.
@@ -105,14 +117,38 @@ public:
     const std::optional<SetAsideLog>& setAsideLog() const { return setAsideLog_; }
 
     // Copies every committed change from the write-ahead log into the main file and empties the
-    // log, so that the main file alone holds the data (for when the app goes to the background).
+    // log, so that the main file alone holds the data (for when the app goes to the background),
+    // waiting a while (writeWaitBound()) for a reader of another program that is in the way.
     // Fails, changing nothing, while the context holds unsaved changes or a reader is busy.
     // Call it under the context's lock (Context::performAndWait) or with no context.
     [[nodiscard]] base::Status checkpoint();
-    // checkpoint(), then closes the store's connections: the log and shared-memory files go and
-    // the main file is marked closed cleanly. Every later use of the store or its context fails
-    // with "the store is closed". For quitting. Same requirements as checkpoint().
+    // Follows the files at the path (followFiles()), folds the log into the file the store holds
+    // (as checkpoint() does, also when that file is no longer at the path), looks again that the
+    // file at the path is the store's own, then closes the store's connections. Only then do the
+    // log and shared-memory files at the path go (those that are the store's own, and only while
+    // no other program has the store open), and the main file is marked closed cleanly. Unsaved
+    // changes are discarded, and the status says so. Every later use of the store or its context
+    // fails with "the store is closed". For quitting. Flushes to disk: call it off the main thread,
+    // under the context's lock (Context::performAndWait) or with no context.
     [[nodiscard]] base::Status close();
+    // Copies the commits of the log into the file (flushed) and empties the log when no reader of
+    // another program is in the way, so that the file alone holds every save: the context calls it
+    // after each commit, under its lock. Waits for no reader: commits that a reader still reads from
+    // the log stay there until a later followFiles() folds them. Ok when the file holds every
+    // commit; Unavailable while a reader keeps some of them in the log; the failure (a full disk)
+    // otherwise, the commits staying in the log, which the next open replays.
+    [[nodiscard]] base::Status foldCommits();
+    // For tests of what a process killed between a commit and its fold leaves behind: while off,
+    // foldCommits() folds nothing and the commits stay in the log.
+    void setFoldsCommitsForTesting(bool folds) { foldsCommits_ = folds; }
+    // Flushes to disk the record of the log written last (see above), when that was not done yet:
+    // the context calls it before each commit, so that no commit reaches the disk before the record
+    // that admits its log. Any thread. Fails when the flush fails.
+    [[nodiscard]] base::Status flushRecord();
+    // Where the record's flushes are sent soon after it is written: the context's thread for the
+    // store's files (`post` runs a flush there). Without one, a record is flushed by the next
+    // commit or the close. The context sets it, and clears it as it goes.
+    void setRecordFlusher(std::function<void(std::function<void()> flush)> post) { recordFlusher_ = std::move(post); }
     const std::shared_ptr<const Model>& model() const { return model_; }
 
     // Writes a consistent copy of the committed data (unsaved changes of the context are not in
@@ -163,9 +199,10 @@ public:
     // A store that found such changes is not marked closed cleanly by close(). For the context,
     // under its lock.
     bool takeChangesElsewhere();
-    // Records the salts of the log as it is now, with the file's state (see above), when either
-    // changed since the last record: after each commit of the context, and when it found commits made elsewhere. A
-    // record that cannot be written is removed and logged. For the context, under its lock.
+    // Records the salts of the log as it is now, with the file's state (see above), unless the
+    // record written last admits that log beside the file as it is: after each commit and fold of
+    // the context, and when it found commits made elsewhere. A record that cannot be written is
+    // removed and logged. For the context, under its lock.
     void recordLog();
 
     // What followFiles() found at the store's path.
@@ -174,6 +211,9 @@ public:
         LogFolded, // another program removed or replaced the log (or its shared memory): what the store's
                    // log held was copied into the file through the store's own handle, and the store opened
                    // the file afresh with a new log
+        LogUnfolded, // another program removed or replaced the log, and what the store's log held could not be
+                     // copied into the file (a reader of another program holds it, the disk is full): see
+                     // foldFailure(). A write now would go to the removed log, so none is made until a look folds it
         Replaced, // another program put another store file at the path: the store has that one open now
         Displaced, // what is at the path now cannot be opened as a store: see displaced()
     };
@@ -182,19 +222,29 @@ public:
     // - a log another program removed is folded into the file through the handle the store still
     //   holds, so that no commit lives only in a removed file; the store's connections are closed
     //   without touching the names at the path, its own stale "-wal" and "-shm" names (the same
-    //   device and inode) go, and the file is opened afresh as open() does;
-    // - a file another program put at the path is opened as open() does, after the store's own log
-    //   and shared memory are moved away from beside it (the log set aside by base::SetAside, never
-    //   replayed into the new file); nothing is written to the old file. fileGeneration() counts
-    //   one more, the new file is checked whole (wasCheckedOnOpen()), and the next
-    //   takeChangesElsewhere() answers true;
+    //   device and inode) go, and the file is opened afresh as open() does. When the fold cannot
+    //   be made now, the answer is LogUnfolded, and nothing else changes;
+    // - when the file at the path is no longer the store's (moved away, removed, replaced), the
+    //   store first folds its log into the file it holds, wherever that is now, so that the saves
+    //   it told are in that file should it come back. Its own log and shared memory then leave the
+    //   path, never to be paired with another file: a log that still holds commits is set aside
+    //   (base::SetAside), an empty one removed, and the shared memory removed;
+    // - a file another program put at the path is then opened as open() does; nothing more is
+    //   written to the old file. fileGeneration() counts one more, the new file is checked whole
+    //   (wasCheckedOnOpen()), and the next takeChangesElsewhere() answers true;
     // - when what is at the path cannot be opened as a store, the store keeps the old file open,
     //   its data shown as it was, and every later followFiles() answers Displaced (trying the path
-    //   again once something else is put there).
+    //   again once something else is put there);
+    // - commits that an earlier fold left in the log (a reader was in the way) are folded, when no
+    //   reader is in the way any more.
     // Answers None while a write transaction is open. Under the context's lock.
     FileChange followFiles();
-    // Whether the file at the path is no longer the one the store has open: a stat, for a
-    // transaction about to commit. Under the context's lock.
+    // Why the last fold that followFiles() needed could not be made (see LogUnfolded).
+    const base::Status& foldFailure() const { return foldFailure_; }
+    // Whether the file at the path, or its log or shared memory, is no longer the one the store
+    // has open: stats, for a transaction about to commit. Under the context's lock.
+    bool hasFilesChanged() const;
+    // The same of the file alone.
     bool isFileReplaced() const;
     // How many times followFiles() took up another file at the path.
     std::uint64_t fileGeneration() const { return fileGeneration_.load(); }
@@ -230,6 +280,10 @@ private:
     std::int64_t openedDataVersion_ = 0; // see openedDataVersion()
     bool changedElsewhere_ = false; // another connection committed while this store was open
     bool tookUpFile_ = false; // followFiles() took up another file, not told by takeChangesElsewhere() yet
+    bool logHoldsCommits_ = false; // the last fold left commits in the log (a reader was in the way)
+    bool reopenPending_ = false; // a removed log was folded, and the file could not be opened again yet
+    bool foldsCommits_ = true; // see setFoldsCommitsForTesting()
+    base::Status foldFailure_; // see foldFailure()
 
     // The files the store has open, as device and inode: recorded by open() and followFiles().
     struct FileId {
@@ -255,9 +309,31 @@ private:
     base::Status displaced_; // see displaced()
     std::optional<FileId> displacedBy_; // what was at the path when it could not be opened
 
+    struct RecordFlush;
+    // The flush of the record written last; shared with the work that does it elsewhere.
+    const std::shared_ptr<RecordFlush> recordFlush_;
+    std::function<void(std::function<void()>)> recordFlusher_; // see setRecordFlusher(); under the context's lock
+
+    enum class ReaderWait { No, Bounded };
+    // Copies the log into the file through the writer (whichever file and log it holds, at the
+    // path or not) and empties the log when no reader is in the way; with ReaderWait::Bounded it
+    // waits for readers up to writeWaitBound(). Ok when the file holds every commit; Unavailable
+    // when a reader kept part of the log from it. Records the log afresh when the log at the path
+    // is the store's own.
+    base::Status foldLog(ReaderWait wait);
     // Copies the log into the file through the writer and closes the connections without touching
     // the names at the path.
     base::Status foldLogAndClose();
+    // Opens the file at the path afresh after its log was folded (LogFolded), or answers Displaced
+    // and tries again at the next look.
+    FileChange reopen();
+    // The file at the path is not the store's: folds the log into the file it holds, takes its log
+    // and shared memory away from the path and opens what is there. Answers what followFiles() does.
+    FileChange followFileAtPath(const OwnFiles& own, const std::optional<FileId>& atPath);
+    // Takes the store's own log and shared memory away from the path (see followFiles()); `folded`
+    // says whether the log holds nothing the file does not. False, with `error`, when the log
+    // cannot be set aside.
+    bool releaseOwnLog(const OwnFiles& own, bool folded, base::Status& error);
     // Opens the file at the path as open() does and takes over that store's connections and state;
     // false (with `error`) when it cannot be opened, nothing changed then.
     bool adoptFileAtPath(base::Status& error);
@@ -268,11 +344,13 @@ private:
     // Checkpoints a log replayed at the open whole and empties it, so that the next commit starts
     // a log of new salts.
     void restartLog();
+    enum class Flush { Later, Now };
     // Records the last recorded log as folded into the file: no log is the store's but the one
     // that restarts it.
-    void recordFoldedLog();
-    // Writes the record: `log` ("<first> <second> live ") and the file's state.
-    void writeRecord(const std::string& log);
+    void recordFoldedLog(Flush flush = Flush::Later);
+    // Writes the record, `log` ("<first> <second> live ") and the file's state. Flush::Later
+    // leaves its flush to the record flusher or the next commit (flushRecord()).
+    void writeRecord(const std::string& log, Flush flush = Flush::Later);
 };
 
 } // namespace data

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/base/Defaults.h"
+#include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/gfx/FontWarmUp.h"
 #include "platform/host/CommandLine.h"
@@ -26,6 +27,7 @@ void AppRunner::connect(Window& window)
         window.showClosing();
         application.terminate();
     };
+    application.setClosingWaiter([&window](const std::function<bool()>& done) { window.waitWhileClosing(done); });
 }
 
 void AppRunner::handOver(const LaunchRequest& request, Window* window)
@@ -36,6 +38,14 @@ void AppRunner::handOver(const LaunchRequest& request, Window* window)
     // Whatever the request led to (a question, a refusal) has been done; the window tests wait for
     // this before they look at what a later start did, or did not do.
     base::trace("Request of a later start handled");
+}
+
+std::string AppRunner::alreadyRunningText(const std::string& title)
+{
+    return base::L("%1 is already open with this data, perhaps in another desktop login on this computer, and "
+                   "cannot be reached from here. Please switch to the %1 that is open, or close it there, then "
+                   "start %1 again.",
+        { title });
 }
 
 int AppRunner::run(
@@ -69,7 +79,17 @@ int AppRunner::run(
     if (!status) {
         // Never a second window on one store: say why this start cannot go on.
         base::log("Not starting: " + status.message());
-        std::fprintf(stderr, "tallibo: %s\n", status.message().c_str());
+        if (role != SingleInstance::Role::Unreachable) {
+            std::fprintf(stderr, "tallibo: %s\n", status.message().c_str());
+            return 1;
+        }
+        // Most often the app runs in another desktop login of the same user, whose runtime folder
+        // this start does not share. The user, who may have started this one from a menu, is told
+        // in the desktop's own words what to do; the files involved are the log's business.
+        const auto words = alreadyRunningText(options.title);
+        std::fprintf(stderr, "tallibo: %s\n", words.c_str());
+        if (auto shown = showDesktopMessage(base::L("%1 Is Already Open", { options.title }), words); !shown)
+            std::fprintf(stderr, "tallibo: %s\n", shown.message().c_str());
         return 1;
     }
     if (role == SingleInstance::Role::HandedOver)
@@ -107,8 +127,10 @@ int AppRunner::run(
     window->run();
     window->showClosing();
     application.terminate();
-    // The settings still on their way to the disk are written before the program ends, unless the
-    // disk takes longer than anyone would wait; the files then stay as they were before.
+    application.setClosingWaiter({}); // the window goes with this function
+    // The settings and the services' files still on their way to the disk (one writer's thread
+    // takes them all) are written before the program ends, unless the disk takes longer than
+    // anyone would wait; the files then stay as they were before.
     constexpr auto kLongestSettingsWait = std::chrono::seconds(30);
     if (base::Defaults::waitForWrites(kLongestSettingsWait))
         base::trace("Settings written before the end");

@@ -20,7 +20,8 @@ class Window;
 // 1. takes the program's LaunchRequest (--open FILE, tallibo://..., --shortcut TYPE) and the
 //    window's device from what CommandLine read;
 // 2. hands it to an instance that runs already (SingleInstance) and ends, or says why it cannot
-//    and ends with status 1, or else
+//    and ends with status 1 (in the desktop's message box when that instance runs but cannot be
+//    reached, as from another desktop login), or else
 // 3. opens the SDL window (a start without a display ends with status 1), launches the application with the request as
 // launch options, maps the
 //    window's focus, minimising, restoring and closing to the application's life-cycle calls and
@@ -52,12 +53,18 @@ public:
     static int run(
         int argc, const char* const* argv, std::shared_ptr<ui::ApplicationDelegate> delegate, const Options& options);
 
-    // Sends the window's life-cycle events to ui::Application.
+    // Sends the window's life-cycle events to ui::Application, and has the application's waits
+    // at the end (ui::Application::waitWhileClosing()) keep the window drawn; the caller clears
+    // those (setClosingWaiter({})) before the window goes.
     static void connect(Window& window);
 
     // What the running app does with a request another start handed over: brings `window` (when
     // there is one yet) to the front, then passes the link, file or quick action to the application.
     static void handOver(const LaunchRequest& request, Window* window);
+
+    // What a start is told, in the desktop's message box, when the app (called `title`) runs on
+    // the same data but cannot be handed the start's request: no file or folder is named.
+    static std::string alreadyRunningText(const std::string& title);
 };
 
 } // namespace host

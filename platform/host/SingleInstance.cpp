@@ -270,8 +270,10 @@ base::Status SingleInstance::start(const Location& location, const LaunchRequest
     case Lock::Failed:
         return base::Status::other(why);
     case Lock::HeldElsewhere:
-        if (auto status = handOver(location.socket, request); !status)
+        if (auto status = handOver(location.socket, request); !status) {
+            role = Role::Unreachable;
             return status;
+        }
         role = Role::HandedOver;
         return base::Status::ok();
     case Lock::Taken:

@@ -17,7 +17,9 @@ namespace host {
 // and holds it for as long as it runs, so no second process ever opens the same store, whatever
 // happens to the socket. The start that holds the lock also listens on a Unix socket; a later start
 // that finds the lock taken connects there, hands its LaunchRequest over and ends. When it cannot
-// (nobody answers, the request is refused) start() fails and says why; it never becomes primary.
+// (nobody answers, the request is refused, or the running app listens in another runtime folder,
+// as an app of another desktop login on the same home does) start() fails and says why; it never
+// becomes primary.
 //
 // The socket lives in a private folder of the user's ($XDG_RUNTIME_DIR, else /tmp/tallibo-<uid>,
 // 0700 and owned by the user) under a short name made from a hash of the home folder, so its path
@@ -32,7 +34,8 @@ namespace host {
 class SingleInstance {
 public:
     using Handler = std::function<void(const LaunchRequest&)>;
-    enum class Role { Primary, HandedOver };
+    // Unreachable: another start holds the lock, but the request could not be handed to it.
+    enum class Role { Primary, HandedOver, Unreachable };
 
     struct Location {
         std::filesystem::path lock; // the lock file that decides
@@ -47,7 +50,8 @@ public:
     // Becomes the primary instance (then `primary` holds the lock and, when it could be set up, the
     // listener) or hands `request` to the running one (then `primary` stays empty). `role` says
     // which. Fails when the lock can be neither taken nor found held, or when another instance holds
-    // it and did not take the request; the message says why.
+    // it and did not take the request (then `role` is Unreachable); the message says why, for the
+    // log: it names the files involved.
     [[nodiscard]] static base::Status start(const Location& location, const LaunchRequest& request, Handler handler,
         std::unique_ptr<SingleInstance>& primary, Role& role);
 

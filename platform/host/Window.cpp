@@ -39,7 +39,7 @@ namespace {
     // move; sleeping in bounded steps keeps the loop from oversleeping such a change.
     constexpr int kLongestWaitMilliseconds = 1000;
 
-    void call(const std::function<void()>& hook)
+    void callHook(const std::function<void()>& hook)
     {
         if (hook)
             hook();
@@ -214,6 +214,42 @@ void Window::showClosing()
     base::trace("Closing shown");
 }
 
+void Window::callUnlessClosing(const std::function<void()>& hook)
+{
+    // While the program ends, nothing of the app runs on this thread any more.
+    if (!waitingWhileClosing_)
+        callHook(hook);
+}
+
+void Window::waitWhileClosing(const std::function<bool()>& done)
+{
+    constexpr int kLongestLookMilliseconds = 100;
+    waitingWhileClosing_ = true;
+    while (!done()) {
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, kLongestLookMilliseconds))
+            continue;
+        bool answered = false;
+        do {
+            if (event.type == wakeUpEventType_) {
+                wakeUpPending_->store(false);
+                continue;
+            }
+            // Input goes nowhere; what the desktop did to the window is followed.
+            if (auto translation = detail::translateSdlEvent(event); translation.window) {
+                handleWindowEvent(*translation.window);
+                answered = answered || *translation.window == WindowEvent::Exposed
+                    || *translation.window == WindowEvent::Resized || *translation.window == WindowEvent::Shown
+                    || *translation.window == WindowEvent::Restored || *translation.window == WindowEvent::Revealed;
+            }
+        } while (SDL_PollEvent(&event));
+        redrawIfNeeded();
+        if (answered && !minimized_)
+            base::trace("Closing redrawn");
+    }
+    waitingWhileClosing_ = false;
+}
+
 bool Window::processPendingEvents()
 {
     SDL_Event event;
@@ -266,14 +302,14 @@ void Window::handleWindowEvent(WindowEvent event)
     bool wasHidden = isHidden();
     switch (event) {
     case WindowEvent::FocusGained:
-        call(onFocusGained);
+        callUnlessClosing(onFocusGained);
         break;
     case WindowEvent::FocusLost:
         // The button may be released where we cannot see it; no finger may stay down, now or
         // once a held press is delivered.
         ui::EventDispatcher::cancelAllTouches();
         ui::HeldInput::pointerLost();
-        call(onFocusLost);
+        callUnlessClosing(onFocusLost);
         break;
     case WindowEvent::Minimized:
         minimized_ = true;
@@ -303,7 +339,7 @@ void Window::handleWindowEvent(WindowEvent event)
         if (closeRequested_)
             break;
         closeRequested_ = true;
-        call(onCloseRequested);
+        callUnlessClosing(onCloseRequested);
         break;
     case WindowEvent::Exposed:
         // The desktop lost the window's pixels: the last frame goes back at once, before the rest
@@ -322,7 +358,7 @@ void Window::handleWindowEvent(WindowEvent event)
     // The hooks run before this turn draws, so what they change (the lock coming up) is in the
     // first frame drawn after the window comes back.
     if (isHidden() != wasHidden)
-        call(isHidden() ? onHidden : onShown);
+        callUnlessClosing(isHidden() ? onHidden : onShown);
 }
 
 namespace {

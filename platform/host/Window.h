@@ -93,6 +93,13 @@ public:
     // do nothing.
     void showClosing();
     bool isClosing() const { return closingCover_ != nullptr; }
+    // Waits until `done` answers true while the program's last work runs elsewhere (after
+    // showClosing()): the window goes on answering the desktop, its last frame shown again when it
+    // is exposed and drawn anew when it is resized or shown again (tracing "Closing redrawn"), and
+    // nothing reaches the app meanwhile: no input, no life-cycle hook, no work of the main queue.
+    // `done` is asked whenever the loop wakes: at an event, when the main queue is given work, and
+    // at least every tenth of a second. Main thread.
+    void waitWhileClosing(const std::function<bool()>& done);
 
     // One turn of the loop without waiting: handles the SDL events that are queued, runs the run loop
     // and redraws what is dirty. Returns false once a close was requested. For tests and for callers
@@ -134,6 +141,8 @@ private:
 
     void handle(const SDL_Event& event);
     void handleWindowEvent(WindowEvent event);
+    // Calls a life-cycle hook, unless the program ends (waitWhileClosing()).
+    void callUnlessClosing(const std::function<void()>& hook);
     void redrawIfNeeded();
     // Traces "Frames settled" once the frames presented since the last such line have come to rest.
     void traceWhenSettled();
@@ -161,6 +170,7 @@ private:
     bool windowsDirty_ = false; // a window asked for a redraw: draw what changed
     bool showsRedraws_ = false;
     bool showWithFirstFrame_ = false;
+    bool waitingWhileClosing_ = false; // in waitWhileClosing(): the hooks are not called
     bool textInputActive_ = false;
     int framesPresented_ = 0;
     int framesWhenSettled_ = 0; // framesPresented_ when the last "Frames settled" was traced

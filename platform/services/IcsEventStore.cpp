@@ -13,12 +13,12 @@
 
 #include <libical/ical.h>
 
-#include "platform/base/AtomicFile.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
+#include "platform/base/QueuedFiles.h"
 #include "platform/base/TimeZone.h"
 #include "platform/base/ValidText.h"
 #include "platform/services/detail/CalendarText.h"
@@ -475,6 +475,13 @@ namespace {
     Loaded loadCalendar()
     {
         auto path = IcsEventStore::calendarFile();
+        // A calendar this program asked to be written is its newest, whether or not the disk has
+        // it yet.
+        if (auto unwritten = base::QueuedFiles::unwritten(path)) {
+            auto reading = detail::CalendarText::read(*unwritten, calendarBounds());
+            if (reading.calendar)
+                return { std::move(reading.calendar), base::Status::ok() };
+        }
         auto file = base::BoundedFile::read(path, IcsEventStore::kMaxFileBytes);
         std::string problem;
         switch (file.outcome) {
@@ -508,7 +515,7 @@ namespace {
     {
         if (auto past = calendar.pastBound(calendarBounds()); !past.empty())
             return base::Status::other("The calendar is full: " + past);
-        return base::AtomicFile::write(IcsEventStore::calendarFile(), calendar.text());
+        return detail::writeFile(IcsEventStore::calendarFile(), calendar.text());
     }
 
     // One component of the calendar parsed by libical, in a calendar of its own that holds the
@@ -646,7 +653,7 @@ void IcsEventStore::requestAccess(std::function<void(bool granted)> completion)
         // could not be set aside stays as it was.
         std::error_code error;
         if (!std::filesystem::exists(accessFile(), error) && !error)
-            (void)base::AtomicFile::write(accessFile(), granted ? "granted\n" : "denied\n");
+            (void)detail::writeFile(accessFile(), granted ? "granted\n" : "denied\n");
         else
             base::Log::line("The calendar access answer is not kept: " + accessFile().string() + " is in the way");
         status = granted ? CalendarAuthorization::Authorized : CalendarAuthorization::Denied;

@@ -11,7 +11,12 @@ namespace services {
 
 // The real calendar store: one iCalendar file, "Calendar/Tallibo.ics" in the home folder, that
 // any calendar program can read. Each operation reads the file afresh and writes it back whole
-// (temporary file, then rename, mode 0600), so edits made by another program are kept. Times are
+// (temporary file, then rename, mode 0600), so edits made by another program are kept. The write
+// is made on the writer's thread (detail::writeFile), so that the main thread never waits for the
+// disk: until it is made, the operations read the calendar as it was asked to be written, and a
+// calendar the file already holds is not written again. Called on the main thread a save returns
+// before the write, whose failure is logged and posted (base::WriterQueue); on any other thread it
+// answers the write's outcome. Times are
 // kept to the second, in the user's time zone (TZID with the zone's VTIMEZONE in the file, so
 // every reader repeats at the same wall-clock time across daylight-saving changes); in UTC when
 // libical has no rules for the zone. An event that takes no time is written without an end.

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
@@ -85,7 +84,7 @@ void LocalNotificationCenter::requestAuthorization(
     std::function<bool()> prompt, std::function<void(bool granted)> completion)
 {
     bool granted = prompt ? prompt() : true;
-    (void)base::AtomicFile::write(authorizationFile(), granted ? "granted\n" : "denied\n");
+    (void)detail::writeFile(authorizationFile(), granted ? "granted\n" : "denied\n");
     if (completion)
         completion(granted);
 }
@@ -121,16 +120,23 @@ base::Status LocalNotificationCenter::store(const std::vector<NotificationReques
     auto json = nlohmann::json::array();
     for (const auto& request : requests)
         json.push_back(toJson(request));
-    return base::AtomicFile::write(storeFile(), json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    return detail::writeFile(storeFile(), json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 base::Status LocalNotificationCenter::add(const NotificationRequest& request)
 {
+    return add(std::vector<NotificationRequest> { request });
+}
+
+base::Status LocalNotificationCenter::add(const std::vector<NotificationRequest>& added)
+{
     std::lock_guard lock(mutex_);
     auto requests = load();
-    std::erase_if(
-        requests, [&](const NotificationRequest& pending) { return pending.identifier == request.identifier; });
-    requests.push_back(request);
+    for (const auto& request : added) {
+        std::erase_if(
+            requests, [&](const NotificationRequest& pending) { return pending.identifier == request.identifier; });
+        requests.push_back(request);
+    }
     return store(requests);
 }
 

@@ -32,7 +32,9 @@ struct NotificationRequest {
 enum class NotificationAuthorization { NotDetermined, Denied, Authorized };
 
 // Local notifications: pending requests kept in "Preferences/LocalNotifications.json" across runs,
-// and delivered while the app runs, once their date has come, as a banner in the app window (the
+// written on the writer's thread (detail::writeFile: the main thread never waits for the disk, a
+// burst of changes makes one write and a list the file already holds none; every read sees the
+// newest list at once), and delivered while the app runs, once their date has come, as a banner in the app window (the
 // hook the UI layer sets) and, where a desktop notification service exists ("notify-send"), as a
 // desktop notification. Nothing guards notifications on this platform, so the status is
 // Authorized until the user refuses through requestAuthorization()'s prompt; the answer is kept.
@@ -49,8 +51,12 @@ public:
     NotificationAuthorization authorizationStatus() const;
     void requestAuthorization(std::function<bool()> prompt, std::function<void(bool granted)> completion);
 
-    // Adds the request, replacing a pending one with the same identifier, and keeps it on disk.
+    // Adds the request, replacing a pending one with the same identifier, and keeps it on disk. On
+    // the main thread the write is made afterwards, and a failure of it is logged and posted
+    // (base::WriterQueue); on any other thread the status says whether it was made.
     [[nodiscard]] base::Status add(const NotificationRequest& request);
+    // Adds each request as add() does, with one write of the file for them all.
+    [[nodiscard]] base::Status add(const std::vector<NotificationRequest>& requests);
     void removePendingNotificationRequests(const std::vector<std::string>& identifiers);
     void removeAllPendingNotificationRequests();
     std::vector<NotificationRequest> pendingNotificationRequests() const; // ordered by date

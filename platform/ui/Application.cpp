@@ -17,6 +17,15 @@ void Application::reset()
     state_ = ApplicationState::NotRunning;
     shortcutItems_.clear();
     opener_ = {};
+    closingWaiter_ = {};
+}
+
+bool Application::waitWhileClosing(const std::function<bool()>& done) const
+{
+    if (!closingWaiter_)
+        return false;
+    closingWaiter_(done);
+    return true;
 }
 
 void Application::finishLaunching(const LaunchOptions& options)

@@ -62,6 +62,17 @@ public:
     [[nodiscard]] base::Status openExternalURL(const std::string& url) const;
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
+    // ---- The end ----
+    // Waits on the main thread for `done` to answer true while the program ends (the delegate's
+    // last work running elsewhere): the host keeps the window answering the desktop meanwhile, its
+    // closing cover drawn again whenever the window is exposed, and delivers nothing to the app.
+    // Whoever makes `done` true wakes the main queue (base::Dispatch::main().async) so that it is
+    // asked again at once. Answers false, without waiting, when no host waits this way (tests,
+    // tools): the caller then waits its own way.
+    using ClosingWaiter = std::function<void(const std::function<bool()>& done)>;
+    bool waitWhileClosing(const std::function<bool()>& done) const;
+    void setClosingWaiter(ClosingWaiter waiter) { closingWaiter_ = std::move(waiter); }
+
     // Forgets the delegate, the state and the quick actions (tests).
     void reset();
 
@@ -75,6 +86,7 @@ private:
     ApplicationState state_ = ApplicationState::NotRunning;
     std::vector<ShortcutItem> shortcutItems_;
     UrlOpener opener_;
+    ClosingWaiter closingWaiter_;
 };
 
 } // namespace ui

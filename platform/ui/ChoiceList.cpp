@@ -44,8 +44,13 @@ bool ChoiceList::handleOwnKey(const KeyEvent& event)
     if (rows_.empty() || event.control || event.alt)
         return false;
     if (event.isSpace() || (event.key == Key::Return && event.hasNoModifiers())) {
-        auto row = rows_[keyRow_.value_or(chosen_.value_or(0))];
+        const std::size_t at = keyRow_.value_or(chosen_.value_or(0));
+        auto row = rows_[at];
         auto keep = sharedView(); // the row's action may close the chooser
+        if (!event.isSpace() && chosen_ == at) {
+            if (Responder* next = nextKeyResponder(); next && next->keyDown(event))
+                return true;
+        }
         return row->isEnabled() && row->handleOwnKey(KeyEvent::space());
     }
     const std::size_t last = rows_.size() - 1;

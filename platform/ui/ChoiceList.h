@@ -17,7 +17,10 @@ class Control;
 // list's tree as it likes; a tap on a row is that row's own action. By the keys the list is one
 // stop of the focus chain, not one stop a row: it opens on the chosen row (the ticked one) with the
 // ring around that row, Up and Down move the ring a row, Home and End to the first and last, and
-// Enter or Space press the row the ring is on, as a tap on it does. Main thread only.
+// Enter or Space press the row the ring is on, as a tap on it does; but Enter on the chosen row
+// keeps that choice: it goes to the chooser's own Enter (its Done) where it has one, so that a
+// chosen row that opens something (a custom range's picker) opens only by Space or a tap.
+// Main thread only.
 class ChoiceList : public View {
 public:
     using View::View;

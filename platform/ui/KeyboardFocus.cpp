@@ -693,6 +693,16 @@ void KeyboardFocus::screenDidReturn(View& screen)
     settle(Must::Settle);
 }
 
+void KeyboardFocus::keysCameBack()
+{
+    if (View* focused = focusedView(); focused && isInSight(*focused)) {
+        (void)focus(*focused, Cause::Keyboard);
+        return;
+    }
+    request_ = Request { Request::Rule::Enter, false, scope().sharedView(), {}, true, {} };
+    settleAfterAnimations();
+}
+
 void KeyboardFocus::enterScreen(View& screen)
 {
     // A screen the pointer brought leaves the focus to the pointer.
@@ -777,6 +787,13 @@ View* KeyboardFocus::entryOf(View& place, const std::vector<View*>& stops, Entry
     }
     if (View* stop = inPlace(own) ? stopHolding(own, stops) : nullptr)
         return stop;
+    // A choice that holds stops of its own (a date picker's wheels): the first of them.
+    if (inPlace(own)) {
+        for (View* stop : stops) {
+            if (stop->isDescendantOfView(own))
+                return stop;
+        }
+    }
     entry = Entry::Other;
     // Its chosen entry.
     if (View* chosen = selectChosenIn(place)) {

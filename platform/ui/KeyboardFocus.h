@@ -48,7 +48,8 @@ class Window;
 // alert) is one rule, applied once it has appeared (its opening animation has ended, as held
 // input waits for): the focus the screen saved (Back rings what opened the next one); else a text
 // input of it that has the keys already keeps them; else its own choice
-// (Responder::initiallyFocusedView of the view or of the controller that owns it); else the
+// (Responder::initiallyFocusedView of the view or of the controller that owns it, or the first
+// stop inside it, as a date picker's first wheel); else the
 // chosen entry of its list or picker; else its default button (KeyRole::Default); else its first
 // list; else its first stop. A keypad's keys are no stops, and a text that only reads is none. What
 // is shown later wins. An overlay is always entered with the ring; a screen is entered when the
@@ -112,6 +113,10 @@ public:
     // closed): the focus returns to what it kept, by what that stands for; a screen that kept
     // nothing is entered by the rule of the class comment.
     void screenDidReturn(View& screen);
+    // The window takes the keys back from a window over it that the keys answered (a lock lifted
+    // by its typed code): the ring shows again on the focus it kept, else enters the window by
+    // the rule of the class comment, as a screen the keys brought.
+    void keysCameBack();
     // A text input took the keys (Responder::becomeFirstResponder): the record moves to its stop.
     void textInputTookKeys(View& input);
 

@@ -46,6 +46,12 @@ public:
     // the stack or its bar: goBack(). A stack with nowhere to go back to leaves the key to what
     // holds it.
     bool performCancelAction() override;
+    // Where the focus starts in the stack: where its top screen would start it.
+    View* initiallyFocusedView() override
+    {
+        auto* top = topViewController();
+        return top ? top->initiallyFocusedView() : nullptr;
+    }
 
     NavigationBar& navigationBar();
     bool isNavigationBarHidden() const { return barHidden_; }

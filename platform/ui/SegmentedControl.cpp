@@ -150,6 +150,7 @@ void SegmentedControl::setWidth(double width, int index)
 void SegmentedControl::setSelectedSegmentIndex(int index)
 {
     index = index >= 0 && index < numberOfSegments() ? index : kNoSegment;
+    arrowedTo_ = false;
     if (index == selectedIndex_)
         return;
     selectedIndex_ = index;
@@ -363,7 +364,8 @@ void SegmentedControl::endTracking(const Touch* touch)
     if (index == selectedIndex_ && !momentary_)
         return;
     selectedIndex_ = index;
-    sendActionsForControlEvents(ControlEvents::ValueChanged);
+    arrowedTo_ = false;
+    sendActionsForControlEvents(ControlEvents::ValueChanged | ControlEvents::PrimaryActionTriggered);
 }
 
 void SegmentedControl::cancelTracking()
@@ -384,12 +386,19 @@ bool SegmentedControl::handleOwnKey(const KeyEvent& event)
     bool activates = event.isSpace() || (event.key == Key::Return && event.hasNoModifiers());
     if ((!sideways && !activates) || numberOfSegments() == 0 || !isEnabled())
         return Control::handleOwnKey(event);
+    auto keep = shared_from_this();
+    if (activates && arrowedTo_ && selectedSegmentIndex() != kNoSegment) {
+        arrowedTo_ = false;
+        sendActionsForControlEvents(ControlEvents::PrimaryActionTriggered);
+        return true;
+    }
     int index = sideways ? neighbourBySide(event.key == Key::Right ? 1 : -1) : nextRoundTheEnd();
     if (index == kNoSegment || (index == selectedSegmentIndex() && !momentary_))
         return true;
-    auto keep = shared_from_this();
     setSelectedSegmentIndex(index);
-    sendActionsForControlEvents(ControlEvents::ValueChanged);
+    arrowedTo_ = sideways;
+    sendActionsForControlEvents(
+        sideways ? ControlEvents::ValueChanged : ControlEvents::ValueChanged | ControlEvents::PrimaryActionTriggered);
     return true;
 }
 

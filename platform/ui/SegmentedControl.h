@@ -20,6 +20,10 @@ namespace ui {
 // A tap on an enabled segment selects it and sends ValueChanged (also when it was selected
 // already, if momentary); setSelectedSegmentIndex sends nothing. A momentary control shows the
 // touched segment only while it is pressed, and keeps its index as the last one tapped.
+// A tap, and Enter or Space, also send PrimaryActionTriggered: the segment is acted on. Left and
+// Right move the selection and send ValueChanged alone, so that a segment that opens something
+// (a sheet) opens only when pressed; Enter or Space on a segment the arrows came to acts on it
+// where it is, and elsewhere steps to the next segment round the end, as before.
 // Colours and title attributes start from Appearance::segmentedControl(). Main thread only.
 class SegmentedControl : public Control {
 public:
@@ -105,6 +109,7 @@ private:
     int selectedIndex_ = kNoSegment;
     int pressedIndex_ = kNoSegment;
     bool momentary_ = false;
+    bool arrowedTo_ = false; // the arrows selected the segment: Enter or Space acts on it where it is
     std::optional<Color> selectedTint_;
     TitleTextAttributes normalAttributes_;
     TitleTextAttributes selectedAttributes_;

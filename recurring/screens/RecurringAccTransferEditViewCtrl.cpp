@@ -43,6 +43,13 @@ std::shared_ptr<data::Object> RecurringAccTransferEditViewCtrl::amountAccount() 
     return recuAcTransfer_ ? recuAcTransfer_->object("fromAccount") : nullptr;
 }
 
+std::vector<std::shared_ptr<data::Object>> RecurringAccTransferEditViewCtrl::accounts() const
+{
+    if (!recuAcTransfer_)
+        return {};
+    return { recuAcTransfer_->object("fromAccount"), recuAcTransfer_->object("toAccount") };
+}
+
 void RecurringAccTransferEditViewCtrl::close()
 {
     ParentViewRefresher::refresh(presentingViewController());

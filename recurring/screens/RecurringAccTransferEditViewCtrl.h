@@ -50,6 +50,7 @@ private:
     void openOwnRow(int row) override;
     std::string reminderText() const override;
     std::shared_ptr<data::Object> amountAccount() const override;
+    std::vector<std::shared_ptr<data::Object>> accounts() const override;
     std::string deleteAlertTitle() const override;
     base::Status storeAmount(const base::Decimal& amount) override;
     base::Status storeRepeatType(RepeatType repeatType) override;

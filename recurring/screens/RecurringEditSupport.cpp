@@ -59,10 +59,11 @@ void RecurringEditSupport::showInvalidAmount()
     MessageAlert::show(base::L("Warning"), base::L("Enter an amount greater than 0"));
 }
 
-void RecurringEditSupport::showNotSaved(const base::Status& failure)
+void RecurringEditSupport::showNotSaved(const base::Status& failure, const std::string& words)
 {
     base::log("A recurring item was not changed: " + failure.message());
-    MessageAlert::show(base::L("Warning"), FailureText::of(FailureText::Operation::SaveTemplate, failure));
+    MessageAlert::show(
+        base::L("Warning"), words.empty() ? FailureText::of(FailureText::Operation::SaveTemplate, failure) : words);
 }
 
 void RecurringEditSupport::confirmDelete(const std::string& title, std::function<void()> confirmed)

@@ -35,8 +35,9 @@ public:
 
     // "Enter an amount greater than 0" with Ok.
     static void showInvalidAmount();
-    // Says the change could not be saved, in the words of the failure's kind (FailureText).
-    static void showNotSaved(const base::Status& failure);
+    // Says the change could not be saved, in the words of the failure's kind (FailureText), or in
+    // `words` when given.
+    static void showNotSaved(const base::Status& failure, const std::string& words = {});
     // "Are you sure, you want to delete?" with Ok (runs `confirmed`) and Cancel.
     static void confirmDelete(const std::string& title, std::function<void()> confirmed);
     // Pops the navigation stack back to `screen`, animated.

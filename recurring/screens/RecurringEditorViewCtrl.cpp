@@ -69,6 +69,7 @@ void RecurringEditorViewCtrl::updateView()
     const auto& shown = item();
     if (!shown || shown->isDeleted())
         return;
+    shownAccounts_ = accounts();
     // Read each time: the item's account may have changed (a transfer's From side).
     if (auto account = amountAccount())
         amountFormatter_ = *AmountFormatter().getNumberFormatter(account);
@@ -104,21 +105,55 @@ void RecurringEditorViewCtrl::deleteRecurringTrans()
             return;
         auto status = screen->deleteItem();
         if (!status.isOk()) {
-            RecurringEditSupport::showNotSaved(status);
+            screen->showNotSaved(status);
             return;
         }
         screen->close();
     });
 }
 
-void RecurringEditorViewCtrl::finish(const base::Status& status)
+void RecurringEditorViewCtrl::finish(const base::Status& status, const StoredReferences::Missing* missing)
 {
     RecurringEditSupport::returnTo(*this);
     if (!status.isOk())
-        RecurringEditSupport::showNotSaved(status);
+        showNotSaved(status, missing ? missing : &missing_);
     else
         isUpdated_ = true;
+    missing_ = {};
     updateView();
+}
+
+std::vector<std::shared_ptr<data::Object>> RecurringEditorViewCtrl::accounts() const
+{
+    if (auto account = item() ? item()->object("account") : nullptr)
+        return { account };
+    return {};
+}
+
+void RecurringEditorViewCtrl::showNotSaved(const base::Status& status, const StoredReferences::Missing* missing) const
+{
+    // A row that is gone keeps its values, the name among them.
+    for (const auto& account : shownAccounts_) {
+        if (account && account->isDeleted()) {
+            RecurringEditSupport::showNotSaved(status,
+                base::L("The account \"%@\" of this recurring item was deleted by another program, so the change "
+                        "was not saved. Delete this recurring item, or make it again in another account.",
+                    { account->text("name") }));
+            return;
+        }
+    }
+    if (missing && status.kind() == base::Status::Kind::NotFound && !missing->name.empty()) {
+        const bool account = missing->what == StoredReferences::Missing::What::Account;
+        RecurringEditSupport::showNotSaved(status,
+            account ? base::L("The account \"%@\" of this recurring item was deleted by another program, so the "
+                              "change was not saved. Delete this recurring item, or make it again in another account.",
+                { missing->name })
+                    : base::L("The category \"%@\" was deleted by another program, so the change was not saved. "
+                              "Choose another category for this recurring item.",
+                        { missing->name }));
+        return;
+    }
+    RecurringEditSupport::showNotSaved(status);
 }
 
 void RecurringEditorViewCtrl::amountDidEntered(const std::string& text)

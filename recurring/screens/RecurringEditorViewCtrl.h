@@ -19,6 +19,7 @@
 #include "recurring/screens/SelectRepeatTypeDelegate.h"
 #include "store/PurseAppModel.h"
 #include "store/RepeatType.h"
+#include "store/StoredReferences.h"
 
 class AppFrame;
 
@@ -101,6 +102,8 @@ protected:
     virtual RecurringEditSupport::Opens opensOf(int) const { return RecurringEditSupport::Opens::Picker; }
     // The account whose currency the item's amount is in; by default the item's "account".
     virtual std::shared_ptr<data::Object> amountAccount() const;
+    // Every account the item books into; by default the item's "account".
+    virtual std::vector<std::shared_ptr<data::Object>> accounts() const;
     // The title of the alert that asks before deleting.
     virtual std::string deleteAlertTitle() const = 0;
 
@@ -112,8 +115,19 @@ protected:
     [[nodiscard]] virtual base::Status storeComments(const std::string& comments) = 0;
     [[nodiscard]] virtual base::Status deleteItem() = 0;
 
-    // Back to this screen with the new values, or the alert that the answer was not saved.
-    void finish(const base::Status& status);
+    // Back to this screen with the new values, or the alert that the answer was not saved. An
+    // account of the item that another program deleted is named (also once the app has folded the
+    // delete in, and the item went with it), and so is a category another program deleted
+    // (`missing`, as the edit found it); else the words are those of the failure's kind.
+    void finish(const base::Status& status, const StoredReferences::Missing* missing = nullptr);
+    // Says why a change of the item was not saved, as finish() does.
+    void showNotSaved(const base::Status& status, const StoredReferences::Missing* missing = nullptr) const;
+    // What the last store*() found gone, for finish() when it is given nothing; a subclass whose
+    // edit checks what it refers to fills it.
+    StoredReferences::Missing missing_;
+    // The accounts the screen showed the item in, kept so that one another program deleted is
+    // still known, by name, once the app has folded the delete in (and the item went with it).
+    std::vector<std::shared_ptr<data::Object>> shownAccounts_;
     // Pushes `next` on this screen's navigation stack, animated.
     void push(std::shared_ptr<ui::ViewController> next);
     // The rows the table shows, in order: all but Recurring Until while the item does not repeat.

@@ -61,7 +61,8 @@ base::Status RecurringTransEditViewCtrl::storeAmount(const base::Decimal& amount
 {
     RecurringTemplateEdit::Values values;
     values.amount = amount;
-    return RecurringTemplateEdit().updateValues(recurringTransRec_, values);
+    missing_ = {};
+    return RecurringTemplateEdit().updateValues(recurringTransRec_, values, &missing_);
 }
 
 void RecurringTransEditViewCtrl::incomeCategoryDidSelected(const std::string& category)
@@ -81,15 +82,22 @@ void RecurringTransEditViewCtrl::storeCategory(const std::string& category)
         = std::static_pointer_cast<RecurringTransEditViewCtrl>(sharedController());
     base::Dispatch::main().async([weak, category] {
         auto screen = weak.lock();
-        if (!screen || !screen->recurringTransRec_ || screen->recurringTransRec_->isDeleted())
+        if (!screen || !screen->recurringTransRec_)
             return;
         if (category.empty() || category == screen->recurringTransRec_->text("category")) {
             RecurringEditSupport::returnTo(*screen);
             return;
         }
+        // An item another program deleted (with its account) is said to be gone, not passed over.
+        if (screen->recurringTransRec_->isDeleted()) {
+            screen->finish(base::Status::notFound("the recurring item was deleted by another program"));
+            return;
+        }
         RecurringTemplateEdit::Values values;
         values.category = category;
-        screen->finish(RecurringTemplateEdit().updateValues(screen->recurringTransRec_, values));
+        StoredReferences::Missing missing;
+        auto status = RecurringTemplateEdit().updateValues(screen->recurringTransRec_, values, &missing);
+        screen->finish(status, &missing);
     });
 }
 
@@ -112,7 +120,8 @@ base::Status RecurringTransEditViewCtrl::storeComments(const std::string& commen
 {
     RecurringTemplateEdit::Values values;
     values.comments = comments;
-    return RecurringTemplateEdit().updateValues(recurringTransRec_, values);
+    missing_ = {};
+    return RecurringTemplateEdit().updateValues(recurringTransRec_, values, &missing_);
 }
 
 void RecurringTransEditViewCtrl::openOwnRow(int row)

@@ -1,7 +1,10 @@
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -292,4 +295,79 @@ TEST_F(StoredReferenceTest, ASaveWritesNothingWhenItsAccountOrCategoryWasDeleted
             EXPECT_EQ(missing.name, "");
         }
     }
+}
+
+// The checks of what a save refers to run inside its own write transaction, so that nothing
+// another program deletes can come between a check and the commit: a check made before the
+// transaction began let a delete in there, and the save then wrote its rows into an account that
+// was gone. Here another program tries to delete the account, with its rows, right after each
+// check of each kind of save: it must wait for the save's commit and is refused; the save goes in
+// whole, in the account, and the account can be deleted afterwards.
+TEST_F(StoredReferenceTest, NoDeleteComesBetweenASavesCheckAndItsCommit)
+{
+    struct Case {
+        const char* name;
+        std::function<base::Status(StoredReferenceTest& test)> save;
+    };
+    const Case cases[] = {
+        { "an expense",
+            [](StoredReferenceTest& test) {
+                return IncomeExpDBInterface().saveExpense(newExpense(test.savings, "Food", false), nullptr);
+            } },
+        { "a repeating expense",
+            [](StoredReferenceTest& test) {
+                return IncomeExpDBInterface().saveExpense(newExpense(test.savings, "Food", true), nullptr);
+            } },
+        { "a transfer into it",
+            [](StoredReferenceTest& test) {
+                return IncomeExpDBInterface().bookAccountTransfer(test.cash, test.savings, dec("25"),
+                    "Account Transfer", at(2026, 3, 14, 9), RepeatType::None, std::nullopt, "None", "");
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The other program's connection is opened before the save takes the store's write lock.
+        base::Status error;
+        auto otherStore = data::Store::open(context->store()->path(), recurringtest::modelWithPoison(), error);
+        ASSERT_TRUE(otherStore) << error.message();
+        auto other = data::Context::make(otherStore);
+        const auto savingsKey = savings->id();
+        std::vector<std::string> attempts;
+        const auto bound = data::Store::writeWaitBound();
+        StoredReferences::setAfterCheckForTesting([&] {
+            data::Store::setWriteWaitBound(std::chrono::milliseconds(100));
+            auto account = other->existingObject("Account", savingsKey);
+            if (!account) {
+                attempts.push_back("not found");
+                return;
+            }
+            for (const char* entity : { "Expense", "Income", "RecurringTransactions" }) {
+                data::FetchRequest request { entity };
+                request.setPredicate(data::Predicate::format("account = %@", { account }));
+                base::Status fetched;
+                for (const auto& row : other->executeFetchEx(request, fetched))
+                    other->deleteObject(row);
+            }
+            other->deleteObject(account);
+            (void)other->save();
+            other->rollback();
+            // What the file holds now tells whether the delete went in.
+            data::FetchRequest still { "Account" };
+            still.setPredicate(data::Predicate::format("accountId == %@", { std::string("Euro Savings-id") }));
+            base::Status counted;
+            attempts.push_back(other->countForFetchRequest(still, counted).value_or(0) == 1 ? "waited" : "deleted");
+            data::Store::setWriteWaitBound(bound);
+        });
+        auto saved = c.save(*this);
+        StoredReferences::setAfterCheckForTesting({});
+        data::Store::setWriteWaitBound(bound);
+        EXPECT_TRUE(saved.isOk()) << saved.message();
+        ASSERT_FALSE(attempts.empty()) << "the save checked nothing";
+        EXPECT_EQ(std::count(attempts.begin(), attempts.end(), "waited"), std::ptrdiff_t(attempts.size()))
+            << "a delete came between a check and the commit: " << attempts.front();
+        EXPECT_EQ(stored().find(" in none"), std::string::npos) << stored();
+        EXPECT_NE(stored().find(" in Euro Savings"), std::string::npos) << stored();
+    }
+    // Once the saves are in, the account goes with its rows as the other program asks.
+    deleteAccountElsewhere(savings->id());
 }

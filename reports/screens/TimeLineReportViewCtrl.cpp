@@ -74,12 +74,22 @@ void TimeLineReportViewCtrl::viewDidLoad()
     periodControl_->setTag(kPeriodTag);
     periodControl_->setAccessibilityIdentifier("timeline.period");
     periodControl_->setSelectedSegmentTintColor(current->bg_color_set_.text_bg_color_);
+    // Week, Month and Year show as soon as they are chosen, by the arrows too; Custom opens its
+    // range sheet only when pressed (a click, Enter or Space), never as the arrows pass.
     periodControl_->addAction(
         [weak](ui::Control& sender) {
-            if (auto screen = weak.lock())
-                screen->timeLineSegmentAction(static_cast<ui::SegmentedControl&>(sender).selectedSegmentIndex());
+            const int segment = static_cast<ui::SegmentedControl&>(sender).selectedSegmentIndex();
+            if (auto screen = weak.lock(); screen && segment != kCustomSegment)
+                screen->timeLineSegmentAction(segment);
         },
         ui::ControlEvents::ValueChanged);
+    periodControl_->addAction(
+        [weak](ui::Control& sender) {
+            const int segment = static_cast<ui::SegmentedControl&>(sender).selectedSegmentIndex();
+            if (auto screen = weak.lock(); screen && segment == kCustomSegment)
+                screen->timeLineSegmentAction(segment);
+        },
+        ui::ControlEvents::PrimaryActionTriggered);
     view()->addSubview(periodControl_);
 
     // 2. The scroll view with the figures and the chart area.

@@ -105,7 +105,10 @@ void CurrencyListTableViewCtrl::viewDidLoad()
     searchBar_->setBarTintColor(theme->bg_color_set_.non_text_bg_color_);
     searchBar_->layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
     searchBar_->layer().setBorderWidth(1);
-    tableView_->setTableHeaderView(searchBar_);
+    searchBar_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
+    // Above the list and always in sight, as in the account's own currency popup: the first
+    // stop, and typed letters search at once.
+    view()->addSubview(searchBar_);
     view()->addSubview(tableView_);
 
     std::weak_ptr<CurrencyListTableViewCtrl> weak = self;
@@ -127,18 +130,20 @@ void CurrencyListTableViewCtrl::viewWillAppear(bool)
         view()->addSubview(indexView_);
     }
     updateView();
-    // The list fills the screen below its top; its last currency scrolls clear of a tab bar the
-    // screen lies under.
+    // The search field heads the screen and the list fills the rest; its last currency scrolls
+    // clear of a tab bar the screen lies under.
     const auto bounds = view()->bounds();
+    searchBar_->setFrame(ui::Rect { { 0, 0 }, { bounds.size.width, kSearchHeight } });
+    const double tableTop = kSearchHeight + kTableTop;
     tableView_->setFrame(
-        ui::Rect { { 0, kTableTop }, { bounds.size.width, std::max(0.0, bounds.size.height - kTableTop) } });
+        ui::Rect { { 0, tableTop }, { bounds.size.width, std::max(0.0, bounds.size.height - tableTop) } });
     auto insets = tableView_->contentInset();
     insets.bottom = Constants::bottomCoveredIn(*this);
     tableView_->setContentInset(insets);
     tableView_->reloadData();
-    // The search field starts hidden above the first row.
-    if (!appeared_ && !currentList().empty())
-        tableView_->scrollToRowAtIndexPath(ui::IndexPath { 0, 0 }, ui::TableViewScrollPosition::Top, false);
+    // The account's currency shows in the middle of the list the first time.
+    if (auto chosen = indexPathForChosenRow(*tableView_); chosen && !appeared_)
+        tableView_->scrollToRowAtIndexPath(*chosen, ui::TableViewScrollPosition::Middle, false);
     appeared_ = true;
 }
 
@@ -213,6 +218,19 @@ std::shared_ptr<ui::TableViewCell> CurrencyListTableViewCtrl::cellForRowAtIndexP
         symbol->setTextColor(theme->fg_color_set_.detail_text_font_color_);
     }
     return cell;
+}
+
+std::optional<ui::IndexPath> CurrencyListTableViewCtrl::indexPathForChosenRow(ui::TableView&)
+{
+    if (!account_)
+        return std::nullopt;
+    const auto& list = currentList();
+    const auto code = account_->text("currencyCode");
+    auto found
+        = std::find_if(list.begin(), list.end(), [&code](const auto& record) { return record.CurrencyCode == code; });
+    if (found == list.end())
+        return std::nullopt;
+    return ui::IndexPath::forRow(int(found - list.begin()), 0);
 }
 
 void CurrencyListTableViewCtrl::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)

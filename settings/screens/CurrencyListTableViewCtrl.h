@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,9 @@
 
 class AppFrame;
 
-// The currency list: every currency with its symbol, the account's own one ticked, a search
-// field above the first row and an A-to-Z index. Choosing a currency stores its code in the
-// account, saved at once (and, for the default account, refreshes the app's amount formatter)
+// The currency list: every currency with its symbol, the account's own one ticked and chosen (the
+// keys start on it), a search field above the list that takes what is typed, and an A-to-Z index. Choosing a currency
+// stores its code in the account, saved at once (and, for the default account, refreshes the app's amount formatter)
 // and closes the screen. A save that fails keeps the old currency and the screen, and says so.
 // Amounts already stored are not converted. Main thread; made with std::make_shared.
 class CurrencyListTableViewCtrl : public ui::ViewController,
@@ -51,6 +52,8 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    // The account's currency: the list opens with the keys and the ring on it.
+    std::optional<ui::IndexPath> indexPathForChosenRow(ui::TableView& tableView) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     void searchBarTextDidChange(ui::SearchBar& bar, const std::string& text) override;

@@ -5,6 +5,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -247,6 +248,9 @@ void Passcode::lift()
 void Passcode::passcodeDidMatchedSuccessfully()
 {
     lift();
+    // The code was typed: the keys go on in the app, on the ring of the screen it shows.
+    if (auto window = window_.lock(); window && window->isKeyWindow())
+        window->keyboardFocus().keysCameBack();
 }
 
 void Passcode::passcodeDidSet()

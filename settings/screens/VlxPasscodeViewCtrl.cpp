@@ -38,12 +38,17 @@ constexpr double kCheckingTop = 180;
 
 std::atomic<int> checksRunning { 0 };
 
-// The hidden field that takes the digits. Digits go in at its end and leave from its end (the
-// boxes show them in that order), so the keys that would move a caret elsewhere mean nothing
-// here and pass on to the step: an Alt+Left that moved it used to put the next digits in front.
+// The field that takes the digits. It lies over the four boxes and draws nothing of its own (the
+// boxes show the digits), so that it is the step's stop of the keys where the digits are: Tab
+// comes back to it from Back, with the ring round the boxes. Digits go in at its end and leave
+// from its end (the boxes show them in that order), so the keys that would move a caret
+// elsewhere mean nothing here and pass on to the step: an Alt+Left that moved it used to put the
+// next digits in front.
 class PasscodeEntryField : public ui::TextField {
 public:
     using ui::TextField::TextField;
+
+    void draw(gfx::Context&, const ui::Rect&) override { }
 
     bool keyDown(const ui::KeyEvent& event) override
     {
@@ -92,6 +97,11 @@ std::string textFor(PasscodeStore::FileProblem problem)
             { PasscodeStore::file().filename().string(), PasscodeStore::file().parent_path().filename().string() });
     case PasscodeStore::FileProblem::Unreadable:
         return base::L("The passcode file %@ cannot be read. Remove that file to turn the lock off.", { file });
+    case PasscodeStore::FileProblem::FolderUnusable:
+        return base::L("Your passcode cannot be checked: %@, the folder that keeps it and your settings, is not a "
+                       "folder Tallibo can use. Put the folder back as it was to unlock; removing what is in its "
+                       "place turns the lock off.",
+            { PasscodeStore::file().parent_path().string() });
     }
     return "";
 }
@@ -181,13 +191,17 @@ void VlxPasscodeViewCtrl::viewDidLoad()
     checkingIndicator_->setAccessibilityIdentifier("PasscodeChecking");
     passwordMainView_->addSubview(checkingIndicator_);
 
-    // Off the visible area: it only receives the keystrokes, which the boxes echo.
-    hiddenTextField_ = std::make_shared<PasscodeEntryField>(ui::Rect { { 400, 1200 }, { 200, 50 } });
+    // Over the boxes, which echo the keystrokes it receives.
+    const double boxesWidth = kBoxLefts[kPasscodeLength - 1] + kBoxSize - kBoxLefts[0];
+    hiddenTextField_
+        = std::make_shared<PasscodeEntryField>(ui::Rect { { kBoxLefts[0], kBoxTop }, { boxesWidth, kBoxSize } });
     hiddenTextField_->setTag(kHiddenFieldTag);
     hiddenTextField_->setKeyboardType(ui::KeyboardType::NumberPad);
-    hiddenTextField_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    hiddenTextField_->setBorderStyle(ui::TextBorderStyle::None);
+    hiddenTextField_->setBackgroundColor(ui::Color::clear());
     hiddenTextField_->setAccessibilityIdentifier("PasscodeField");
-    // The ring's name for the field is the step's prompt, as a person would say what it takes.
+    // The ring's name for the field is the step's prompt, as a person would say what it takes;
+    // never the digits typed.
     hiddenTextField_->setAccessibilityLabel(titleFor(passViewType_));
     hiddenTextField_->setDelegate(std::static_pointer_cast<VlxPasscodeViewCtrl>(sharedController()));
     hiddenTextField_->addAction(
@@ -196,7 +210,7 @@ void VlxPasscodeViewCtrl::viewDidLoad()
                 self->showNextPage();
         },
         ui::ControlEvents::EditingChanged);
-    view()->addSubview(hiddenTextField_);
+    passwordMainView_->addSubview(hiddenTextField_);
     // A click beside the digit boxes must not leave the step without its keys.
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
     tap->setCancelsTouchesInView(false);
@@ -305,7 +319,9 @@ void VlxPasscodeViewCtrl::showFileProblem(PasscodeStore::FileProblem problem)
     clearEntry();
     setMessage(textFor(problem));
     base::trace(std::string("Passcode file problem shown: ")
-        + (problem == PasscodeStore::FileProblem::Missing ? "missing" : "unreadable"));
+        + (problem == PasscodeStore::FileProblem::Missing           ? "missing"
+                : problem == PasscodeStore::FileProblem::Unreadable ? "unreadable"
+                                                                    : "unusable folder"));
 }
 
 // The label grows downwards to hold a long message; a short one keeps the height it was made with.
@@ -363,16 +379,20 @@ void VlxPasscodeViewCtrl::showNextPage()
             return;
         }
         // The hash first: a lock turned on without a passcode to check would keep everyone out.
-        bool stored = PasscodeStore::setPasscode(enteredPassCode_) && PasscodeStore::setEnabled(true);
-        clearEntry();
-        if (!stored) {
-            setMessage(base::L("The passcode could not be saved. Try Again!"));
-            return;
-        }
-        base::trace("Passcode set");
-        close();
-        if (auto delegate = delegate_.lock())
-            delegate->passcodeDidSet();
+        storeChange(
+            [digits = enteredPassCode_]() mutable {
+                bool stored = PasscodeStore::setPasscode(digits) && PasscodeStore::setEnabled(true);
+                wipe(digits);
+                return stored;
+            },
+            base::L("The passcode could not be saved. Try Again!"),
+            [](VlxPasscodeViewCtrl& step) {
+                base::trace("Passcode set");
+                auto delegate = step.delegate_.lock();
+                step.close();
+                if (delegate)
+                    delegate->passcodeDidSet();
+            });
     } else if (type == kPasscodeViewTypeValidateRe || type == kPasscodeViewTypeChangeRe) {
         if (enteredPassCode_ != reEnteredPassCode_) {
             auto root = navigation
@@ -388,14 +408,36 @@ void VlxPasscodeViewCtrl::showNextPage()
             pushNext(kPasscodeViewTypeNew);
             return;
         }
-        bool stored = PasscodeStore::setEnabled(!PasscodeStore::isEnabled());
-        clearEntry();
-        if (!stored) {
-            setMessage(base::L("The change could not be saved. Try Again!"));
-            return;
-        }
-        close();
+        storeChange([] { return PasscodeStore::setEnabled(!PasscodeStore::isEnabled()); },
+            base::L("The change could not be saved. Try Again!"), [](VlxPasscodeViewCtrl& step) { step.close(); });
     }
+}
+
+void VlxPasscodeViewCtrl::storeChange(
+    std::function<bool()> change, std::string failure, std::function<void(VlxPasscodeViewCtrl&)> stored)
+{
+    clearEntry();
+    checking_ = true;
+    checkingIndicator_->startAnimating();
+    ++checksRunning;
+    std::weak_ptr<VlxPasscodeViewCtrl> weak = std::static_pointer_cast<VlxPasscodeViewCtrl>(sharedController());
+    base::Dispatch::global().async(
+        [weak, change = std::move(change), failure = std::move(failure), stored = std::move(stored)]() mutable {
+            const bool changed = change();
+            base::Dispatch::main().async([weak, changed, failure = std::move(failure), stored = std::move(stored)] {
+                --checksRunning;
+                auto self = weak.lock();
+                if (!self)
+                    return; // the step was taken away meanwhile
+                self->checking_ = false;
+                self->checkingIndicator_->stopAnimating();
+                if (!changed) {
+                    self->setMessage(failure);
+                    return;
+                }
+                stored(*self);
+            });
+        });
 }
 
 int VlxPasscodeViewCtrl::checksInFlight()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,11 @@ private:
     // is gone by then.
     void checkEntry();
     void entryChecked(bool matched, PasscodeStore::FileProblem problem);
+    // Runs `change` (a hash and a write of the passcode's file, which take their time) off the main
+    // thread, as a check is run; on the main thread then, unless the step is gone, `stored` when it
+    // answered true, else `failure` is shown.
+    void storeChange(
+        std::function<bool()> change, std::string failure, std::function<void(VlxPasscodeViewCtrl&)> stored);
     void showFileProblem(PasscodeStore::FileProblem problem);
     void setMessage(const std::string& text);
     void pushNext(const char* type);

@@ -16,6 +16,7 @@
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/data/FetchRequest.h"
+#include "platform/data/Predicate.h"
 #include "platform/host/Driver.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/services/ServiceSettings.h"
@@ -409,6 +410,27 @@ TEST_F(OpenedBackupTest, EachRefusedBackupIsToldByItsCauseAndChangesNothing)
     const auto bomb = work / "bomb.tbk";
     backuptest::makeZeroBomb(bomb, "BPurseApp.sqlite", RestoreBackedUpData::kMaxMemberSize + (1 << 20));
 
+    // A damaged store that keeps SQLite's 16 bytes of magic, the rest random (the bytes of its
+    // "version" past ours), and a store of ours whose header says a newer version while its pages
+    // are damaged: the header's version once called both the work of a newer version.
+    std::string randomAfterMagic(std::string("SQLite format 3\0", 16));
+    for (std::uint32_t seed = 2463534242u; randomAfterMagic.size() < 8192;) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        randomAfterMagic.push_back(char(seed & 0xff));
+    }
+    std::string randomWithoutVersion = randomAfterMagic;
+    randomWithoutVersion.replace(60, 4, std::string(4, '\0'));
+    const std::string newerVersion("\x00\x00\x10\x00", 4);
+    randomAfterMagic.replace(60, 4, newerVersion);
+    std::string damagedNewer = store;
+    damagedNewer.replace(60, 4, newerVersion);
+    for (std::size_t at = 4096; at < damagedNewer.size(); ++at)
+        damagedNewer[at] = char(0xa5);
+    // A zip archive with no member: the end of a directory that lists nothing.
+    const std::string emptyArchive = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+
     struct Case {
         const char* name;
         std::vector<backuptest::ZipEntry> members; // the archive, unless `bytes` or `file` is given
@@ -452,6 +474,18 @@ TEST_F(OpenedBackupTest, EachRefusedBackupIsToldByItsCauseAndChangesNothing)
             { { "BPurseApp.sqlite", storeOfAnotherModel(work, PurseAppModel::kVersion + 1, true) } }, {}, {},
             "Restore not successful: a newer version of Tallibo made this backup. Your data was not changed. "
             "Please update Tallibo, then restore the backup again." },
+        { "random bytes behind SQLite's magic", { { "BPurseApp.sqlite", randomAfterMagic } }, {}, {},
+            "Restore not successful: the data in the backup is damaged. Your data was not changed. If you have "
+            "another copy of this backup, restore that one." },
+        { "random bytes behind SQLite's magic, no version among them", { { "BPurseApp.sqlite", randomWithoutVersion } },
+            {}, {},
+            "Restore not successful: the data in the backup is damaged. Your data was not changed. If you have "
+            "another copy of this backup, restore that one." },
+        { "a damaged store whose header says a newer version", { { "BPurseApp.sqlite", damagedNewer } }, {}, {},
+            "Restore not successful: the data in the backup is damaged. Your data was not changed. If you have "
+            "another copy of this backup, restore that one." },
+        { "an empty zip archive", {}, emptyArchive, {},
+            "Restore not successful: this zip archive is empty, so it holds no backup. Your data was not changed." },
     };
     const auto before = accountNames();
     const auto expenses = rowCount("Expense");
@@ -503,6 +537,51 @@ TEST_F(OpenedBackupTest, EachRefusedBackupIsToldByItsCauseAndChangesNothing)
     EXPECT_TRUE(driver->find(kRestored)) << driver->dumpTree();
     ASSERT_TRUE(driver->tap("Ok"));
     EXPECT_EQ(accountNames(), (std::set<std::string> { "Home", "Trip" }));
+
+    // A backup whose rows would take an account's totals past the largest amount ended in "Please
+    // try again", which cannot help: the words say which account's totals would be too large. The
+    // live Home and the backup's Home each hold an income of the largest amount, of their own.
+    struct Rows : backuptest::LiveStoreTest {
+        using LiveStoreTest::transaction;
+    };
+    const char* const kLargest = "99999999999999999999999999999999999999"; // 38 digits
+    const double yesterday = base::Clock::now().timeIntervalSince1970() - 24 * 3600;
+    auto live = StoreContext::get();
+    ASSERT_TRUE(live);
+    auto home = AccountManager().getAccountForAccountName("Home");
+    ASSERT_TRUE(home);
+    live->performAndWait([&] { Rows::transaction(*live, "Income", home, kLargest, "Salary", yesterday, "live-big"); });
+    ASSERT_TRUE(live->save().isOk());
+    const auto largest = work / "largest.sqlite";
+    ASSERT_TRUE(live->store()->copySnapshot(largest, data::Overwrite::Yes).isOk());
+    {
+        base::Status error;
+        auto backupStore = data::Store::open(largest, PurseAppModel::model(), error);
+        ASSERT_TRUE(backupStore) << error.message();
+        auto backup = data::Context::make(backupStore);
+        auto backupHome = backup->existingObject("Account", home->id());
+        ASSERT_TRUE(backupHome);
+        // The backup's Home holds its own income alone: either alone is within the bound.
+        data::FetchRequest request { "Income" };
+        request.setPredicate(data::Predicate::format("unixTimeStamp == %@", { std::string("live-big") }));
+        for (const auto& row : backup->executeFetchEx(request, error))
+            backup->deleteObject(row);
+        ASSERT_TRUE(Rows::transaction(*backup, "Income", backupHome, kLargest, "Salary", yesterday, "backup-big"));
+        ASSERT_TRUE(backup->save().isOk());
+        ASSERT_TRUE(backupStore->copySnapshot(work / "largest-copy.sqlite", data::Overwrite::Yes).isOk());
+    }
+    const auto tooLarge = work / "Largest.tbk";
+    backuptest::makeZip(tooLarge, { { "BPurseApp.sqlite", backuptest::readBytes(work / "largest-copy.sqlite") } });
+    const auto incomes = rowCount("Income");
+    open(tooLarge);
+    ASSERT_TRUE(driver->tap("Yes"));
+    waitForRestore();
+    EXPECT_TRUE(driver->find("Restore not successful: with the backup's transactions, the totals of the account "
+                             "\"Home\" would be larger than the largest amount Tallibo can keep. Your data was not "
+                             "changed."))
+        << driver->dumpTree();
+    ASSERT_TRUE(driver->tap("Ok"));
+    EXPECT_EQ(rowCount("Income"), incomes);
 }
 
 // The question waits for the unlock: beneath the lock it would be answered by nobody.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host/InputRouter.h"
@@ -10,16 +13,18 @@
 
 #include "shell/tests/ShellLaunchFixture.h"
 
-// The launched app driven by keys alone, as a user at the keyboard drives it: keys pressed one at
-// a time with the app's frames run after each, and the ring read back by the name a person says.
-class ShellKeysTest : public ShellLaunchTest {
+// The app launched headless and driven by keys alone, with what the ring is on told as text: the
+// focused stop's name, "(none)" when nothing is focused, "(hidden) name" when the ring does not
+// show round it, and "List › Row" for a list whose keys stand on a row.
+template <typename Launch = ShellLaunchTest> class ShellKeysTestOf : public Launch {
 protected:
-    // The window the keys go to: an alert's own window while it shows, else the app's.
+    // The window the keys go to: an alert's or the passcode lock's own window while it shows, else
+    // the app's.
     ui::Window& window()
     {
         if (auto* key = ui::Screen::main().keyWindow())
             return *key;
-        return *delegate->rootViewCtrl()->view()->window();
+        return *this->delegate->rootViewCtrl()->view()->window();
     }
     ui::KeyboardFocus& focus() { return window().keyboardFocus(); }
 
@@ -30,12 +35,34 @@ protected:
         event.shift = shift;
         event.alt = alt;
         host::InputRouter::deliver(event);
-        driver->advance(1);
+        this->driver->advance(1);
+    }
+    void type(const std::string& text)
+    {
+        (void)this->driver->typeText(text);
+        this->driver->advance(1);
     }
 
-    // What the ring is on: the focused stop's name, "(none)" when nothing is focused and
-    // "(hidden) name" when the ring does not show round it; "List › Row" for a list whose keys
-    // stand on a row.
+    // Runs the main queue until `done` holds, waiting for work of other threads (a file written,
+    // a check made); false when it never does within a minute.
+    template <typename Done> bool waitFor(Done done)
+    {
+        for (int turn = 0; turn < 6000 && !done(); ++turn) {
+            this->driver->advance(0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        this->driver->advance(1);
+        return done();
+    }
+    bool inChain(const std::string& name)
+    {
+        for (auto* stop : focus().chain()) {
+            if (stop->focusName() == name)
+                return true;
+        }
+        return false;
+    }
+
     std::string ring()
     {
         auto* focused = focus().focusedView();
@@ -70,8 +97,9 @@ protected:
     }
 
     // Plays `steps`: "Name" tabs to the stop of that name and presses Enter on it, "to:Name" only
-    // tabs there, "row:Name" steps the focused list to that row and presses Enter; "down", "up",
-    // "tab", "enter" and "esc" press those keys. Answers what went wrong, or "".
+    // tabs there, "row:Name" steps the focused list to that row and presses Enter, "type:text"
+    // types the text, "wait:Name" waits until a stop of that name shows; "down", "up", "right", "end", "tab", "esc" and
+    // "enter" press those keys. Answers what went wrong, or "".
     std::string play(const std::vector<std::string>& steps)
     {
         for (const auto& step : steps) {
@@ -79,13 +107,23 @@ protected:
                 key(ui::Key::Down);
             else if (step == "up")
                 key(ui::Key::Up);
+            else if (step == "right")
+                key(ui::Key::Right);
+            else if (step == "end")
+                key(ui::Key::End);
             else if (step == "tab")
                 key(ui::Key::Tab);
             else if (step == "esc")
                 key(ui::Key::Escape);
             else if (step == "enter")
                 key(ui::Key::Return);
-            else if (step.starts_with("to:")) {
+            else if (step.starts_with("type:"))
+                type(step.substr(5));
+            else if (step.starts_with("wait:")) {
+                if (!waitFor([&] { return inChain(step.substr(5)); }))
+                    return "no \"" + step.substr(5) + "\" showed (the chain: " + chainNames() + ")";
+            } else if (step.starts_with("to:")) {
+                // Tabs to that stop and leaves the ring there.
                 if (!tabTo(step.substr(3)))
                     return "Tab never reached \"" + step.substr(3) + "\" (the ring went to " + tabbed_ + ")";
             } else if (step.starts_with("row:")) {
@@ -116,3 +154,5 @@ protected:
 
     std::string tabbed_; // where the ring went as tabTo tabbed, for its failure
 };
+
+using ShellKeysTest = ShellKeysTestOf<>;

@@ -30,6 +30,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
+#include "platform/data/testing/FlushRecorder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontWarmUp.h"
@@ -1136,6 +1137,43 @@ TEST_F(StartUpTest, GoingToTheBackgroundAndQuittingLeaveEverySavedRowInTheMainFi
     EXPECT_FALSE(std::filesystem::exists(wal));
     EXPECT_FALSE(std::filesystem::exists(PurseAppStoreStack::storePath().string() + "-shm"));
     EXPECT_EQ(expensesInMainFileAlone(), 42);
+}
+
+// Used to go wrong: the store's checkpoint as the window went to the background, and its close
+// at the quit (with the save of what was left unsaved), flushed the store's files on the window's
+// thread, which a slow disk then kept from drawing. They run on the context's own thread: the
+// window's thread makes no flush of the store's files, and the close still leaves every row in the
+// main file alone.
+TEST_F(StartUpTest, TheStoresCheckpointAndCloseFlushNothingOnTheWindowsThread)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    auto context = delegate->managedObjectContext();
+    base::Status error;
+    auto accounts = context->executeFetchEx(data::FetchRequest("Account"), error);
+    ASSERT_FALSE(accounts.empty()) << error.message();
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+        base::Decimal(5), "Food", base::Clock::now(), "None", "", nullptr, accounts.front()));
+    ASSERT_TRUE(ExpenseControl().saveContext(context));
+    AppTimer::sharedInstance().stopSyncTimer();
+    waitForBackgroundWork();
+
+    data::testing::FlushRecorder flushes;
+    ui::Application::sharedApplication().windowDidMinimize();
+    ui::Application::sharedApplication().windowDidRestore();
+    ui::Application::sharedApplication().windowDidGainFocus();
+    // Left unsaved: the close saves it.
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+        base::Decimal(7), "Food", base::Clock::now(), "None", "", nullptr, accounts.front()));
+    ui::Application::sharedApplication().terminate();
+    std::string storeFlushes;
+    for (const auto& flush : flushes.flushes()) {
+        if (flush.thread == std::this_thread::get_id() && flush.file.find("PurseApp.sqlite") != std::string::npos)
+            storeFlushes += (storeFlushes.empty() ? "" : ", ") + flush.file;
+    }
+    EXPECT_EQ(storeFlushes, "") << "the window's thread flushed the store's files";
+    EXPECT_FALSE(std::filesystem::exists(PurseAppStoreStack::storePath().string() + "-wal"));
+    EXPECT_EQ(expensesInMainFileAlone(), 2);
 }
 
 // Coming back to the window brings the cached totals across a change of day: a row booked for

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/ui/KeyboardFocus.h"
-#include "platform/ui/Window.h"
 
 #include "shell/tests/ShellKeysFixture.h"
 
 namespace wheretheringstarts {
 
+// The app driven by keys alone (ShellKeysTest): "Name" steps tab to a stop and press Enter on it,
+// "row:Name" steps a list to its row and presses Enter, "wait:Name" waits for a stop to show.
 class WhereTheRingStartsTest : public ShellKeysTest { };
 
 struct Case {
@@ -83,6 +84,16 @@ std::vector<Case> cases()
             "Menu › Settings", "Account Settings › Account Options" },
         { tablet, "Recent", { "to:Menu › Accounts", "row:Recent" }, "Recent › No Recent Transactions available",
             "Menu › Recent" },
+        // A mail composer opens on its recipients.
+        { phone, "Email Backup's composer",
+            { "Settings", "row:Utilities", "row:Backup / Restore", "Email Backup", "wait:To" }, "To", "Cancel" },
+        // The range picker opens on its wheels.
+        { phone, "Select Date Range",
+            { "Settings", "row:Utilities", "row:Email Transactions", "to:Period, This Month", "enter", "end", "enter" },
+            "January, 15, 2026", "Cancel" },
+        { tablet, "Email Backup's composer",
+            { "to:Menu › Accounts", "row:Utilities", "row:Backup / Restore", "Email Backup", "wait:To" }, "To",
+            "Cancel" },
     };
 }
 

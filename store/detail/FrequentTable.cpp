@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Counting.h"
 
 #include "store/StoreContext.h"
 #include "store/detail/Fetch.h"
@@ -124,7 +125,7 @@ base::Status FrequentTable::raiseCount(const std::string& name) const
         return error.withPrefix("The use counter of " + name + " could not be read: ");
     if (row) {
         auto record = frequentFromRow(*row);
-        record.count_ += 1;
+        record.count_ = base::countedOnceMore(record.count_);
         record.lastAccessedDate_ = base::Clock::now();
         write(*row, record);
         return {};

@@ -1,3 +1,4 @@
+#include <limits>
 #include <unordered_set>
 
 #include "StoreTestSupport.h"
@@ -196,6 +197,20 @@ TEST_F(CategoryStore, CountersRiseAndListMostUsedFirst)
     for (const auto& record : *all)
         order += record.name_ + " " + std::to_string(record.count_) + "; ";
     EXPECT_EQ(order, "Fuel 2; Food 2; Account Transfer 1; "); // equal counts: most recent first
+
+    // A counter at the largest number used to wrap round to the smallest, which listed the most
+    // used category last: it stays at the largest.
+    constexpr auto kLargest = std::numeric_limits<std::int64_t>::max();
+    for (const auto& row : store::detail::fetchObjects(context, "FrequentExpenseCategoryRecord", std::nullopt, {})) {
+        if (row->text("name") == "Food")
+            row->setValue("count", kLargest);
+    }
+    ASSERT_TRUE(context->save().isOk());
+    ASSERT_TRUE(counters.updateCount("Food").isOk());
+    EXPECT_EQ(counters.get("Food")->count_, kLargest);
+    all = counters.getAll();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->front().name_, "Food");
 }
 
 TEST_F(CategoryStore, DuplicateCategoryRowsKeepTheGreatestStampAsANumber)

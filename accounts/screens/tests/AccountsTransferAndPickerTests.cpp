@@ -221,7 +221,9 @@ TEST_F(AccountsMore, ATransferWithADeletedAccountIsRefused)
 // A transfer booked on an account another program had deleted (on a connection of its own, so the
 // sheet still showed it) was refused with words about choosing accounts, or about trying again.
 // The sheet now names the account that is gone, keeps its amount and books nothing; with another
-// account chosen in its place the transfer goes in once.
+// account chosen in its place the transfer goes in once. So it is after the app's 2-second pass
+// folded the delete in, when the sheet's account is known as deleted before any save: that used
+// to say only "Please select the accounts to transfer between.".
 TEST_F(AccountsMore, ATransferOnAnAccountAnotherProgramDeletedNamesIt)
 {
     showAccounts();
@@ -232,14 +234,17 @@ TEST_F(AccountsMore, ATransferOnAnAccountAnotherProgramDeletedNamesIt)
         const char* to;
         const char* side; // the row of the deleted account
         const char* instead; // the account chosen in its place
+        bool folded; // the app's pass has folded the delete in before Done
     };
     const Case cases[] = {
-        { "Euro Savings", "Card", "From", "Cash" },
-        { "Cash", "Euro Savings", "To", "Card" },
+        { "Euro Savings", "Card", "From", "Cash", false },
+        { "Cash", "Euro Savings", "To", "Card", false },
+        { "Euro Savings", "Card", "From", "Cash", true },
+        { "Cash", "Euro Savings", "To", "Card", true },
     };
     std::size_t booked = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.side);
+        SCOPED_TRACE(std::string(c.side) + (c.folded ? ", folded in" : ""));
         auto savings = AccountManager().addAccountWithName("Euro Savings", base::Clock::now(), "USD", 0);
         ASSERT_TRUE(savings);
         ASSERT_TRUE(AccountReordering().appendAccount(savings->text("accountId"), "Euro Savings").isOk());
@@ -264,6 +269,8 @@ TEST_F(AccountsMore, ATransferOnAnAccountAnotherProgramDeletedNamesIt)
             other->deleteObject(found.front());
             ASSERT_TRUE(other->save().isOk());
         }
+        if (c.folded)
+            ASSERT_TRUE(context->noticeChangesElsewhere());
 
         EXPECT_EQ(doneMessage({ kGone, "Please select the accounts to transfer between.",
                       "The transfer could not be saved. Please try again." }),
@@ -278,7 +285,72 @@ TEST_F(AccountsMore, ATransferOnAnAccountAnotherProgramDeletedNamesIt)
         booked += 2;
         EXPECT_EQ(transferRows("Expense") + transferRows("Income"), booked);
     }
-    EXPECT_EQ(balances(), "Home 0, Bank 100, Cash 10, Card 10");
+    EXPECT_EQ(balances(), "Home 0, Bank 100, Cash 0, Card 20");
+}
+
+// The "Select Account" popup open across another program's delete still listed Euro Savings
+// seconds later, and let it be chosen. Once the store folds the delete in, the open popup drops
+// it; when it was the ticked account nothing is ticked any more and Close shows in place of Done,
+// so that no form is handed an account that is gone.
+TEST_F(AccountsMore, TheAccountPopupDropsAnAccountAnotherProgramDeleted)
+{
+    showAccounts();
+    struct Case {
+        const char* name;
+        const char* opensOn;
+        const char* ticks; // the row tapped before the delete, or nothing
+        bool doneAfter;
+    };
+    const Case cases[] = {
+        { "opened on it", "Euro Savings", nullptr, false },
+        { "ticked by a tap", "Cash", "Euro Savings", false },
+        { "another account ticked", "Euro Savings", "Card", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto savings = AccountManager().addAccountWithName("Euro Savings", base::Clock::now(), "USD", 0);
+        ASSERT_TRUE(savings);
+        auto picker = SelectAccountView::make(window->bounds(), { 20, 200, 300, 44 }, account(c.opensOn));
+        window->presentOverlay(picker);
+        driver.advance(1);
+        // The popup is the data source of its list; a table of the test's own reads its rows.
+        ui::TableView table;
+        auto nameAt = [&](int row) {
+            return picker->cellForRowAtIndexPath(table, ui::IndexPath::forRow(row, 0))->textLabel().text();
+        };
+        auto rows = [&] {
+            std::string text;
+            for (int row = 0; row < picker->numberOfRowsInSection(table, 0); ++row)
+                text += (text.empty() ? "" : ", ") + nameAt(row);
+            return text;
+        };
+        if (c.ticks) {
+            for (int row = 0; row < picker->numberOfRowsInSection(table, 0); ++row) {
+                if (nameAt(row) == c.ticks)
+                    picker->didSelectRowAtIndexPath(table, ui::IndexPath::forRow(row, 0));
+            }
+        }
+        EXPECT_NE(rows().find("Euro Savings"), std::string::npos) << rows();
+
+        {
+            base::Status error;
+            auto otherStore = data::Store::open(context->store()->path(), context->store()->model(), error);
+            ASSERT_TRUE(otherStore) << error.message();
+            auto other = data::Context::make(otherStore);
+            auto gone = other->existingObject("Account", savings->id());
+            ASSERT_TRUE(gone);
+            other->deleteObject(gone);
+            ASSERT_TRUE(other->save().isOk());
+        }
+        ASSERT_TRUE(context->noticeChangesElsewhere());
+        driver.pumpUntilIdle();
+
+        EXPECT_EQ(rows().find("Euro Savings"), std::string::npos) << rows();
+        EXPECT_EQ(picker->isDoneShown(), c.doneAfter);
+        EXPECT_EQ(picker->selectedAccount_() == savings, false) << "the deleted account is still ticked";
+        picker->removeFromSuperview();
+        driver.pumpUntilIdle();
+    }
 }
 
 // Cancel and Escape on a sheet with a typed amount or comment ask first: Keep Editing leaves the

@@ -153,6 +153,7 @@ TEST_F(BackupScreensTest, EmailBackupWithoutMailSetUpKeepsTheMessageInTheOutbox)
     ASSERT_TRUE(mail);
     const std::string attached = mail->composer().attachments().at(0).data;
     mail->sendTapped();
+    ASSERT_TRUE(waitFor([&] { return !mail->isSending(); }));
     driver.advance(1);
     driver.pumpUntilIdle();
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Dispatch.h"
@@ -18,6 +19,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/NoResultsLabel.h"
 #include "interface/categories/CategoryGrid.h"
+#include "store/StoreEvents.h"
 
 namespace {
 
@@ -37,6 +39,12 @@ std::shared_ptr<SelectAllCategoriesView> SelectAllCategoriesView::create(
     picker->collectionView_->setDelegate(picker);
     picker->searchBar_->setDelegate(picker);
     picker->loadData();
+    std::weak_ptr<SelectAllCategoriesView> weak = picker;
+    picker->storeChanged_ = base::NotificationCenter::defaultCenter().addObserver(
+        StoreEvents::kStoreDidChangeNotificationName, [weak](const base::Notification&) {
+            if (auto open = weak.lock(); open && !open->chosen_)
+                open->read(Place::Kept);
+        });
     picker->openInAnimation();
     return picker;
 }
@@ -102,30 +110,63 @@ bool SelectAllCategoriesView::isSearchEmpty() const
 
 void SelectAllCategoriesView::loadData()
 {
+    read(Place::ToChoice);
+}
+
+void SelectAllCategoriesView::read(Place place)
+{
     ++loadsInFlight_;
+    const int number = ++loadsStarted_;
+    if (place == Place::ToChoice)
+        scrollWithLoad_ = number;
     std::weak_ptr<SelectAllCategoriesView> weak = self();
-    base::Dispatch::global().async([weak, isExpense = isExpense_] {
+    base::Dispatch::global().async([weak, number, isExpense = isExpense_] {
         auto lists = std::make_shared<CategoryLists>(CategoryLists::read(isExpense));
-        base::Dispatch::main().async([weak, lists] {
+        base::Dispatch::main().async([weak, number, lists] {
             if (auto picker = weak.lock())
-                picker->install(std::move(*lists));
+                picker->install(std::move(*lists), number);
         });
     });
 }
 
-void SelectAllCategoriesView::install(CategoryLists lists)
+void SelectAllCategoriesView::install(CategoryLists lists, int number)
 {
     --loadsInFlight_;
+    // Reads run side by side: one that ends after a later one has older lists.
+    if (number < newestInstalled_)
+        return;
+    newestInstalled_ = number;
     categoryArray_ = std::move(lists.groups);
     fcList_ = std::move(lists.frequent);
     if (filter_)
         searchArr_ = CategorySearch::filterGroups(categoryArray_, searchBar_->text());
     collectionView_->reloadData();
     showNoResults(isSearchEmpty());
+    traceLists();
+    // A read for the store's change keeps the grid where the user has it.
+    if (scrollWithLoad_ == 0 || number < scrollWithLoad_)
+        return;
+    scrollWithLoad_ = 0;
     // The lists may arrive before the popup's first layout: the grid needs its size to scroll.
     layoutIfNeeded();
     collectionView_->layoutIfNeeded();
     scrollToItem();
+}
+
+// What the grid offers, for the window tests that follow it.
+void SelectAllCategoriesView::traceLists() const
+{
+    if (!base::Log::tracing())
+        return;
+    std::string recent;
+    for (const auto& category : recentCategories())
+        recent += (recent.empty() ? "" : ", ") + category.name_;
+    std::string all;
+    for (const auto& group : categoryArray_) {
+        for (const auto& category : group.subCategories_)
+            all += (all.empty() ? "" : ", ") + category.name_;
+    }
+    base::trace("Category chooser lists: Recent [" + recent + "]; all [" + all + "]");
 }
 
 const std::vector<CategoryGroupData>& SelectAllCategoriesView::activeGroups() const

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/NotificationCenter.h"
+
 #include "entry/screens/category/CategorySearchGrid.h"
 #include "entry/screens/category/NewCategoryViewDelegate.h"
 #include "entry/screens/category/SelectAllCategoryDelegate.h"
@@ -24,8 +26,10 @@
 // tells nobody. "New Category" opens the new-category popup over the window; a category stored
 // there becomes the choice (the delegate is told) and the picker stays open on the new list.
 //
-// The lists are read on a background queue and installed on the main queue. Main thread; made
-// with create() and added to the window by the opener:
+// The lists are read on a background queue and installed on the main queue, and read again each
+// time the store announces a change (StoreEvents), so that a category another program deleted
+// leaves the grid and Recent while the popup is open. Recent offers only categories there are.
+// Main thread; made with create() and added to the window by the opener:
 //
 //     auto picker = SelectAllCategoriesView::create(window.bounds(), currentName, isExpense);
 //     picker->setDelegate_(form);
@@ -91,7 +95,12 @@ protected:
     void addButtonWidthChanged() override { setNeedsLayout(); }
 
 private:
-    void install(CategoryLists lists);
+    // Where a read leaves the grid: at the choice, or where it was (a read for the store's change).
+    enum class Place { ToChoice, Kept };
+    void read(Place place);
+    // Installs the lists of the read numbered `number` (loadsStarted_).
+    void install(CategoryLists lists, int number);
+    void traceLists() const;
     // The name and icon of the category in the grid's cell: section 0 the recent ones, then the groups.
     std::pair<std::string, std::int64_t> categoryAt(const ui::IndexPath& indexPath) const;
     // Enter in the search picks the one category found, also when it shows under "Recent" too.
@@ -106,5 +115,9 @@ private:
     std::vector<CategoryGroupData> searchArr_; // the groups that match the search text
     std::vector<FrequentCategory> fcList_; // the use counters, most used first
     int loadsInFlight_ = 0;
+    int loadsStarted_ = 0; // reads started, which number them from 1
+    int newestInstalled_ = 0; // the number of the newest read installed
+    int scrollWithLoad_ = 0; // the read after which the grid scrolls to the choice; 0 for none
     std::weak_ptr<SelectAllCategoryDelegate> delegate_;
+    base::NotificationCenter::Observation storeChanged_;
 };

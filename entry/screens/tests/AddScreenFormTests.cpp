@@ -721,6 +721,7 @@ TEST_F(AddScreenTest, ASaveOnWhatAnotherProgramDeletedNamesItAndOffersToChooseAg
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        TransactionDraft::setLastSavedCategory(TransactionDraft::Kind::Expense, "");
         auto savings = AccountManager().addAccountWithName("Euro Savings", base::Clock::now(), "EUR", 0);
         ASSERT_TRUE(savings);
         const auto before = rows("Expense").size();
@@ -755,6 +756,8 @@ TEST_F(AddScreenTest, ASaveOnWhatAnotherProgramDeletedNamesItAndOffersToChooseAg
         EXPECT_EQ(screen->amount_(), base::Decimal(7));
         EXPECT_EQ(screen->visibleForm().comments(), "lunch");
         EXPECT_EQ(rows("Expense").size(), before) << "something was written";
+        EXPECT_FALSE(TransactionDraft::lastSavedCategory(TransactionDraft::Kind::Expense))
+            << "the refused save's category is remembered for the next form";
 
         // The default button opens the chooser; a save on what was chosen goes in once.
         pickers->asked.clear();

@@ -1,5 +1,9 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include "platform/data/Context.h"
+#include "platform/data/Store.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SearchBar.h"
@@ -386,4 +390,72 @@ TEST_F(CategoryPicker, EnterPicksTheOneCategoryFoundAlsoWhenItShowsUnderRecent)
         EXPECT_EQ(heard.empty(), std::string(c.heard).empty()) << c.text;
         picker->removeFromSuperview();
     }
+}
+
+namespace {
+
+// Another program's connection to the store deletes the expense category `name` (its use counter,
+// kept apart by name, stays), and the app's 2-second pass folds the change in.
+void deleteCategoryElsewhere(data::Context& context, const std::string& name)
+{
+    base::Status error;
+    auto otherStore = data::Store::open(context.store()->path(), context.store()->model(), error);
+    ASSERT_TRUE(otherStore) << error.message();
+    auto other = data::Context::make(otherStore);
+    data::FetchRequest request { "ExpenseCategory" };
+    request.setPredicate(data::Predicate::format("name == %@", { name }));
+    auto found = other->executeFetchEx(request, error);
+    ASSERT_EQ(found.size(), 1u) << error.message();
+    other->deleteObject(found.front());
+    ASSERT_TRUE(other->save().isOk());
+    ASSERT_TRUE(context.noticeChangesElsewhere());
+}
+
+} // namespace
+
+// A category another program deleted stayed in the open chooser's Recent, and a chooser opened on
+// it (the refusal's "Choose Category") rang it as the current choice, so that choosing again led
+// back to the same refusal. The open chooser drops it from the grid and Recent once the store has
+// folded the delete in, and one opened on it afterwards offers and marks it nowhere.
+TEST_F(CategoryPicker, ACategoryDeletedElsewhereLeavesTheChooserAndIsNoChoice)
+{
+    seedCategories();
+    FrequentExpenseCategoryControl counters;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(counters.updateCount("Coffee").isOk());
+    auto picker = open("Coffee");
+    EXPECT_EQ(shown(*picker),
+        "Recent [Coffee*, Food, Fuel, Gifts] Car [Fuel, Parking] Daily [Coffee*, Food, Seafood] Others [Café Noir, "
+        "Gifts]");
+
+    deleteCategoryElsewhere(*context, "Coffee");
+    const std::string without = "Recent [Food, Fuel, Gifts] Car [Fuel, Parking] Daily [Food, Seafood] Others [Café "
+                                "Noir, Gifts]";
+    EXPECT_TRUE(pumpUntil([&] { return !picker->isLoading() && shown(*picker) == without; })) << shown(*picker);
+
+    auto again = open("Coffee");
+    EXPECT_EQ(shown(*again), without);
+    EXPECT_FALSE(again->indexPathForChosenItem(again->collectionView())) << "a choice that is gone is rung";
+}
+
+// Each read for a change in the store scrolled the grid back to the choice, away from where the
+// user had scrolled it. The grid stays where it is; only the choice's own reads scroll to it.
+TEST_F(CategoryPicker, AChangeElsewhereLeavesTheGridWhereTheUserHasIt)
+{
+    for (int i = 0; i < 96; ++i)
+        addCategory("ExpenseCategory", "Item" + std::to_string(100 + i), "Group" + std::to_string(10 + i / 8), 1);
+    ASSERT_TRUE(context->save().isOk());
+    auto picker = open("Item190");
+    host->driver.advance(1);
+    const double atChoice = picker->collectionView().contentOffset().y;
+    ASSERT_GT(atChoice, 0) << "the grid scrolled to the choice";
+    const ui::Point place { 0, std::floor(atChoice / 2) };
+    picker->collectionView().setContentOffset(place);
+    host->driver.advance(1);
+
+    deleteCategoryElsewhere(*context, "Item100");
+    EXPECT_TRUE(pumpUntil([&] { return !picker->isLoading() && shown(*picker).find("Item100") == std::string::npos; }))
+        << shown(*picker);
+    host->driver.advance(1);
+    EXPECT_EQ(picker->collectionView().contentOffset().y, place.y);
 }

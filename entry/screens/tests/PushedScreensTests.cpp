@@ -224,6 +224,23 @@ TEST_F(PushedScreensTest, EnterOnTheAmountScreenHandsTheAmountOver)
     }
 }
 
+// Used to go wrong: Delete did nothing on the amount page, so 1, Delete, 9.99 handed over 19.99;
+// it clears the amount, as in the amount popup.
+TEST_F(PushedScreensTest, DeleteOnTheAmountScreenClearsTheAmount)
+{
+    start();
+    recorder->heard.clear();
+    auto screen = std::make_shared<AmountViewCtrl>("0");
+    screen->setDelegate(recorder);
+    push(screen);
+    ASSERT_TRUE(driver->typeText("1").isOk());
+    driver->pressKey(ui::Key::Delete);
+    ASSERT_TRUE(driver->typeText("9.99").isOk());
+    driver->pressKey(ui::Key::Return);
+    driver->pumpUntilIdle();
+    EXPECT_EQ(recorder->heard, (std::vector<std::string> { "9.99" }));
+}
+
 TEST_F(PushedScreensTest, AmountScreenOnATabletGetsANewPadAfterItsDone)
 {
     start("iPad");

@@ -119,21 +119,24 @@ protected:
 // Used to go wrong: another program renamed a store file over the open store, and the store went
 // on writing the old, unlinked file; its saves were reported done and were lost at the quit. The
 // store takes the new file up: the write that met it is refused (its kind says so), nothing goes to
-// the old file, the old file's log (which held the old saves) is never replayed into the new one,
-// the rows shown are the new file's, and the next save goes into the file at the path once.
+// the old file, the old file's log is never replayed into the new one, the rows shown are the new
+// file's, and the next save goes into the file at the path once.
 TEST_F(StoreFollow, AFileRenamedOverTheStoreIsTakenUpAndTheWriteThatMetItIsRefused)
 {
-    saveAccount("Mine"); // in the log, not yet in the file
-    ASSERT_GT(std::filesystem::file_size(suffixed(path(), "-wal")), 0u);
+    saveAccount("Mine");
+    EXPECT_EQ(std::filesystem::file_size(suffixed(path(), "-wal")), 0u) << "the save was left in the log";
 
-    // Replaced while nothing was being written: the next write meets it.
-    renameOver(anotherStore("Theirs"));
-    auto copied = store->copySnapshot(base::testing::testHome() / "copy.sqlite", data::Overwrite::No);
-    EXPECT_EQ(copied.kind(), Kind::Replaced) << "a copy is never made from a file the store does not have open";
+    // Replaced while nothing was being written: the next write meets it. The context's lock keeps
+    // the folder watcher from following first.
+    context->performAndWait([&] {
+        renameOver(anotherStore("Theirs"));
+        auto copied = store->copySnapshot(base::testing::testHome() / "copy.sqlite", data::Overwrite::No);
+        EXPECT_EQ(copied.kind(), Kind::Replaced) << "a copy is never made from a file the store does not have open";
 
-    base::Status error;
-    EXPECT_FALSE(context->insertNewObject("Account", error));
-    EXPECT_EQ(error.kind(), Kind::Replaced) << error.message();
+        base::Status error;
+        EXPECT_FALSE(context->insertNewObject("Account", error));
+        EXPECT_EQ(error.kind(), Kind::Replaced) << error.message();
+    });
     EXPECT_FALSE(context->hasChanges());
     context->rollback(); // as a failed unit of work does
     EXPECT_EQ(store->fileGeneration(), 1u);
@@ -160,7 +163,7 @@ TEST_F(StoreFollow, AFileRenamedOverTheStoreIsTakenUpAndTheWriteThatMetItIsRefus
     }
     saveAccount("Last");
 
-    ASSERT_TRUE(store->close().isOk());
+    ASSERT_TRUE(closeStore().isOk());
     EXPECT_EQ(accountsIn(path()), "Newest, Last") << "the old files' logs were never replayed into the new file";
 }
 
@@ -183,15 +186,17 @@ TEST_F(StoreFollow, WhatCannotBeOpenedAtThePathIsLeftAloneAndEveryWriteRefused)
     }
     EXPECT_EQ(store->displaced().kind(), Kind::Displaced);
     EXPECT_EQ(accountsShown(), "Mine");
-    EXPECT_EQ(store->checkpoint().kind(), Kind::Displaced);
+    EXPECT_EQ(checkpointStore().kind(), Kind::Displaced);
     EXPECT_EQ(bytesOf(path()), notAStore);
     EXPECT_FALSE(std::filesystem::exists(suffixed(path(), "-wal")));
 
-    renameOver(anotherStore("Theirs"));
-    EXPECT_EQ(context->followStoreFiles().kind(), Kind::Replaced);
+    context->performAndWait([&] { // the folder watcher does not follow first
+        renameOver(anotherStore("Theirs"));
+        EXPECT_EQ(context->followStoreFiles().kind(), Kind::Replaced);
+    });
     EXPECT_TRUE(store->displaced().isOk());
     saveAccount("Later");
-    ASSERT_TRUE(store->close().isOk());
+    ASSERT_TRUE(closeStore().isOk());
     EXPECT_EQ(accountsIn(path()), "Theirs, Later");
 }
 
@@ -233,7 +238,7 @@ TEST_F(StoreFollow, ALogAnotherProgramRemovedIsFoldedInAndACrashLosesNoSave)
         const auto crashed = copyAsOnDisk(path(), base::testing::testHome() / ("crash" + std::to_string(round)));
         EXPECT_EQ(accountsIn(crashed), expected);
     }
-    ASSERT_TRUE(store->close().isOk());
+    ASSERT_TRUE(closeStore().isOk());
     EXPECT_EQ(accountsIn(path()), "Before1, After1, Before2, Before3, After3, Before4, After4");
 }
 

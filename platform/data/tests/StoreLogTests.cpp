@@ -45,8 +45,12 @@ std::vector<std::filesystem::path> setAsideBeside(const std::filesystem::path& s
     return found;
 }
 
+// The logs these tests judge are what a process killed between a commit and its fold leaves: the
+// store folds nothing after its commits.
 class StoreLog : public StoreTest {
 protected:
+    StoreLog() { foldsCommits = false; }
+
     // Adds `count` expenses of the category to a new account of the name, saved.
     void addRows(const std::string& account, const std::string& category, int count)
     {
@@ -81,6 +85,7 @@ protected:
             ADD_FAILURE() << "the other copy could not be opened: " << error.message();
             return {};
         }
+        other->setFoldsCommitsForTesting(false);
         auto otherContext = data::Context::make(other);
         auto account = otherContext->insertNewObject("Account");
         account->setValue("name", "Other");
@@ -357,6 +362,7 @@ TEST_F(StoreLog, ALogWhoseSaltsAreNotTheLastRecordedIsSetAside)
         base::Status error;
         auto other = data::Store::open(copy, model, error);
         ASSERT_TRUE(other) << error.message();
+        other->setFoldsCommitsForTesting(false);
         auto otherContext = data::Context::make(other);
         auto account = otherContext->insertNewObject("Account");
         for (int i = 0; i < 150; ++i) {
@@ -380,7 +386,7 @@ TEST_F(StoreLog, ALogWhoseSaltsAreNotTheLastRecordedIsSetAside)
     ASSERT_NO_FATAL_FAILURE(addRows("Work", "C", 10));
     const auto killed = filesNow();
     // Its log restarted after a checkpoint, and killed before the new salts were recorded.
-    ASSERT_TRUE(store->checkpoint().isOk());
+    ASSERT_TRUE(checkpointStore().isOk());
     const auto recordBeforeTheRestart = wholeFile(withSuffix(path(), "-wal-salts"));
     ASSERT_NO_FATAL_FAILURE(addRows("Bank", "D", 5));
     auto restarted = filesNow();
@@ -556,6 +562,7 @@ TEST_F(StoreLog, AStoreCopiedInWithItsOwnLogOpensWithItsRows)
         base::Status error;
         auto storeB = data::Store::open(other, model, error);
         ASSERT_TRUE(storeB) << error.message();
+        storeB->setFoldsCommitsForTesting(false);
         auto contextB = data::Context::make(storeB);
         auto account = contextB->insertNewObject("Account");
         for (int i = 0; i < 20; ++i) {
@@ -596,6 +603,7 @@ TEST_F(StoreLog, ALogThatCannotBeJudgedOrLeavesNoStoreIsRefusedWithTheFilesLeft)
         base::Status error;
         auto freshStore = data::Store::open(fresh, model, error);
         ASSERT_TRUE(freshStore) << error.message();
+        freshStore->setFoldsCommitsForTesting(false);
         auto freshContext = data::Context::make(freshStore);
         auto account = freshContext->insertNewObject("Account");
         account->setValue("name", "Fresh");
@@ -676,7 +684,7 @@ TEST_F(StoreLog, RecordingTheLogKeepsTheLocksSQLiteHoldsOnTheFile)
         << "the open store's file shows no lock: opening it dropped the locks SQLite holds on it";
     ASSERT_NO_FATAL_FAILURE(addRows("Work", "B", 1));
     EXPECT_TRUE(lockedForOtherProcesses(path())) << "a commit dropped the locks SQLite holds on the store file";
-    ASSERT_TRUE(store->checkpoint().isOk());
+    ASSERT_TRUE(checkpointStore().isOk());
     EXPECT_TRUE(lockedForOtherProcesses(path())) << "a checkpoint dropped the locks SQLite holds on the store file";
     EXPECT_FALSE(wholeFile(withSuffix(path(), "-wal-salts")).empty());
 }

@@ -329,9 +329,11 @@ TEST_F(Store, CheckpointAndCloseLeaveEveryRowInTheMainFile)
     for (int i = 0; i < 50; ++i)
         addExpense(account, "1", "Row", day(i));
     ASSERT_TRUE(context->save().isOk());
+    // Used to go wrong: the saved rows sat in the log until a checkpoint, where another program
+    // could separate them from the file. The save folds them into the main file.
     const std::string wal = path().string() + "-wal";
-    ASSERT_GT(sizeOrZero(wal), 0u) << "the saved rows sit in the log";
-    EXPECT_NE(expensesInMainFileAlone(path()), "50");
+    EXPECT_EQ(sizeOrZero(wal), 0u) << "the saved rows sit in the log";
+    EXPECT_EQ(expensesInMainFileAlone(path()), "50");
 
     // While changes are unsaved, a checkpoint is refused and the changes stay.
     addExpense(account, "1", "Unsaved", day(60));
@@ -341,14 +343,14 @@ TEST_F(Store, CheckpointAndCloseLeaveEveryRowInTheMainFile)
     ASSERT_TRUE(context->save().isOk());
 
     // Going to the background: the log is emptied into the main file, the store stays usable.
-    ASSERT_TRUE(store->checkpoint().isOk());
+    ASSERT_TRUE(checkpointStore().isOk());
     EXPECT_EQ(sizeOrZero(wal), 0u);
     EXPECT_EQ(expensesInMainFileAlone(path()), "51");
     addExpense(account, "1", "After", day(61));
     ASSERT_TRUE(context->save().isOk());
 
     // Quitting: no log or shared memory is left, and the main file alone holds everything.
-    ASSERT_TRUE(store->close().isOk());
+    ASSERT_TRUE(closeStore().isOk());
     EXPECT_FALSE(std::filesystem::exists(wal));
     EXPECT_FALSE(std::filesystem::exists(path().string() + "-shm"));
     EXPECT_EQ(expensesInMainFileAlone(path()), "52");
@@ -358,8 +360,8 @@ TEST_F(Store, CheckpointAndCloseLeaveEveryRowInTheMainFile)
     base::Status error;
     EXPECT_TRUE(context->executeFetchEx(FetchRequest("Expense"), error).empty());
     EXPECT_NE(error.message().find("the store is closed"), std::string::npos) << error.message();
-    EXPECT_FALSE(store->checkpoint().isOk());
-    EXPECT_TRUE(store->close().isOk()) << "closing twice is harmless";
+    EXPECT_FALSE(checkpointStore().isOk());
+    EXPECT_TRUE(closeStore().isOk()) << "closing twice is harmless";
 
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(fetch(FetchRequest("Expense")).size(), 52u);
@@ -367,6 +369,8 @@ TEST_F(Store, CheckpointAndCloseLeaveEveryRowInTheMainFile)
 
 TEST_F(Store, AMainFileWithoutAStoreIsNotMadeNewWhileItsLogHoldsData)
 {
+    // A log with rows, as a process killed between a commit and its fold leaves it.
+    store->setFoldsCommitsForTesting(false);
     auto account = addAccount("Home");
     for (int i = 0; i < 20; ++i)
         addExpense(account, "1", "Row", day(i));

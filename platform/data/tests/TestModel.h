@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,10 +62,30 @@ protected:
         base::Status error;
         store = Store::open(path(), model, error);
         ASSERT_TRUE(store) << error.message();
+        store->setFoldsCommitsForTesting(foldsCommits);
         context = Context::make(store);
     }
 
     std::filesystem::path path() const { return base::testing::testHome() / "Test.sqlite"; }
+
+    // store->close() and store->checkpoint() under the context's lock, as their callers must call
+    // them: the context's thread follows the store's files meanwhile.
+    base::Status closeStore()
+    {
+        return underContextLock([this] { return store->close(); });
+    }
+    base::Status checkpointStore()
+    {
+        return underContextLock([this] { return store->checkpoint(); });
+    }
+    base::Status underContextLock(const std::function<base::Status()>& work)
+    {
+        if (!context)
+            return work();
+        base::Status status;
+        context->performAndWait([&] { status = work(); });
+        return status;
+    }
 
     // The new object, unsaved; nullptr, and the test failed with the reason, when the store
     // cannot be written.
@@ -113,6 +134,8 @@ protected:
         return text;
     }
 
+    // Off for tests of what a process killed between a commit and its fold leaves in the log.
+    bool foldsCommits = true;
     std::shared_ptr<Model> model = makeTestModel();
     std::shared_ptr<Store> store;
     std::shared_ptr<Context> context;

@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "platform/base/BoundedFile.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
+#include "platform/base/QueuedFiles.h"
 #include "platform/base/SetAside.h"
 #include "platform/base/UUID.h"
 
@@ -12,6 +14,8 @@ namespace services::detail {
 
 std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes, Refused refused)
 {
+    if (auto unwritten = base::QueuedFiles::unwritten(path))
+        return unwritten;
     auto file = base::BoundedFile::read(path, maxBytes);
     if (file.outcome == base::BoundedFile::Outcome::Read)
         return std::move(file.contents);
@@ -24,6 +28,14 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::size
     else
         base::Log::line(problem);
     return std::nullopt;
+}
+
+base::Status writeFile(const std::filesystem::path& path, std::string contents)
+{
+    if (!base::Dispatch::isMainThread())
+        return base::QueuedFiles::writeAndWait(path, std::move(contents));
+    base::QueuedFiles::write(path, std::move(contents));
+    return base::Status::ok();
 }
 
 std::optional<base::SetAside::Moved> setAside(const std::filesystem::path& path, const std::string& problem)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/SetAside.h"
+#include "platform/base/Status.h"
 
 namespace services::detail {
 
@@ -16,8 +17,15 @@ enum class Refused { Keep, SetAside };
 
 // The whole content of `path`, or std::nullopt when it is absent, cannot be read or holds more
 // than `maxBytes` bytes (base::BoundedFile). A file that is there but refused is logged by name.
+// What writeFile() asked for and the disk does not hold yet is answered first.
 std::optional<std::string> readFile(
     const std::filesystem::path& path, std::size_t maxBytes, Refused refused = Refused::Keep);
+
+// Writes `contents` whole to `path` on the writer's thread (base::QueuedFiles), so that the main
+// thread never waits for the disk: readFile() answers it at once. Called on the main thread it
+// returns at once, ok, and a write that fails later is logged and posted for the app to tell;
+// called on any other thread it waits for the write and answers its outcome.
+[[nodiscard]] base::Status writeFile(const std::filesystem::path& path, std::string contents);
 
 // Sets the file at `path` aside as damaged ("<name>.corrupt-<yyyyMMdd-HHmmss>", base::SetAside),
 // so that a new one never replaces it unseen, and logs `problem` with where it went and which

@@ -18,6 +18,7 @@
 #include "platform/base/testing/HostileFiles.h"
 #include "platform/services/IcsEventStore.h"
 #include "platform/services/detail/CalendarText.h"
+#include "platform/services/tests/ServicesTestReset.h"
 
 namespace {
 
@@ -42,8 +43,10 @@ void grantCalendarAccess(services::IcsEventStore& store)
     ASSERT_EQ(store.authorizationStatus(), services::CalendarAuthorization::Authorized);
 }
 
+// What the disk holds, once the store's writes have landed.
 std::string bytesOf(const std::filesystem::path& path)
 {
+    servicestest::landWrites();
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return {};
@@ -57,8 +60,10 @@ std::string bytesOf(const std::filesystem::path& path)
     return bytes;
 }
 
+// Writes as another program would, after the store's own writes have landed.
 void writeBytes(const std::filesystem::path& path, const std::string& bytes)
 {
+    servicestest::landWrites();
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -86,6 +91,7 @@ std::vector<std::filesystem::path> setAsideCalendars()
 // Empties the calendar folder but for the access answer.
 void clearCalendars()
 {
+    servicestest::landWrites();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(base::Paths::calendar(), error)) {
         if (entry.path().filename() != "Access")
@@ -387,6 +393,7 @@ TEST(IcsEventStoreBounds, AnAccessAnswerThatCannotBeReadIsSetAsideNeverWrittenOv
     };
     for (const auto& hostile : base::testing::kHostileCases) {
         SCOPED_TRACE(hostile.name);
+        servicestest::landWrites();
         std::filesystem::remove_all(base::Paths::calendar());
         base::testing::StartWatch watch(hostile.name, base::Paths::calendar(), 64 * 1024 * 1024);
         base::testing::HostileFile placed(access, hostile.kind,
@@ -395,6 +402,7 @@ TEST(IcsEventStoreBounds, AnAccessAnswerThatCannotBeReadIsSetAsideNeverWrittenOv
         EXPECT_FALSE(watch.stop()) << "the store waited on the pipe";
     }
     // A readable file that holds no answer is set aside too.
+    servicestest::landWrites();
     std::filesystem::remove_all(base::Paths::calendar());
     writeBytes(access, "maybe\n");
     checkAskedAgain([&] {
@@ -407,6 +415,7 @@ TEST(IcsEventStoreBounds, AnAccessAnswerThatCannotBeReadIsSetAsideNeverWrittenOv
 
     // One that cannot be set aside either stays as it was: the user's answer counts for this run,
     // and is not kept over the file in the way.
+    servicestest::landWrites();
     std::filesystem::remove_all(base::Paths::calendar());
     writeBytes(access, "maybe\n");
     base::SetAside::setBeforeMoveForTesting(

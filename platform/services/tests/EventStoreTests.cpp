@@ -2,6 +2,8 @@
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <libical/ical.h>
@@ -10,11 +12,14 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
+#include "platform/base/WriterQueue.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/services/FakeEventStore.h"
 #include "platform/services/IcsEventStore.h"
 #include "platform/services/detail/Files.h"
+#include "platform/services/tests/ServicesTestReset.h"
 
 namespace {
 
@@ -346,6 +351,7 @@ TEST(IcsEventStore, FilesAreForTheUserAlone)
     grantAccess(store);
     auto event = bimonthlyReminder();
     ASSERT_TRUE(store.saveEvent(event, EventSpan::ThisEvent));
+    servicestest::landWrites();
     for (const auto& file : { IcsEventStore::calendarFile(), base::Paths::calendar() / "Access" }) {
         struct stat info { };
         ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
@@ -478,24 +484,47 @@ TEST(IcsEventStore, AccessAnswerIsAskedOnceAndKept)
     EXPECT_FALSE(later.saveEvent(event, EventSpan::ThisEvent));
 }
 
+// A write that fails (a full disk, a pulled drive) keeps the calendar file as it was. Off the main
+// thread the save waits for the write and answers its failure, handing out no identifier; on the
+// main thread, which never waits for the disk, the save returns first and the failure is posted
+// for the app to tell, naming the file. Either way the calendar then reads as the file holds it.
 TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
 {
     IcsEventStore store;
     grantAccess(store);
     auto kept = bimonthlyReminder();
     ASSERT_TRUE(store.saveEvent(kept, EventSpan::ThisEvent));
+    servicestest::landWrites();
     auto before = services::detail::readFile(IcsEventStore::calendarFile(), services::detail::kMaxListFile);
 
     // Every write fails at the rename, as on a full disk or a pulled drive.
     base::AtomicFile::setBeforeRenameForTesting(
-        [](const std::filesystem::path&, const std::filesystem::path&) { return base::Status::other("disk gone"); });
+        [](const std::filesystem::path&, const std::filesystem::path&) { return base::Status::diskFull("disk gone"); });
+    std::vector<std::string> posted;
+    auto observation = base::NotificationCenter::defaultCenter().addObserver(
+        base::WriterQueue::kWriteFailedNotification, [&posted](const base::Notification& notification) {
+            posted.push_back(*notification.userInfo.at("file").text());
+        });
     auto lost = bimonthlyReminder();
-    auto status = store.saveEvent(lost, EventSpan::ThisEvent);
-    auto removal = store.removeEvent(kept.identifier, EventSpan::FutureEvents);
-    base::AtomicFile::setBeforeRenameForTesting({});
+    base::Status status;
+    base::Status removal;
+    std::thread([&] {
+        status = store.saveEvent(lost, EventSpan::ThisEvent);
+        removal = store.removeEvent(kept.identifier, EventSpan::FutureEvents);
+    }).join();
     EXPECT_FALSE(status);
+    EXPECT_EQ(status.kind(), base::Status::Kind::DiskFull) << status.message();
     EXPECT_TRUE(lost.identifier.empty()) << "a failed save hands out no identifier";
     EXPECT_FALSE(removal);
+    EXPECT_TRUE(posted.empty()) << "the caller that waited tells of it";
+
+    auto unseen = bimonthlyReminder();
+    EXPECT_TRUE(store.saveEvent(unseen, EventSpan::ThisEvent)) << "on the main thread the write comes later";
+    servicestest::landWrites();
+    base::AtomicFile::setBeforeRenameForTesting({});
+    EXPECT_EQ(posted, std::vector<std::string> { IcsEventStore::calendarFile().string() });
+    EXPECT_FALSE(store.eventWithIdentifier(unseen.identifier)) << "the calendar reads as the file holds it";
+    EXPECT_TRUE(store.eventWithIdentifier(kept.identifier));
     EXPECT_EQ(services::detail::readFile(IcsEventStore::calendarFile(), services::detail::kMaxListFile), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(base::Paths::calendar()), {}), 2)
         << "no temporaries left";
@@ -504,6 +533,7 @@ TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
     std::ofstream(IcsEventStore::calendarFile(), std::ios::trunc) << "not a calendar at all";
     auto other = bimonthlyReminder();
     EXPECT_FALSE(store.saveEvent(other, EventSpan::ThisEvent));
+    servicestest::landWrites();
     EXPECT_EQ(services::detail::readFile(IcsEventStore::calendarFile(), services::detail::kMaxListFile),
         "not a calendar at all");
 }

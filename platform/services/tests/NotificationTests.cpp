@@ -16,6 +16,7 @@
 #include "platform/services/IcsEventStore.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/detail/Files.h"
+#include "platform/services/tests/ServicesTestReset.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ TEST_F(Shown, PendingRequestsAreReplacedRemovedAndKept)
     EXPECT_EQ(pendingText(), "AppNotifier2@2 AppNotifier3@12 AppNotifier4@16 ");
 
     // Kept on disk: what a later run finds.
+    servicestest::landWrites();
     auto stored = services::detail::readFile(LocalNotificationCenter::storeFile(), services::detail::kMaxListFile);
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->find("AppNotifier4"), std::string::npos);
@@ -113,6 +115,7 @@ TEST_F(Shown, PendingListPastItsBoundIsNotRead)
     ASSERT_TRUE(base::AtomicFile::write(LocalNotificationCenter::storeFile(), "[" + entry + padding + "]"));
     ASSERT_TRUE(center.add(reminder(2, 2)));
     EXPECT_EQ(pendingText(), "AppNotifier2@2 ");
+    servicestest::landWrites();
     EXPECT_LT(std::filesystem::file_size(LocalNotificationCenter::storeFile()), 4096u);
     // The list that was refused is kept beside it, as it was.
     auto aside = LocalNotificationCenter::storeFile();

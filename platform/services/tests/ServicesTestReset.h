@@ -1,5 +1,10 @@
 #pragma once
 
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/QueuedFiles.h"
 #include "platform/services/EventStore.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/MailComposer.h"
@@ -18,6 +23,13 @@ inline void resetServicesState()
     services::LocalNotificationCenter::setDesktopNotifier({});
     // No test hands a message to the mail program of the machine it runs on.
     services::MailComposer::setMailProgram("/nonexistent/xdg-email");
+}
+
+// Waits until the files the services asked to write (on the writer's thread) are on disk, as a
+// test does before it looks at a file or changes it as another program would.
+inline void landWrites()
+{
+    EXPECT_TRUE(base::QueuedFiles::waitForWrites(std::chrono::seconds(60))) << "the writes never reached the disk";
 }
 
 } // namespace servicestest

@@ -269,3 +269,97 @@ TEST_F(RecurringFlow, EditorShowsTheTemplatesOwnCurrency)
 }
 
 } // namespace
+
+// A change of a recurring item whose account another program had deleted was refused with the
+// generic words ("This recurring item is no longer there", or "Please try again"), and once the
+// app had folded the delete in (with the item, deleted along with its account) a new category was
+// passed over without a word. The editor names the account that is gone, also after the fold, and
+// a category another program deleted.
+TEST_F(RecurringFlow, TheEditorNamesWhatAnotherProgramDeleted)
+{
+    const std::string accountGone = "The account \"Euro Savings\" of this recurring item was deleted by another "
+                                    "program, so the change was not saved. Delete this recurring item, or make it "
+                                    "again in another account.";
+    const std::string categoryGone = "The category \"Travel\" was deleted by another program, so the change was not "
+                                     "saved. Choose another category for this recurring item.";
+    enum class Gone { Account, AccountWithItsRows, Category };
+    struct Case {
+        const char* name;
+        Gone gone;
+        bool folded; // the app's pass has folded the delete in before the change
+        std::function<void(RecurringTransEditViewCtrl& editor)> change;
+        const std::string* words;
+    };
+    const auto newAmount = [](RecurringTransEditViewCtrl& editor) { editor.amountDidEntered("12"); };
+    const auto newCategory = [](RecurringTransEditViewCtrl& editor) { editor.expenseCategoryDidSelected("Travel"); };
+    const Case cases[] = {
+        { "the account alone", Gone::Account, false, newAmount, &accountGone },
+        { "the account alone, folded in", Gone::Account, true, newAmount, &accountGone },
+        { "the account with its rows, folded in", Gone::AccountWithItsRows, true, newAmount, &accountGone },
+        { "the account with its rows, folded in, a new category", Gone::AccountWithItsRows, true, newCategory,
+            &accountGone },
+        { "the category chosen", Gone::Category, false, newCategory, &categoryGone },
+    };
+    // What `context` finds of the entity where `key` is `value`.
+    const auto rowsOf = [](data::Context& in, const char* entity, const char* key, const data::Value& value) {
+        data::FetchRequest request { entity };
+        request.setPredicate(data::Predicate::format(std::string(key) + " == %@", { value }));
+        base::Status error;
+        auto rows = in.executeFetchEx(request, error);
+        EXPECT_TRUE(error.isOk()) << error.message();
+        return rows;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case on an account and a category of its own; what an earlier case left goes.
+        for (const auto& row : rowsOf(*context, "RecurringTransactions", "category", std::string("Rent")))
+            context->deleteObject(row);
+        for (const auto& row : rowsOf(*context, "Expense", "category", std::string("Rent")))
+            context->deleteObject(row);
+        for (const auto& row : rowsOf(*context, "Account", "name", std::string("Euro Savings")))
+            context->deleteObject(row);
+        for (const auto& row : rowsOf(*context, "ExpenseCategory", "name", std::string("Travel")))
+            context->deleteObject(row);
+        ASSERT_TRUE(context->save().isOk());
+        auto savings = AccountManager().addAccountWithName("Euro Savings", base::Clock::now(), "USD", 0);
+        ASSERT_TRUE(savings);
+        makeCategory("ExpenseCategory", "Travel");
+        auto recurring = makeBooked(savings, "Expense", "Rent", "50", "Monthly", at(2026, 1, 20, 9));
+        ASSERT_TRUE(recurring);
+        showMenu();
+        tap("Recurring Income & Expense");
+        tapId("Recurring Rent $50.00");
+        ASSERT_TRUE(editor());
+
+        // Another program deletes, on a connection of its own.
+        {
+            base::Status error;
+            auto otherStore = data::Store::open(context->store()->path(), context->store()->model(), error);
+            ASSERT_TRUE(otherStore) << error.message();
+            auto other = data::Context::make(otherStore);
+            if (c.gone == Gone::Category) {
+                for (const auto& row : rowsOf(*other, "ExpenseCategory", "name", std::string("Travel")))
+                    other->deleteObject(row);
+            } else {
+                auto account = other->existingObject("Account", savings->id());
+                ASSERT_TRUE(account);
+                if (c.gone == Gone::AccountWithItsRows) {
+                    for (const char* entity : { "Expense", "RecurringTransactions" }) {
+                        for (const auto& row : rowsOf(*other, entity, "account", account))
+                            other->deleteObject(row);
+                    }
+                }
+                other->deleteObject(account);
+            }
+            ASSERT_TRUE(other->save().isOk());
+        }
+        if (c.folded)
+            ASSERT_TRUE(context->noticeChangesElsewhere());
+
+        c.change(*editor());
+        driver.pumpUntilIdle();
+        EXPECT_TRUE(driver.find(*c.words)) << driver.dumpTree();
+        tap("Ok");
+        EXPECT_FALSE(editor()->isUpdated());
+    }
+}

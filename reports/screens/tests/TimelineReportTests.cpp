@@ -238,6 +238,9 @@ TEST_F(TimelineReport, ACustomRangeIsSetByKeysAndShowsTheStoresTotals)
     for (int i = 0; i < 3; ++i) // Week, Month, Year, Custom
         driver.pressKey(ui::Key::Right);
     driver.advance(1);
+    ASSERT_FALSE(rangeScreen()) << "the arrows opened the Date Range on their own";
+    driver.pressKey(ui::Key::Return); // Custom is pressed
+    driver.advance(1);
     auto* range = rangeScreen();
     ASSERT_TRUE(range) << "Custom opened no Date Range";
     auto& sheetFocus = ui::Screen::main().keyWindow()->keyboardFocus();

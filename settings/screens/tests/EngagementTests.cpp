@@ -1,10 +1,14 @@
 #include <chrono>
+#include <filesystem>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/testing/TestEnvironment.h"
@@ -150,6 +154,35 @@ TEST_F(EngagementTest, RemindersComeEveryFourDaysAtThreeAcrossAClockChange)
     auto pending = services::LocalNotificationCenter::current().pendingNotificationRequests();
     ASSERT_EQ(pending.size(), 5u) << "four reminders and the unrelated request";
     EXPECT_EQ(pending.front().fireDate, local(2026, 3, 28, 15));
+}
+
+// Every launch replaced the reminders one by one: five writes of the file, each synced, and the
+// same five again at a second launch on the same day, when the file already held the reminders
+// it asked for. The four go in with one change of the file, and a file that holds them already is
+// not written. Run off the main thread, where each change waits for its write, so that every
+// write asked for is counted.
+TEST_F(EngagementTest, TheRemindersAreOneWriteAndNoneWhenTheFileHoldsThem)
+{
+    const auto file = services::LocalNotificationCenter::storeFile();
+    std::mutex mutex;
+    int written = 0;
+    base::AtomicFile::setBeforeRenameForTesting([&](const std::filesystem::path&, const std::filesystem::path& target) {
+        std::lock_guard lock(mutex);
+        written += target == file ? 1 : 0;
+        return base::Status::ok();
+    });
+    auto launch = [&] {
+        std::thread([] { AppNotifier().setNotifiers(); }).join();
+        std::lock_guard lock(mutex);
+        return std::exchange(written, 0);
+    };
+    EXPECT_EQ(launch(), 1) << "the first launch";
+    base::Clock::set(local(2026, 1, 15, 18));
+    EXPECT_EQ(launch(), 0) << "a second launch on the same day";
+    base::Clock::set(local(2026, 1, 16, 9));
+    EXPECT_EQ(launch(), 1) << "a launch on the next day";
+    base::AtomicFile::setBeforeRenameForTesting({});
+    EXPECT_EQ(services::LocalNotificationCenter::current().pendingNotificationRequests().size(), 4u);
 }
 
 // With no newsletter service configured (a default install) the sign-up form popped up over the

@@ -8,12 +8,17 @@
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
+#include "platform/base/QueuedFiles.h"
+#include "platform/base/WriterQueue.h"
 #include "platform/base/testing/TestEnvironment.h"
 
 #include "PasscodeTestSupport.h"
@@ -25,8 +30,16 @@
 
 namespace {
 
+// The passcode's file is written on the writer's thread: a test looks at the disk, or changes it
+// as another program would, once what was asked for has landed.
+void landWrites()
+{
+    EXPECT_TRUE(base::QueuedFiles::waitForWrites(std::chrono::seconds(60))) << "the writes never reached the disk";
+}
+
 std::string fileText(const std::filesystem::path& path)
 {
+    landWrites();
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
@@ -36,6 +49,7 @@ std::string fileText(const std::filesystem::path& path)
 // Replaces a file whole (a new inode), as an editor or another program would.
 void replaceFile(const std::filesystem::path& path, const std::string& text)
 {
+    landWrites();
     auto temporary = path;
     temporary += ".new";
     std::ofstream(temporary, std::ios::binary) << text;
@@ -74,6 +88,7 @@ protected:
         auto stored = base::Value::fromJSON(fileText(PasscodeStore::file()));
         ASSERT_TRUE(stored && stored->dictionary());
         hash = *stored->dictionary()->find(PasscodeStore::kHashKey)->second.text();
+        landWrites();
         std::filesystem::remove(PasscodeStore::file());
     }
 
@@ -181,6 +196,7 @@ TEST_F(PasscodeStoreTest, EarlierSettingsFilesMoveIntoThePasscodesFile)
         EXPECT_EQ(describe(PasscodeStore::lockState()), c.state);
         EXPECT_EQ(PasscodeStore::matches("1357"), *c.opens != '\0');
         EXPECT_FALSE(PasscodeStore::matches("0000"));
+        landWrites();
         ASSERT_TRUE(std::filesystem::exists(PasscodeStore::file()));
         struct stat info { };
         ASSERT_EQ(stat(PasscodeStore::file().c_str(), &info), 0);
@@ -242,15 +258,39 @@ TEST_F(PasscodeStoreTest, AFailedWriteKeepsTheOldPasscodeAndSaysSo)
 {
     ASSERT_TRUE(PasscodeStore::setPasscode("2468"));
     ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    ASSERT_TRUE(base::QueuedFiles::waitForWrites(std::chrono::seconds(60)));
     auto before = fileText(PasscodeStore::file());
     base::AtomicFile::setBeforeRenameForTesting(
         [](const std::filesystem::path&, const std::filesystem::path&) { return base::Status::other("disk full"); });
-    EXPECT_FALSE(PasscodeStore::setPasscode("9753"));
-    EXPECT_FALSE(PasscodeStore::setEnabled(false));
+    // Off the main thread a change waits for the disk and answers what became of it.
+    bool passcodeStored = true;
+    bool flagStored = true;
+    std::thread([&] {
+        passcodeStored = PasscodeStore::setPasscode("9753");
+        flagStored = PasscodeStore::setEnabled(false);
+    }).join();
+    EXPECT_FALSE(passcodeStored);
+    EXPECT_FALSE(flagStored);
     EXPECT_EQ(fileText(PasscodeStore::file()), before);
     EXPECT_TRUE(PasscodeStore::matches("2468"));
     EXPECT_FALSE(PasscodeStore::matches("9753"));
     EXPECT_EQ(describe(PasscodeStore::lockState()), "on");
+
+    // The main thread never waits for the disk: the change is answered at once, the failed write
+    // is posted for the app to tell, naming the file, and the old passcode holds.
+    std::vector<std::string> posted;
+    auto observation = base::NotificationCenter::defaultCenter().addObserver(
+        base::WriterQueue::kWriteFailedNotification, [&posted](const base::Notification& notification) {
+            if (*notification.userInfo.at("file").text() == PasscodeStore::file().string())
+                posted.push_back(*notification.userInfo.at("problem").text());
+        });
+    EXPECT_TRUE(PasscodeStore::setPasscode("9753"));
+    ASSERT_TRUE(base::QueuedFiles::waitForWrites(std::chrono::seconds(60)));
+    EXPECT_EQ(posted.size(), 1u) << "the passcode's file is named once";
+    EXPECT_EQ(fileText(PasscodeStore::file()), before);
+    EXPECT_TRUE(PasscodeStore::matches("2468"));
+    EXPECT_FALSE(PasscodeStore::matches("9753"));
+    observation.remove();
 
     // Through the screens: changing the passcode and turning the lock off both tell the user, and
     // the old passcode still opens the lock.
@@ -326,6 +366,7 @@ TEST_F(PasscodeStoreTest, AMissingPasscodeFileKeepsTheLockOn)
         freshHome(c.name);
         ASSERT_TRUE(PasscodeStore::setPasscode("4827"));
         ASSERT_TRUE(PasscodeStore::setEnabled(true));
+        landWrites();
         const auto file = PasscodeStore::file();
         const auto kept = fileText(file);
         c.lose(file);
@@ -387,6 +428,7 @@ TEST_F(PasscodeStoreTest, OnlyALostFileWithTheLockOnKeepsTheLock)
         std::filesystem::create_directories(PasscodeStore::file().parent_path());
         replaceFile(PasscodeStore::file(), replaced(c.file, hash));
         (void)PasscodeStore::lockState();
+        landWrites();
         std::filesystem::remove(PasscodeStore::file());
         EXPECT_EQ(describe(PasscodeStore::lockState()), c.state);
         EXPECT_EQ(lockDecision(), std::string(c.state) == "off" ? "unlocked" : "login");
@@ -426,6 +468,7 @@ TEST_F(PasscodeStoreTest, AnUnreadablePasscodeFileIsNamedOnTheLockScreen)
         freshHome(c.name);
         ASSERT_TRUE(PasscodeStore::setPasscode("4827"));
         ASSERT_TRUE(PasscodeStore::setEnabled(true));
+        landWrites();
         const auto file = PasscodeStore::file();
         c.spoil(file);
 
@@ -504,6 +547,7 @@ TEST_F(PasscodeStoreTest, ADamagedSettingsFileAndALostPasscodeFileKeepTheLockOn)
         freshHome(std::string(c.name) + ", next start");
         std::filesystem::remove_all(base::Paths::preferences());
         std::filesystem::copy(preferences, base::Paths::preferences(), std::filesystem::copy_options::recursive);
+        landWrites();
         std::filesystem::remove(PasscodeStore::file());
         c.damage(base::Paths::preferences() / "standard.json");
         ASSERT_TRUE(base::Defaults::standard().hadUnreadableValues()) << "the settings file was read as damaged";
@@ -528,5 +572,64 @@ TEST_F(PasscodeStoreTest, ADamagedSettingsFileAndALostPasscodeFileKeepTheLockOn)
         ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60))); // written off this thread
         EXPECT_EQ(describe(PasscodeStore::lockState()), "off");
         EXPECT_EQ(lockDecision(), "unlocked");
+    }
+}
+
+// Used to go wrong: with a file (or a link to nowhere) in the place of the Preferences folder,
+// neither the passcode's file nor the settings' record of the lock could be read, each was taken
+// for one never written, and the app started on Home with its balances and no lock. A folder that
+// cannot be used keeps the lock on whether or not a passcode was set, says so on the lock screen
+// with the folder's place, takes no new passcode there, and the folder put back as it was lets the
+// passcode in again.
+TEST_F(PasscodeStoreTest, ASettingsFolderThatCannotBeUsedKeepsTheLockOn)
+{
+    struct Case {
+        const char* name;
+        bool passcodeSet;
+        std::function<void(const std::filesystem::path& folder)> spoil;
+    };
+    const Case cases[] = {
+        { "a file in its place", true,
+            [](const std::filesystem::path& folder) { std::ofstream(folder, std::ios::binary) << "not a folder"; } },
+        { "a link to nowhere", true,
+            [](const std::filesystem::path& folder) {
+                std::filesystem::create_symlink(folder.parent_path() / "gone", folder);
+            } },
+        { "a file in its place, no passcode ever set", false,
+            [](const std::filesystem::path& folder) { std::ofstream(folder, std::ios::binary) << "not a folder"; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome(c.name);
+        if (c.passcodeSet) {
+            ASSERT_TRUE(PasscodeStore::setPasscode("4827"));
+            ASSERT_TRUE(PasscodeStore::setEnabled(true));
+        }
+        EXPECT_EQ(describe(PasscodeStore::lockState()), c.passcodeSet ? "on" : "off");
+        landWrites();
+        const auto folder = base::Paths::home() / "Preferences";
+        const auto kept = base::Paths::home() / "Preferences.kept";
+        std::filesystem::rename(folder, kept);
+        c.spoil(folder);
+
+        EXPECT_EQ(describe(PasscodeStore::lockState()), "unknown");
+        EXPECT_EQ(PasscodeStore::fileProblem(), PasscodeStore::FileProblem::FolderUnusable);
+        EXPECT_FALSE(PasscodeStore::matches("4827"));
+        EXPECT_FALSE(PasscodeStore::setPasscode("1111")) << "a passcode with nowhere to be kept";
+        EXPECT_FALSE(PasscodeStore::setEnabled(false));
+        EXPECT_EQ(lockDecision(), "login");
+        EXPECT_EQ(lockMessage(),
+            "Your passcode cannot be checked: " + folder.string()
+                + ", the folder that keeps it and your settings, is not a folder Tallibo can use. Put the folder "
+                  "back as it was to unlock; removing what is in its place turns the lock off.");
+        ASSERT_TRUE(driver.typeText("4827").isOk());
+        ASSERT_TRUE(waitForPasscodeChecks(driver));
+        EXPECT_TRUE(Passcode::instance().isLocked()) << "an entry that cannot be checked lifts nothing";
+
+        // The folder put back as it was: the lock is as it was.
+        std::filesystem::remove(folder);
+        std::filesystem::rename(kept, folder);
+        EXPECT_EQ(describe(PasscodeStore::lockState()), c.passcodeSet ? "on" : "off");
+        EXPECT_EQ(PasscodeStore::matches("4827"), c.passcodeSet);
     }
 }

@@ -74,8 +74,10 @@ protected:
         show(config);
     }
 
+    // What the disk holds, once the writes asked for (on the writer's thread) have landed.
     static std::string fileText(const std::filesystem::path& path)
     {
+        EXPECT_TRUE(base::QueuedFiles::waitForWrites(std::chrono::seconds(60)));
         std::ifstream file(path, std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
@@ -85,6 +87,7 @@ protected:
     // No passcode and the lock off, as on a fresh install.
     static void forgetPasscode()
     {
+        ASSERT_TRUE(base::QueuedFiles::waitForWrites(std::chrono::seconds(60))); // written off this thread
         std::filesystem::remove(PasscodeStore::file());
         for (auto key : { PasscodeStore::kHashKey, PasscodeStore::kEnabledKey, PasscodeStore::kPlainKey,
                  PasscodeStore::kLockInFileKey })

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "platform/base/QueuedFiles.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/Label.h"
@@ -120,6 +122,7 @@ TEST_F(SettingsSnapshotTest, LockScreenTellingThePasscodeFilesProblem)
     PasscodeStore::useFastHashingForTesting(true);
     ASSERT_TRUE(PasscodeStore::setPasscode("1234"));
     ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    ASSERT_TRUE(base::QueuedFiles::waitForWrites(std::chrono::seconds(60))); // written off this thread
     auto kept = PasscodeStore::file();
     kept += ".kept";
     std::filesystem::rename(PasscodeStore::file(), kept);

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# shellcheck disable=SC2016 # amounts with their dollar sign, not expansions
+# Another program separates the app's store file from its log, in a real window on a private X
+# server, with mv, mkdir, rm and sqlite3 as that program and the store read afterwards; one case a
+# run. Each used to lose saves the app had told as saved, which lived only in the store's log:
+#
+# moved:   an expense of 21 saved, another program moves PurseApp.sqlite away and puts a folder in
+#          its place, the app sees it, Ctrl+Q, and the file is moved back: the next start has 21.
+#          Then 22 saved, the file moved away and 64 KiB of random bytes put in its place, the file
+#          put back, the app sees both, and it is killed (kill -9): the next start has 22.
+# renamed: 61, 62 and 63 saved; another program renames a copy of the store file, with a row of its
+#          own ("Outside"), over the path, and sqlite3 opens the path at once: it counts the copy's
+#          rows, no more (the app's log is not merged into it), and the file stays whole. A save of
+#          64 right after it is made in the new file or refused in words; after Ctrl+Q the file at
+#          the path holds Outside and every save the app told as saved, once.
+# removed: 31 saved, another program removes PurseApp.sqlite-wal, and the app is killed at once;
+#          then 32 saved, the log and its shared memory removed, 33 saved, and the app killed: the
+#          next start has every save told as saved, once.
+#
+# usage: run-xvfb-store-separated.sh <path to tallibo> <moved|renamed|removed>
+set -euo pipefail
+
+binary=$1
+case=$2
+
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
+xvfb_label="xvfb store separated ($case)"
+xvfb_run_privately 1 "$0" "$@"
+
+app_begin
+app_log_lines=80
+
+# The integer amounts of the expenses in the store file $1 (the store when not given), in order:
+# "21,22".
+amounts() {
+    sqlite3 "${1:-$store}" "SELECT group_concat(amount, ',') FROM
+        (SELECT CAST(amount AS INTEGER) AS amount FROM Expense ORDER BY 1)"
+}
+
+# Waits for one more line matching $1 than there were at the mark $2, the app's own words that it
+# followed another program's change; fails with $3.
+followed() {
+    app_wait_for_more "$1" "$2" "$3"
+}
+
+# Quits by Ctrl+Q, as the user does, and waits for the app to end with status 0.
+quit() {
+    app_press ctrl+q
+    app_wait_for_exit "Ctrl+Q ($1)"
+}
+
+displaced='Store .* was replaced by another program with one that cannot be opened'
+own_again='Store .* is its own file again'
+
+case $case in
+moved)
+    app_first_start
+    app_open
+    app_book 21 'Add screen saved: '
+    # Another program moves the file away and puts a folder in its place; the user quits.
+    seen=$(app_count "$displaced")
+    mv "$store" "$work/away.sqlite"
+    mkdir "$store"
+    followed "$displaced" "$seen" "the app never saw its file go"
+    quit "with a folder at the path"
+    rmdir "$store"
+    mv "$work/away.sqlite" "$store"
+    [ "$(amounts)" = "21" ] || fail "the file moved back holds [$(amounts)], not the 21 told as saved"
+
+    # The same with random bytes in its place, the file put back, and a crash.
+    app_open
+    app_book 22 'Add screen saved: '
+    seen=$(app_count "$displaced")
+    mv "$store" "$work/away.sqlite"
+    head -c 65536 /dev/urandom >"$store"
+    followed "$displaced" "$seen" "the app never saw its file replaced by random bytes"
+    back=$(app_count "$own_again")
+    rm "$store"
+    mv "$work/away.sqlite" "$store"
+    followed "$own_again" "$back" "the app never saw its file come back"
+    app_kill
+    app_open
+    app_wait_for_balance '-$43.00' "after the crash"
+    quit "after the crash"
+    [ "$(amounts)" = "21,22" ] || fail "after the crash the store holds [$(amounts)], not 21 and 22"
+    echo "xvfb store separated (moved): the saves were in the file moved away, through a quit and a crash"
+    ;;
+renamed)
+    app_first_start
+    app_open
+    for amount in 61 62 63; do
+        app_book "$amount" 'Add screen saved: '
+    done
+    # Another program's copy of the store file, with a row of its own, renamed over the path; a
+    # plain sqlite3 opens the path at once.
+    other="$work/other.sqlite"
+    cp "$store" "$other"
+    sqlite3 "$other" "INSERT INTO Expense (amount, category, date, account)
+        SELECT '40', 'Outside', strftime('%s', 'now') - 3600, _id FROM Account WHERE isDefault = 1" ||
+        fail "the other program's copy could not be made"
+    copy=$(amounts "$other")
+    [ "$copy" = "40,61,62,63" ] || fail "the copy of the store file holds [$copy], not the app's three saves and 40"
+    mv "$other" "$store"
+    seen=$(sqlite3 "$store" "SELECT group_concat(amount, ',') FROM
+        (SELECT CAST(amount AS INTEGER) AS amount FROM Expense ORDER BY 1)")
+    [ "$seen" = "$copy" ] || fail "sqlite3 at the path read [$seen] where the file renamed there holds [$copy]"
+    [ "$(sqlite3 "$store" 'PRAGMA integrity_check')" = "ok" ] || fail "the file at the path is damaged"
+    # A save right after it: made in the new file, or refused in words.
+    replaced='Message shown: .*Your data file was replaced by another program, so this transaction was not saved\.'
+    app_book 64 "Add screen saved: |$replaced"
+    if [ "$(app_count "$replaced")" -gt 0 ]; then
+        app_press Return
+        app_settled "Enter on the message"
+        message="Ctrl+S after the refusal never saved" app_press_for 'Add screen saved: ' ctrl+s
+        app_settled
+    fi
+    quit "after the rename"
+    [ "$(amounts)" = "40,61,62,63,64" ] ||
+        fail "the file at the path holds [$(amounts)], not the other program's 40 and the app's saves once"
+    [ "$(app_count 'Add screen saved: ')" -eq 4 ] || fail "the app told $(app_count 'Add screen saved: ') saves, not 4"
+    echo "xvfb store separated (renamed): sqlite3 read the renamed file alone, and it holds every told save once"
+    ;;
+removed)
+    app_first_start
+    app_open
+    app_book 31 'Add screen saved: '
+    rm "$store-wal"
+    app_kill
+    [ "$(amounts)" = "31" ] || fail "after the log was removed and the app killed the store holds [$(amounts)], not 31"
+    app_open
+    app_book 32 'Add screen saved: '
+    rm "$store-wal" "$store-shm"
+    app_book 33 'Add screen saved: '
+    app_kill
+    app_open
+    app_wait_for_balance '-$96.00' "after the second crash"
+    quit "after the crashes"
+    [ "$(amounts)" = "31,32,33" ] || fail "after the crashes the store holds [$(amounts)], not 31, 32 and 33 once"
+    echo "xvfb store separated (removed): every save told as saved survived its log's removal and a crash"
+    ;;
+*)
+    fail "no such case: $case"
+    ;;
+esac

@@ -1,0 +1,157 @@
+// What the keys do on screens that used to lose the ring or take a key for something else: the
+// ring after a lock is lifted, on a popup whose button changes, on a passcode step and a currency
+// list, after a range is picked, and in the tablet's side menu. Keys alone, as a keyboard user
+// goes.
+#include <string>
+#include <vector>
+
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/TextField.h"
+
+#include "settings/PasscodeStore.h"
+#include "settings/screens/CurrencyListTableViewCtrl.h"
+#include "settings/screens/Passcode.h"
+#include "settings/screens/tests/PasscodeTestSupport.h"
+#include "shell/tests/ShellKeysFixture.h"
+
+namespace keysthroughthescreens {
+
+class KeysThroughTheScreensTest : public ShellKeysTestOf<ShellPasscodeLaunchTest> {
+protected:
+    const char* phone = "iPhone 6";
+    const char* tablet = "iPad";
+    // To Email Transactions' popup from Home.
+    std::vector<std::string> toEmail(std::vector<std::string> more)
+    {
+        std::vector<std::string> steps { "Settings", "row:Utilities", "row:Email Transactions" };
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    }
+};
+
+// Used to go wrong: with the code typed, Home showed with no ring at all, though the keys had
+// brought the user there.
+TEST_F(KeysThroughTheScreensTest, HomeRingsItsFirstControlOnceThePasscodeIsTyped)
+{
+    start(phone);
+    ASSERT_TRUE(PasscodeStore::setPasscode("4827"));
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    shutDown();
+    start(phone);
+    driver->advance(1);
+    type("4827");
+    ASSERT_TRUE(waitForPasscodeChecks(*driver));
+    driver->advance(1);
+    ASSERT_FALSE(Passcode::instance().isLocked());
+    const auto chain = focus().chain();
+    ASSERT_FALSE(chain.empty());
+    EXPECT_EQ(ring(), chain.front()->focusName());
+}
+
+// Used to go wrong: the first digit typed swapped the popup's Close for its Done and the ring went
+// with the Close; Done takes it now.
+TEST_F(KeysThroughTheScreensTest, TheAmountPopupsDoneTakesTheRingOnceAValueIsTyped)
+{
+    start(phone);
+    driver->pressShortcut(U'n');
+    driver->advance(1);
+    key(ui::Key::Home);
+    type(" ");
+    ASSERT_TRUE(inChain("Close")) << chainNames();
+    type("5");
+    EXPECT_EQ(ring(), "Done");
+}
+
+// Used to go wrong: once Tab had taken the ring to Back, no key brought it back to the digits.
+TEST_F(KeysThroughTheScreensTest, TheDigitsOfAPasscodeStepAreAStop)
+{
+    start(phone);
+    ASSERT_EQ(play({ "Settings", "row:Security", "row:Passcode Lock", "row:Passcode Lock", "enter" }), "");
+    ASSERT_TRUE(inChain("Back")) << chainNames();
+    EXPECT_EQ(ring(), "Enter New Passcode");
+    key(ui::Key::Tab);
+    EXPECT_EQ(ring(), "Back");
+    key(ui::Key::Tab);
+    EXPECT_EQ(ring(), "Enter New Passcode");
+    type("48");
+    auto* field = dynamic_cast<ui::TextField*>(focus().focusedView());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "48");
+}
+
+// Used to go wrong: the list opened with no ring and no mark on the account's currency, its search
+// field hidden above the first row, after the list in Tab order, and typing did nothing.
+TEST_F(KeysThroughTheScreensTest, SelectCurrencyWorksAsTheAccountsCurrencyPopupDoes)
+{
+    for (const char* device : { phone, tablet }) {
+        SCOPED_TRACE(device);
+        start(device);
+        const std::vector<std::string> toSettings = device == phone
+            ? std::vector<std::string> { "Settings", "row:Account Settings", "row:Select Currency, USD" }
+            : std::vector<std::string> { "to:Menu › Accounts", "row:Settings", "to:Settings", "row:Account Settings",
+                  "to:Account Settings", "row:Select Currency, USD" };
+        ASSERT_EQ(play(toSettings), "");
+        auto* list = focus().focusedView();
+        auto* row = list ? list->keyRowView() : nullptr;
+        auto* screen = list && list->superview()
+            ? dynamic_cast<CurrencyListTableViewCtrl*>(list->superview()->owningController())
+            : nullptr;
+        ASSERT_TRUE(row && screen) << ring();
+        auto chosen = screen->indexPathForChosenRow(*screen->tableView());
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(row->rowIndex(), chosen->row);
+        const auto chain = chainNames();
+        EXPECT_LT(chain.find("Search"), chain.find("Select Currency")) << chain;
+        type("euro");
+        EXPECT_EQ(ring(), "euro") << chainNames();
+        shutDown();
+    }
+}
+
+// Used to go wrong: Enter on Select Period with a custom range chosen opened the range picker
+// again instead of taking Done, and Escape from the picker dropped the range for This Month.
+TEST_F(KeysThroughTheScreensTest, EnterOnARangePickerTakesItsDoneAndEscapeKeepsTheRange)
+{
+    start(phone);
+    ASSERT_EQ(play(toEmail({ "to:Period, This Month", "enter", "end", "enter" })), "");
+    ASSERT_TRUE(inChain("Start Date, Jan 15, 2026")) << chainNames();
+    key(ui::Key::Up); // a month earlier on the first wheel: the start
+    key(ui::Key::Return); // the range picker's Done
+    ASSERT_TRUE(inChain("Select Period")) << chainNames();
+    // Space opens the chosen range again; Escape leaves it as it was.
+    type(" ");
+    ASSERT_TRUE(inChain("Start Date, Jan 14, 2026")) << chainNames();
+    key(ui::Key::Escape);
+    ASSERT_TRUE(inChain("Select Period")) << chainNames();
+    // Enter on the chosen range is Select Period's Done: the range is the export's period.
+    key(ui::Key::Return);
+    EXPECT_TRUE(inChain("Period, Jan 14, 2026 - Jan 15, 2026")) << chainNames();
+}
+
+// Used to go wrong: a Right arrow onto Custom opened the range sheet at once, where the next
+// Enter closed it again.
+TEST_F(KeysThroughTheScreensTest, ArrowsOntoCustomOpenNoSheetEnterDoes)
+{
+    start(phone);
+    ASSERT_EQ(play({ "Reports", "row:Timeline Reports", "to:Week", "right", "right", "right" }), "");
+    EXPECT_FALSE(inChain("Done")) << chainNames();
+    EXPECT_EQ(ring(), "Custom");
+    key(ui::Key::Return);
+    EXPECT_TRUE(inChain("Done")) << chainNames();
+}
+
+// Used to go wrong: Tab into the side menu rang the row the arrows had left, not the current
+// screen's, and two rows showed marked.
+TEST_F(KeysThroughTheScreensTest, TheSideMenuRingsTheCurrentScreensRow)
+{
+    start(tablet);
+    ASSERT_EQ(play({ "to:Menu › Accounts", "row:Reports", "to:Menu" }), "");
+    EXPECT_EQ(ring(), "Menu › Reports");
+    key(ui::Key::Up);
+    key(ui::Key::Up);
+    ASSERT_EQ(ring(), "Menu › History");
+    ASSERT_TRUE(tabTo("Menu")) << tabbed_;
+    EXPECT_EQ(ring(), "Menu › Reports");
+}
+
+} // namespace keysthroughthescreens
