@@ -82,18 +82,19 @@ const std::vector<KeyboardShortcuts::Entry>& KeyboardShortcuts::keyList()
         { "Tab / Shift+Tab", "Move the focus to the next / previous control" },
         { "Enter",
             "Press the focused control, or take the default action: Save (the form's Done), the highlighted "
-            "button of a message or popup; opens the selected row of a list" },
+            "button of a message or popup; open the ringed row of a list" },
         { "Ctrl+Enter / Ctrl+S", "Save, also while typing a note" },
         { "Escape",
             "Cancel a message, close a popup or sheet (asking first when it holds typed text), cancel a search, or "
             "go back; leaves the new-transaction form without saving (asking first when something was typed)" },
-        { "Space", "Press the focused button, toggle the focused switch, open the selected row" },
+        { "Space", "Press the focused button, toggle the focused switch, open the ringed row" },
         { "Digits, the decimal separator, + - x /",
             "Type into the amount of a new transaction or of an amount popup (the first key types over the "
             "amount shown)" },
         { "Delete", "Clear the amount of an amount popup" },
         { "Up / Down",
-            "Select the previous / next row (the list takes the focus, and the ring shows on the row); step a picker" },
+            "Select the previous / next row; an arrow from outside a list brings the ring into it (a list the focus "
+            "comes to rings its chosen row, else its first); step a picker" },
         { "Page Up / Page Down", "Scroll a list a page; step a picker a page" },
         { "Home / End", "Select the first / last row of a list" },
         { "Alt+Left", "Go back" },

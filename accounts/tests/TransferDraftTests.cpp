@@ -98,13 +98,16 @@ TransferDraft draftOf(
 
 const char* const kSelectAccounts = "Please select the accounts to transfer between.";
 const char* const kEnterAmount = "Please enter the amount to transfer.";
+const char* const kGone
+    = "The account \"Gone\" was deleted by another program. Choose another account for this transfer.";
 
 const DraftCase kDraftCases[] = {
     { "no accounts", "", "", "5", "", "None", {}, kSelectAccounts, true },
     { "no target", "Cash", "", "5", "", "None", {}, kSelectAccounts, true },
     { "no source", "", "Card", "5", "", "None", {}, kSelectAccounts, true },
-    { "deleted source", "Gone", "Card", "5", "", "None", {}, kSelectAccounts, true },
-    { "deleted target", "Cash", "Gone", "5", "", "None", {}, kSelectAccounts, true },
+    // An account deleted since it was chosen is named, so the user knows which one to choose again.
+    { "deleted source", "Gone", "Card", "5", "", "None", {}, kGone, false },
+    { "deleted target", "Cash", "Gone", "5", "", "None", {}, kGone, false },
     { "same account", "Cash", "Cash", "5", "", "None", {}, "Please select two different accounts", false },
     { "no amount", "Cash", "Card", "", "", "None", {}, kEnterAmount, true },
     { "amount 0", "Cash", "Card", "0", "", "None", {}, kEnterAmount, true },

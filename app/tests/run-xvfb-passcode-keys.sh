@@ -168,9 +168,31 @@ expect_kept "Escape" 'Passcode step kept' "$kept" escape
 kept=$(count 'Passcode step kept')
 xdotool key alt+Left
 expect_kept "Alt+Left" 'Passcode step kept' "$kept" alt-left
+# A click takes the keyboard's ring off the digits (as a click does on any screen), so the window
+# is the lock when its four boxes are still empty on the lock's background.
+shows_lock() {
+    dump
+    [ "$(colour_at "$beside_x" "$beside_y")" = "$background" ] || return 1
+    for left in 25 95 165 235; do
+        [ "$(colour_at $((pad_left + left + 30)) "$box_y")" = "255 255 255" ] || return 1
+    done
+}
 tapped=$(count 'Passcode step tapped')
 xdotool click 1
-expect_kept "A click beside the boxes" 'Passcode step tapped' "$tapped" click
+for _ in $(seq 150); do
+    shows_lock || {
+        keep_picture click
+        fail "A click beside the boxes changed what the locked window shows (its picture is kept as xvfb-passcode-keys-$layout-click.png)"
+    }
+    [ "$(count 'Passcode step tapped')" -gt "$tapped" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "tallibo ended after a click beside the boxes"
+    sleep 0.2
+done
+[ "$(count 'Passcode step tapped')" -gt "$tapped" ] || fail "A click beside the boxes never reached the lock's step"
+shows_lock || {
+    keep_picture click
+    fail "A click beside the boxes changed what the locked window shows"
+}
 grep -q 'Lock lifted' "$log" && fail "the lock lifted without the code"
 
 # 3. The right code lifts the lock; only now does the window show something else.

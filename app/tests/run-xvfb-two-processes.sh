@@ -2,7 +2,8 @@
 # Two tallibo processes on one home folder, in the ways the single-instance guard used to fail
 # open: idle clients on the socket, a hostile line on it, a folder where the socket goes, a long
 # home path. Each time there is one window only, and the second start either hands over (status 0)
-# or says why it cannot (status 1). A start without a display ends with status 1 and holds nothing.
+# or says why it cannot (status 1, on standard error and in the desktop's message box). A start
+# without a display ends with status 1 and holds nothing.
 #
 # usage: run-xvfb-two-processes.sh <path to tallibo>
 set -euo pipefail
@@ -45,12 +46,34 @@ handled() { grep -c 'Request of a later start handled' "$(log)" 2>/dev/null || t
 second_start() {
     local name=$1 expected=$2 status=0 before
     before=$(handled)
-    timeout 60 "$binary" --shortcut reportType 2>"$work/second.err" || status=$?
-    [ "$status" -eq "$expected" ] || fail "$name: the second start ended with status $status, not $expected ($(cat "$work/second.err"))"
     if [ "$expected" -ne 0 ]; then
-        # Refused before it opened anything: nothing was handed over.
-        grep -q "already running" "$work/second.err" || fail "$name: the second start did not say why: $(cat "$work/second.err")"
+        # Refused before it opened anything, nothing handed over: it says why on standard error and
+        # in the desktop's message box, and ends once the box is closed.
+        local second box=""
+        "$binary" --shortcut reportType 2>"$work/second.err" &
+        second=$!
+        # The box names itself only in UTF-8, which `xdotool search` does not read.
+        for _ in $(seq 600); do
+            box=$(xwininfo -root -tree 2>/dev/null | awk '/"Tallibo Is Already Open"/ { print $1; exit }')
+            [ -n "$box" ] && break
+            kill -0 "$second" 2>/dev/null || break
+            sleep 0.1
+        done
+        [ -n "$box" ] || fail "$name: the second start showed no message box (it said: $(cat "$work/second.err"))"
+        for _ in $(seq 20); do
+            xdotool mousemove --window "$box" 20 20 2>/dev/null || true
+            xdotool windowfocus "$box" 2>/dev/null || true
+            xdotool key Return 2>/dev/null || true
+            kill -0 "$second" 2>/dev/null || break
+            sleep 0.5
+        done
+        kill -0 "$second" 2>/dev/null && fail "$name: the second start did not end once its message box was closed"
+        wait "$second" || status=$?
+        [ "$status" -eq "$expected" ] || fail "$name: the second start ended with status $status, not $expected ($(cat "$work/second.err"))"
+        grep -q "already open" "$work/second.err" || fail "$name: the second start did not say why: $(cat "$work/second.err")"
     else
+        timeout 60 "$binary" --shortcut reportType 2>"$work/second.err" || status=$?
+        [ "$status" -eq "$expected" ] || fail "$name: the second start ended with status $status, not $expected ($(cat "$work/second.err"))"
         for _ in $(seq 600); do
             [ "$(handled)" -gt "$before" ] && break
             kill -0 "$pid" 2>/dev/null || fail "$name: the first start ended"

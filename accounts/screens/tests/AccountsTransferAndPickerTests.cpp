@@ -190,7 +190,7 @@ TEST_F(AccountsMore, TransferRefusalsKeepThePopupOpenWithTheirMessage)
 }
 
 // The popup booked into an account deleted after it was picked, where the full-screen form
-// refused; it now refuses too, on either side, and books nothing.
+// refused; it now refuses too, on either side, names the account and books nothing.
 TEST_F(AccountsMore, ATransferWithADeletedAccountIsRefused)
 {
     showAccounts();
@@ -207,7 +207,11 @@ TEST_F(AccountsMore, ATransferWithADeletedAccountIsRefused)
         pick(*transfer, "To", c.to);
         typeAmount(*transfer, "5");
         ASSERT_TRUE(AccountSummaryManager().deleteAccount(account(c.deleted)).isOk()) << c.deleted;
-        EXPECT_EQ(doneMessage(messages), messages[0]) << c.deleted << " deleted";
+        const std::string gone = "The account \"" + std::string(c.deleted)
+            + "\" was deleted by another program. Choose another account for this transfer.";
+        auto shown = messages;
+        shown.insert(shown.begin(), gone);
+        EXPECT_EQ(doneMessage(shown), gone) << c.deleted << " deleted";
         EXPECT_TRUE(topmost<AccountTransferView>(*window)) << c.deleted << " deleted";
         EXPECT_EQ(transferRows("Expense") + transferRows("Income"), 0u) << c.deleted << " deleted";
         transfer->cancelButtonTapped();

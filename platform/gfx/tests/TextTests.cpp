@@ -1,5 +1,5 @@
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -332,16 +332,22 @@ TEST(Text, ALongWordBreaksBetweenCharactersAndOnlyTheLinesShownAreSet)
         EXPECT_NE(shown, std::vector<std::uint32_t>(shown.size(), 0)) << c.name;
     }
 
-    // The whole word costs about what its start does (the best of a few turns each: a busy machine slows a
-    // turn, not the layout); setting the whole of it took many seconds.
-    auto secondsToMeasure = [](const std::string& text) {
+    // The whole word costs about what its start does; setting the whole of it took many seconds. The
+    // cost is this thread's processor time, the best of a few turns each: on a busy machine the wall
+    // clock also counts the time the thread waited for a processor.
+    auto threadSeconds = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
+    auto secondsToMeasure = [&](const std::string& text) {
         TextStyle s = style(17, 3);
         s.truncation = Truncation::Tail;
         double best = 1e9;
-        for (int turn = 0; turn < 3; ++turn) {
-            auto began = std::chrono::steady_clock::now();
+        for (int turn = 0; turn < 5; ++turn) {
+            const double began = threadSeconds();
             gfx::detail::TextLayout layout(text, s, { 200, 1e6 });
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+            best = std::min(best, threadSeconds() - began);
         }
         return best;
     };
