@@ -864,6 +864,8 @@ TEST_F(StartUpTest, ASettingThatCannotBeReadIsResetAloneAndNamed)
         base::Defaults::standard().setObject(base::Value("kept"), "StartUpTestKey");
         ASSERT_TRUE(base::Defaults::standard().synchronize());
         shutDown();
+        // The writer's thread writes the file: it is read once the writes have landed.
+        ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60)));
 
         auto text = read();
         const auto at = text.find("\"" + std::string(c.key) + "\":");
@@ -881,6 +883,7 @@ TEST_F(StartUpTest, ASettingThatCannotBeReadIsResetAloneAndNamed)
         ASSERT_TRUE(driver->tap("Ok"));
         EXPECT_EQ(base::Defaults::standard().stringForKey("StartUpTestKey"), "kept");
         ASSERT_TRUE(base::Defaults::standard().synchronize());
+        ASSERT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60)));
         const auto written = read();
         EXPECT_EQ(written.find(c.written), std::string::npos) << written;
         EXPECT_EQ(written.find("-9223372036854775808"), std::string::npos) << written;
