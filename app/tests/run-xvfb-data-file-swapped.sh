@@ -67,7 +67,9 @@ app_open
 app_wait_for_balance '-$47.00' "at the restart"
 app_book 5 'Add screen saved: '
 app_wait_for_balance '-$52.00' "after booking 5"
-rm "$store-wal" "$store-shm"
+# The store follows its folder: once the log has gone it may fold it in and drop its shared memory
+# before the second name is reached, so what is gone by then is not missed.
+rm -f "$store-wal" "$store-shm"
 app_book 3 'Add screen saved: '
 app_wait_for_balance '-$55.00' "after booking 3"
 app_kill
