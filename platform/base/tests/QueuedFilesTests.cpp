@@ -2,6 +2,7 @@
 // it already is not written again, and a write that fails leaves the file and what readers see
 // as they were, told once to whoever is to tell the user.
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,7 +37,8 @@ public:
         : failing_(std::move(failing))
     {
         base::AtomicFile::setBeforeRenameForTesting([this](const auto&, const std::filesystem::path& target) {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [this] { return !held_; });
             ++renamed_;
             return target == failing_ ? base::Status::diskFull("no room left") : base::Status::ok();
         });
@@ -47,7 +49,27 @@ public:
                     + std::to_string(*notification.userInfo.at("kind").toInteger()));
             });
     }
-    ~QueuedRenameWatch() { base::AtomicFile::setBeforeRenameForTesting({}); }
+    ~QueuedRenameWatch()
+    {
+        release();
+        base::AtomicFile::setBeforeRenameForTesting({});
+    }
+
+    // Holds every write before its rename until release(): what readers see while a write is on
+    // its way, however fast the writer's thread is.
+    void hold()
+    {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        released_.notify_all();
+    }
     QueuedRenameWatch(const QueuedRenameWatch&) = delete;
     QueuedRenameWatch& operator=(const QueuedRenameWatch&) = delete;
 
@@ -65,6 +87,8 @@ public:
 private:
     const std::filesystem::path failing_;
     std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false; // guarded by mutex_
     int renamed_ = 0; // guarded by mutex_
     std::vector<std::string> posted_; // guarded by mutex_
     base::NotificationCenter::Observation observation_;
@@ -73,9 +97,12 @@ private:
 TEST(QueuedFiles, ReadersSeeTheNewestAtOnceAndTheDiskGetsIt)
 {
     const auto file = base::Paths::preferences() / "queued.json";
+    QueuedRenameWatch watch;
+    watch.hold();
     base::QueuedFiles::write(file, "first");
     base::QueuedFiles::write(file, "second");
     EXPECT_EQ(base::QueuedFiles::unwritten(file), "second");
+    watch.release();
     ASSERT_TRUE(base::QueuedFiles::waitForWrites(kLandingWait));
     EXPECT_EQ(base::QueuedFiles::unwritten(file), std::nullopt) << "the disk has it";
     EXPECT_EQ(queuedFileText(file), "second");
@@ -124,8 +151,10 @@ TEST(QueuedFiles, AFailedWriteKeepsTheFileAndIsToldOnce)
     ASSERT_TRUE(base::QueuedFiles::waitForWrites(kLandingWait));
 
     QueuedRenameWatch watch(file);
+    watch.hold();
     base::QueuedFiles::write(file, "lost");
     EXPECT_EQ(base::QueuedFiles::unwritten(file), "lost");
+    watch.release();
     ASSERT_TRUE(base::QueuedFiles::waitForWrites(kLandingWait));
     EXPECT_EQ(base::QueuedFiles::unwritten(file), std::nullopt) << "readers see the file as it is";
     EXPECT_EQ(queuedFileText(file), "kept");
