@@ -130,7 +130,8 @@ removed)
     [ "$(amounts)" = "31" ] || fail "after the log was removed and the app killed the store holds [$(amounts)], not 31"
     app_open
     app_book 32 'Add screen saved: '
-    rm "$store-wal" "$store-shm"
+    # The store may fold the removed log in and drop its shared memory before rm reaches it.
+    rm -f "$store-wal" "$store-shm"
     app_book 33 'Add screen saved: '
     app_kill
     app_open
