@@ -314,3 +314,30 @@ app_wait_for_exit() {
     pid=""
     [ "$status" -eq 0 ] || fail "tallibo exited with status $status after $1"
 }
+
+# Waits for the desktop's message box "Tallibo Is Already Open" that the program started in the
+# background as $1 shows, then presses Return on it until that program ends; fails, naming the
+# start as $3 and showing what it said on standard error (the file $2), when no box shows or the
+# program does not end once its box was closed. The program's exit status is the caller's to read.
+app_close_already_open_box() {
+    local other=$1 errors=$2 what=$3 box=""
+    # The box names itself only in UTF-8, which `xdotool search` does not read.
+    for _ in $(seq 600); do
+        box=$(xwininfo -root -tree 2>/dev/null | awk '/"Tallibo Is Already Open"/ { print $1; exit }')
+        [ -n "$box" ] && break
+        kill -0 "$other" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "$what showed no message box (it said: $(cat "$errors"))"
+    # The private server runs no window manager: keys go to the window under the pointer, unless a
+    # window took the focus, as a running app's does when it is raised.
+    for _ in $(seq 20); do
+        xdotool mousemove --window "$box" 20 20 2>/dev/null || true
+        xdotool windowfocus "$box" 2>/dev/null || true
+        xdotool key Return 2>/dev/null || true
+        kill -0 "$other" 2>/dev/null || break
+        sleep 0.5
+    done
+    kill -0 "$other" 2>/dev/null && fail "$what did not end once its message box was closed"
+    return 0
+}
