@@ -19,11 +19,11 @@
 #include "platform/ui/FramePainter.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/testing/RingInSight.h"
 
 // A named namespace around the tests too: the host tests build as one unity file.
 namespace ringinsighttest {
@@ -186,27 +186,8 @@ protected:
     }
     bool asking() { return ui::Screen::main().keyWindow() != window.get(); }
 
-    // "" while the focused view lies whole inside the part of every scroll view around it that no
-    // bar covers (a list's ring goes round its key row), else where it lies.
-    std::string outOfSight()
-    {
-        auto* focused = focus().focusedView();
-        if (!focused)
-            return "nothing is focused";
-        ui::View* shown = focused->keyRowView() ? focused->keyRowView() : focused;
-        for (auto* above = shown->superview(); above; above = above->superview()) {
-            auto* scroll = dynamic_cast<ui::ScrollView*>(above);
-            if (!scroll)
-                continue;
-            const ui::Rect frame = shown->convertRect(shown->bounds(), scroll);
-            const ui::Rect clear = scroll->unobscuredBounds();
-            if (frame.minY() < clear.minY() - 0.5 || frame.maxY() > clear.maxY() + 0.5)
-                return focused->focusName() + " at " + std::to_string(int(frame.minY())) + "…"
-                    + std::to_string(int(frame.maxY())) + ", the list shows " + std::to_string(int(clear.minY())) + "…"
-                    + std::to_string(int(clear.maxY()));
-        }
-        return "";
-    }
+    // "" while the ringed view is in sight, else where it lies.
+    std::string outOfSight() { return ui::testing::outOfSight(focus()); }
 
     // Tab (or Shift+Tab) until the ring is on `name`.
     bool tabTo(const std::string& name, bool backwards = false)
