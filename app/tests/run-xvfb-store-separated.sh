@@ -108,13 +108,7 @@ renamed)
     [ "$(sqlite3 "$store" 'PRAGMA integrity_check')" = "ok" ] || fail "the file at the path is damaged"
     # A save right after it: made in the new file, or refused in words.
     replaced='Message shown: .*Your data file was replaced by another program, so this transaction was not saved\.'
-    app_book 64 "Add screen saved: |$replaced"
-    if [ "$(app_count "$replaced")" -gt 0 ]; then
-        app_press Return
-        app_settled "Enter on the message"
-        message="Ctrl+S after the refusal never saved" app_press_for 'Add screen saved: ' ctrl+s
-        app_settled
-    fi
+    app_book_despite_refusal 64 "$replaced"
     quit "after the rename"
     [ "$(amounts)" = "40,61,62,63,64" ] ||
         fail "the file at the path holds [$(amounts)], not the other program's 40 and the app's saves once"
