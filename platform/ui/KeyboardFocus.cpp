@@ -473,6 +473,19 @@ bool KeyboardFocus::focus(View& view, Cause cause)
     return stop && take(*stop, cause);
 }
 
+bool KeyboardFocus::handOver(View& from, View& to, const std::function<void()>& change)
+{
+    // Read before `change`: hiding `from` would move the focus on by the rule for a view that hides.
+    auto* focused = focusedView();
+    const bool inFrom = focused && (focused == &from || focused->isDescendantOfView(&from));
+    const bool ringShown = inFrom && isRingShown();
+    if (change)
+        change();
+    if (!inFrom)
+        return false;
+    return focus(to, ringShown ? Cause::Keyboard : Cause::Pointer);
+}
+
 bool KeyboardFocus::moveFocus(bool backwards)
 {
     settle(Must::Settle);

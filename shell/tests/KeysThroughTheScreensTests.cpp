@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Clock.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/TextField.h"
 
@@ -13,6 +14,10 @@
 #include "settings/screens/Passcode.h"
 #include "settings/screens/tests/PasscodeTestSupport.h"
 #include "shell/tests/ShellKeysFixture.h"
+#include "store/AccountManager.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/IncomeExpDBInterface.h"
+#include "store/RepeatType.h"
 
 namespace keysthroughthescreens {
 
@@ -60,6 +65,45 @@ TEST_F(KeysThroughTheScreensTest, TheAmountPopupsDoneTakesTheRingOnceAValueIsTyp
     ASSERT_TRUE(inChain("Close")) << chainNames();
     type("5");
     EXPECT_EQ(ring(), "Done");
+}
+
+// Used to go wrong: the recurring editor's Amount page showed no ring at all. It opens ringed on
+// the amount the keys type into, and once a value is typed its Done ("Back", which hands the
+// amount over) takes the ring, as the amount popup's Done does.
+TEST_F(KeysThroughTheScreensTest, TheRecurringAmountPageRingsTheAmountThenItsDone)
+{
+    for (const char* device : { phone, tablet }) {
+        SCOPED_TRACE(device);
+        start(device);
+        SubCategoryData category;
+        category.name_ = "Rent";
+        ASSERT_TRUE(ExpenseCategoryControl().add(category, "").isOk());
+        ExpenseData rent;
+        rent.accounts_ = AccountManager().getDefaultAccount();
+        rent.amount_ = base::Decimal::fromString("800");
+        rent.category_ = "Rent";
+        rent.date_ = base::Date(base::Clock::now().timeIntervalSince1970() - 3600);
+        rent.lastRecurringDate_ = rent.date_;
+        rent.recurringType_ = RepeatType::Monthly;
+        rent.isRecurring_ = true;
+        ASSERT_TRUE(IncomeExpDBInterface().saveExpense(rent).isOk());
+        const std::vector<std::string> toList = device == phone
+            ? std::vector<std::string> { "Settings", "row:Utilities", "row:Recurring Transactions",
+                  "row:Recurring Income & Expense" }
+            : std::vector<std::string> { "to:Menu › Accounts", "row:Utilities", "to:Utilities",
+                  "row:Recurring Transactions", "row:Recurring Income & Expense" };
+        ASSERT_EQ(play(toList), "");
+        ASSERT_EQ(play({ "row:Jan 15, 2026 Rent · Home $800.00" }), "");
+        ASSERT_EQ(ring(), "Edit › Amount, $800.00");
+        key(ui::Key::Return);
+        EXPECT_EQ(ring(), "Amount") << chainNames();
+        type("5");
+        EXPECT_EQ(ring(), "Back") << chainNames();
+        // Enter there hands the amount typed over to the editor.
+        key(ui::Key::Return);
+        EXPECT_EQ(ring(), "Edit › Amount, $5.00");
+        shutDown();
+    }
 }
 
 // Used to go wrong: once Tab had taken the ring to Back, no key brought it back to the digits.
