@@ -2,13 +2,19 @@
 // ring after a lock is lifted, on a popup whose button changes, on a passcode step and a currency
 // list, after a range is picked, and in the tablet's side menu. Keys alone, as a keyboard user
 // goes.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+#include "platform/host/LaunchRequest.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/TextField.h"
 
+#include "backup/RestoreBackedUpData.h"
 #include "settings/PasscodeStore.h"
 #include "settings/screens/CurrencyListTableViewCtrl.h"
 #include "settings/screens/Passcode.h"
@@ -102,6 +108,45 @@ TEST_F(KeysThroughTheScreensTest, TheRecurringAmountPageRingsTheAmountThenItsDon
         // Enter there hands the amount typed over to the editor.
         key(ui::Key::Return);
         EXPECT_EQ(ring(), "Edit › Amount, $5.00");
+        shutDown();
+    }
+}
+
+// Used to go wrong: on the tablet, closing "The backup was restored." left Backup / Restore for
+// Home, and the ring with it. The screen stays, with the ring on what the user left it on, and the
+// backup's account is in the store.
+TEST_F(KeysThroughTheScreensTest, ARestoreLeavesTheUserOnBackupRestoreWithTheRing)
+{
+    for (const char* device : { phone, tablet }) {
+        SCOPED_TRACE(device);
+        start(device);
+        auto trip = AccountManager().addAccountWithName("Trip", base::Clock::now(), "EUR", 0);
+        ASSERT_TRUE(trip);
+        base::Status error;
+        auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
+        ASSERT_TRUE(bytes) << error.message();
+        const auto backup = base::Paths::home() / "trip.tbk";
+        std::ofstream(backup, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+        ASSERT_TRUE(AccountManager().deleteAccount(trip).isOk());
+        ASSERT_EQ(
+            play(device == phone ? std::vector<std::string> { "Settings", "row:Utilities", "row:Backup / Restore" }
+                                 : std::vector<std::string> { "to:Menu › Accounts", "row:Utilities", "to:Utilities",
+                                     "row:Backup / Restore" }),
+            "");
+        ASSERT_EQ(ring(), "Email Backup");
+        // The backup opened in the app, and its question answered Yes by the keys.
+        auto url = host::importIntoInbox(backup);
+        ASSERT_TRUE(url);
+        (void)ui::Application::sharedApplication().openURL(*url);
+        ASSERT_TRUE(waitFor([&] { return inChain("Yes"); })) << chainNames();
+        ASSERT_TRUE(tabTo("Yes")) << tabbed_;
+        key(ui::Key::Return);
+        waitForRestore();
+        ASSERT_TRUE(waitFor([&] { return inChain("Ok"); })) << chainNames();
+        key(ui::Key::Return);
+        EXPECT_TRUE(AccountManager().getAccountForAccountName("Trip")) << "the backup was restored";
+        EXPECT_EQ(ring(), "Email Backup") << chainNames();
         shutDown();
     }
 }
