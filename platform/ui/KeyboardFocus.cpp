@@ -639,8 +639,14 @@ void KeyboardFocus::overlayWillGo(View& overlay)
             write({ {}, record_.ringShown }, Moment::OverlayGone);
         return;
     }
-    // The focus is kept by the scope it lies in: an overlay below this one, else the window.
+    // The focus is kept by the scope it lies in: an overlay below this one, else the window. A
+    // focused view that left while the overlay showed (its row made anew for the value chosen)
+    // lay in the overlay now in front, where what stands for it is found.
     View* place = &window_;
+    if (!inWindow && !overlays_.empty()) {
+        if (auto below = overlays_.back().place.lock(); below && below->window() == &window_)
+            place = below.get();
+    }
     for (View* at = inWindow ? focused.get() : nullptr; at; at = at->superview()) {
         if (at->isKeyScope() && at != &overlay) {
             place = at;

@@ -217,6 +217,27 @@ TEST_F(KeysThroughTheScreensTest, EnterOnARangePickerTakesItsDoneAndEscapeKeepsT
     EXPECT_TRUE(inChain("Period, Jan 14, 2026 - Jan 15, 2026")) << chainNames();
 }
 
+// Used to go wrong: once the export period was chosen the ring was nowhere, and the next Tab went
+// to Cancel. The period row, made anew for its new value, keeps the ring.
+TEST_F(KeysThroughTheScreensTest, ThePeriodRowKeepsTheRingOnceAPeriodIsChosen)
+{
+    for (const char* device : { phone, tablet }) {
+        SCOPED_TRACE(device);
+        start(device);
+        const std::vector<std::string> toPopup = device == phone
+            ? toEmail({})
+            : std::vector<std::string> { "to:Menu › Accounts", "row:Utilities", "to:Utilities",
+                  "row:Email Transactions" };
+        ASSERT_EQ(play(toPopup), "");
+        ASSERT_EQ(play({ "to:Period, This Month", "enter", "down", "enter" }), "");
+        ASSERT_TRUE(waitFor([&] { return !inChain("Select Period"); })) << chainNames();
+        EXPECT_EQ(ring(), "Period, This Year") << chainNames();
+        key(ui::Key::Tab);
+        EXPECT_EQ(ring(), "Transaction Type, All");
+        shutDown();
+    }
+}
+
 // Used to go wrong: a Right arrow onto Custom opened the range sheet at once, where the next
 // Enter closed it again.
 TEST_F(KeysThroughTheScreensTest, ArrowsOntoCustomOpenNoSheetEnterDoes)
