@@ -473,6 +473,19 @@ bool KeyboardFocus::focus(View& view, Cause cause)
     return stop && take(*stop, cause);
 }
 
+bool KeyboardFocus::handOver(View& from, View& to, const std::function<void()>& change)
+{
+    // Read before `change`: hiding `from` would move the focus on by the rule for a view that hides.
+    auto* focused = focusedView();
+    const bool inFrom = focused && (focused == &from || focused->isDescendantOfView(&from));
+    const bool ringShown = inFrom && isRingShown();
+    if (change)
+        change();
+    if (!inFrom)
+        return false;
+    return focus(to, ringShown ? Cause::Keyboard : Cause::Pointer);
+}
+
 bool KeyboardFocus::moveFocus(bool backwards)
 {
     settle(Must::Settle);
@@ -626,8 +639,14 @@ void KeyboardFocus::overlayWillGo(View& overlay)
             write({ {}, record_.ringShown }, Moment::OverlayGone);
         return;
     }
-    // The focus is kept by the scope it lies in: an overlay below this one, else the window.
+    // The focus is kept by the scope it lies in: an overlay below this one, else the window. A
+    // focused view that left while the overlay showed (its row made anew for the value chosen)
+    // lay in the overlay now in front, where what stands for it is found.
     View* place = &window_;
+    if (!inWindow && !overlays_.empty()) {
+        if (auto below = overlays_.back().place.lock(); below && below->window() == &window_)
+            place = below.get();
+    }
     for (View* at = inWindow ? focused.get() : nullptr; at; at = at->superview()) {
         if (at->isKeyScope() && at != &overlay) {
             place = at;

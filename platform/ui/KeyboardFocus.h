@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,11 @@ public:
     View* focusedView() const;
     // Focuses `view` (or the chain's stop that holds it). False when it is in no stop of the chain.
     bool focus(View& view, Cause cause = Cause::Keyboard);
+    // One control takes the place of another that had the focus (a popup's Close swapped for its
+    // Done, an amount page's Done once a value is typed): a focus in `from` (or a view inside it)
+    // moves to `to` once `change` has run (it may show `to` and hide `from`), and the ring shows
+    // there as it showed before. Answers whether the focus moved; `change` runs either way.
+    bool handOver(View& from, View& to, const std::function<void()>& change = {});
     // Tab (forwards) and Shift+Tab (backwards). False when the chain is empty.
     bool moveFocus(bool backwards);
     // Whether the ring shows around focusedView().

@@ -2,17 +2,28 @@
 // ring after a lock is lifted, on a popup whose button changes, on a passcode step and a currency
 // list, after a range is picked, and in the tablet's side menu. Keys alone, as a keyboard user
 // goes.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+#include "platform/host/LaunchRequest.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/TextField.h"
 
+#include "backup/RestoreBackedUpData.h"
 #include "settings/PasscodeStore.h"
 #include "settings/screens/CurrencyListTableViewCtrl.h"
 #include "settings/screens/Passcode.h"
 #include "settings/screens/tests/PasscodeTestSupport.h"
 #include "shell/tests/ShellKeysFixture.h"
+#include "store/AccountManager.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/IncomeExpDBInterface.h"
+#include "store/RepeatType.h"
 
 namespace keysthroughthescreens {
 
@@ -60,6 +71,84 @@ TEST_F(KeysThroughTheScreensTest, TheAmountPopupsDoneTakesTheRingOnceAValueIsTyp
     ASSERT_TRUE(inChain("Close")) << chainNames();
     type("5");
     EXPECT_EQ(ring(), "Done");
+}
+
+// Used to go wrong: the recurring editor's Amount page showed no ring at all. It opens ringed on
+// the amount the keys type into, and once a value is typed its Done ("Back", which hands the
+// amount over) takes the ring, as the amount popup's Done does.
+TEST_F(KeysThroughTheScreensTest, TheRecurringAmountPageRingsTheAmountThenItsDone)
+{
+    for (const char* device : { phone, tablet }) {
+        SCOPED_TRACE(device);
+        start(device);
+        SubCategoryData category;
+        category.name_ = "Rent";
+        ASSERT_TRUE(ExpenseCategoryControl().add(category, "").isOk());
+        ExpenseData rent;
+        rent.accounts_ = AccountManager().getDefaultAccount();
+        rent.amount_ = base::Decimal::fromString("800");
+        rent.category_ = "Rent";
+        rent.date_ = base::Date(base::Clock::now().timeIntervalSince1970() - 3600);
+        rent.lastRecurringDate_ = rent.date_;
+        rent.recurringType_ = RepeatType::Monthly;
+        rent.isRecurring_ = true;
+        ASSERT_TRUE(IncomeExpDBInterface().saveExpense(rent).isOk());
+        const std::vector<std::string> toList = device == phone
+            ? std::vector<std::string> { "Settings", "row:Utilities", "row:Recurring Transactions",
+                  "row:Recurring Income & Expense" }
+            : std::vector<std::string> { "to:Menu › Accounts", "row:Utilities", "to:Utilities",
+                  "row:Recurring Transactions", "row:Recurring Income & Expense" };
+        ASSERT_EQ(play(toList), "");
+        ASSERT_EQ(play({ "row:Jan 15, 2026 Rent · Home $800.00" }), "");
+        ASSERT_EQ(ring(), "Edit › Amount, $800.00");
+        key(ui::Key::Return);
+        EXPECT_EQ(ring(), "Amount") << chainNames();
+        type("5");
+        EXPECT_EQ(ring(), "Back") << chainNames();
+        // Enter there hands the amount typed over to the editor.
+        key(ui::Key::Return);
+        EXPECT_EQ(ring(), "Edit › Amount, $5.00");
+        shutDown();
+    }
+}
+
+// Used to go wrong: on the tablet, closing "The backup was restored." left Backup / Restore for
+// Home, and the ring with it. The screen stays, with the ring on what the user left it on, and the
+// backup's account is in the store.
+TEST_F(KeysThroughTheScreensTest, ARestoreLeavesTheUserOnBackupRestoreWithTheRing)
+{
+    for (const char* device : { phone, tablet }) {
+        SCOPED_TRACE(device);
+        start(device);
+        auto trip = AccountManager().addAccountWithName("Trip", base::Clock::now(), "EUR", 0);
+        ASSERT_TRUE(trip);
+        base::Status error;
+        auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
+        ASSERT_TRUE(bytes) << error.message();
+        const auto backup = base::Paths::home() / "trip.tbk";
+        std::ofstream(backup, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+        ASSERT_TRUE(AccountManager().deleteAccount(trip).isOk());
+        ASSERT_EQ(
+            play(device == phone ? std::vector<std::string> { "Settings", "row:Utilities", "row:Backup / Restore" }
+                                 : std::vector<std::string> { "to:Menu › Accounts", "row:Utilities", "to:Utilities",
+                                     "row:Backup / Restore" }),
+            "");
+        ASSERT_EQ(ring(), "Email Backup");
+        // The backup opened in the app, and its question answered Yes by the keys.
+        auto url = host::importIntoInbox(backup);
+        ASSERT_TRUE(url);
+        (void)ui::Application::sharedApplication().openURL(*url);
+        ASSERT_TRUE(waitFor([&] { return inChain("Yes"); })) << chainNames();
+        ASSERT_TRUE(tabTo("Yes")) << tabbed_;
+        key(ui::Key::Return);
+        waitForRestore();
+        ASSERT_TRUE(waitFor([&] { return inChain("Ok"); })) << chainNames();
+        key(ui::Key::Return);
+        EXPECT_TRUE(AccountManager().getAccountForAccountName("Trip")) << "the backup was restored";
+        EXPECT_EQ(ring(), "Email Backup") << chainNames();
+        shutDown();
+    }
 }
 
 // Used to go wrong: once Tab had taken the ring to Back, no key brought it back to the digits.
@@ -126,6 +215,27 @@ TEST_F(KeysThroughTheScreensTest, EnterOnARangePickerTakesItsDoneAndEscapeKeepsT
     // Enter on the chosen range is Select Period's Done: the range is the export's period.
     key(ui::Key::Return);
     EXPECT_TRUE(inChain("Period, Jan 14, 2026 - Jan 15, 2026")) << chainNames();
+}
+
+// Used to go wrong: once the export period was chosen the ring was nowhere, and the next Tab went
+// to Cancel. The period row, made anew for its new value, keeps the ring.
+TEST_F(KeysThroughTheScreensTest, ThePeriodRowKeepsTheRingOnceAPeriodIsChosen)
+{
+    for (const char* device : { phone, tablet }) {
+        SCOPED_TRACE(device);
+        start(device);
+        const std::vector<std::string> toPopup = device == phone
+            ? toEmail({})
+            : std::vector<std::string> { "to:Menu › Accounts", "row:Utilities", "to:Utilities",
+                  "row:Email Transactions" };
+        ASSERT_EQ(play(toPopup), "");
+        ASSERT_EQ(play({ "to:Period, This Month", "enter", "down", "enter" }), "");
+        ASSERT_TRUE(waitFor([&] { return !inChain("Select Period"); })) << chainNames();
+        EXPECT_EQ(ring(), "Period, This Year") << chainNames();
+        key(ui::Key::Tab);
+        EXPECT_EQ(ring(), "Transaction Type, All");
+        shutDown();
+    }
 }
 
 // Used to go wrong: a Right arrow onto Custom opened the range sheet at once, where the next
