@@ -152,7 +152,7 @@ TEST_F(KeysThroughTheScreensTest, EnterOnARangePickerTakesItsDoneAndEscapeKeepsT
 }
 
 // Used to go wrong: a Right arrow onto Custom opened the range sheet at once, where the next
-// Enter closed it again.
+// Enter, meant for Custom, took the sheet's Done on its Start Date.
 TEST_F(KeysThroughTheScreensTest, ArrowsOntoCustomOpenNoSheetEnterDoes)
 {
     start(phone);
@@ -160,7 +160,13 @@ TEST_F(KeysThroughTheScreensTest, ArrowsOntoCustomOpenNoSheetEnterDoes)
     EXPECT_FALSE(inChain("Done")) << chainNames();
     EXPECT_EQ(ring(), "Custom");
     key(ui::Key::Return);
-    EXPECT_TRUE(inChain("Done")) << chainNames();
+    ASSERT_TRUE(inChain("Done")) << chainNames();
+    // The sheet opens on its Start Date; Enter there is the sheet's Done, and the range holds.
+    EXPECT_EQ(ring(), "Start Date, Jan 15, 2026");
+    key(ui::Key::Up);
+    key(ui::Key::Return);
+    EXPECT_FALSE(inChain("Done")) << chainNames();
+    EXPECT_EQ(ring(), "Custom");
 }
 
 // Used to go wrong: Tab into the side menu rang the row the arrows had left, not the current
