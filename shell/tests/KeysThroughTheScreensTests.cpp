@@ -12,11 +12,12 @@
 #include "platform/host/LaunchRequest.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 
 #include "backup/RestoreBackedUpData.h"
 #include "settings/PasscodeStore.h"
-#include "settings/screens/CurrencyListTableViewCtrl.h"
 #include "settings/screens/Passcode.h"
 #include "settings/screens/tests/PasscodeTestSupport.h"
 #include "shell/tests/ShellKeysFixture.h"
@@ -37,6 +38,17 @@ protected:
         std::vector<std::string> steps { "Settings", "row:Utilities", "row:Email Transactions" };
         steps.insert(steps.end(), more.begin(), more.end());
         return steps;
+    }
+    // Whether a label in `view`'s tree reads `text`.
+    static bool shows(ui::View& view, const std::string& text)
+    {
+        if (auto* label = dynamic_cast<ui::Label*>(&view); label && label->text() == text)
+            return true;
+        for (const auto& subview : view.subviews()) {
+            if (shows(*subview, text))
+                return true;
+        }
+        return false;
     }
 };
 
@@ -169,30 +181,41 @@ TEST_F(KeysThroughTheScreensTest, TheDigitsOfAPasscodeStepAreAStop)
 }
 
 // Used to go wrong: the list opened with no ring and no mark on the account's currency, its search
-// field hidden above the first row, after the list in Tab order, and typing did nothing.
+// field hidden above the first row, after the list in Tab order, and typing did nothing. US Dollar
+// heads the list, so the account's currency is changed by the search, by keys, and the list opened
+// again must ring the new one. The store is kept from the phone's run to the tablet's.
 TEST_F(KeysThroughTheScreensTest, SelectCurrencyWorksAsTheAccountsCurrencyPopupDoes)
 {
-    for (const char* device : { phone, tablet }) {
-        SCOPED_TRACE(device);
-        start(device);
-        const std::vector<std::string> toSettings = device == phone
-            ? std::vector<std::string> { "Settings", "row:Account Settings", "row:Select Currency, USD" }
+    struct Case {
+        const char* device;
+        const char* from;
+        const char* typed;
+        const char* to;
+        const char* name;
+    };
+    for (const Case& c :
+        { Case { phone, "USD", "euro", "EUR", "Euro" }, Case { tablet, "EUR", "yen", "JPY", "Japanese Yen" } }) {
+        SCOPED_TRACE(c.device);
+        start(c.device);
+        const std::string toRow = std::string("row:Select Currency, ");
+        const std::vector<std::string> toSettings = c.device == phone
+            ? std::vector<std::string> { "Settings", "row:Account Settings", toRow + c.from }
             : std::vector<std::string> { "to:Menu › Accounts", "row:Settings", "to:Settings", "row:Account Settings",
-                  "to:Account Settings", "row:Select Currency, USD" };
+                  "to:Account Settings", toRow + c.from };
         ASSERT_EQ(play(toSettings), "");
-        auto* list = focus().focusedView();
-        auto* row = list ? list->keyRowView() : nullptr;
-        auto* screen = list && list->superview()
-            ? dynamic_cast<CurrencyListTableViewCtrl*>(list->superview()->owningController())
-            : nullptr;
-        ASSERT_TRUE(row && screen) << ring();
-        auto chosen = screen->indexPathForChosenRow(*screen->tableView());
-        ASSERT_TRUE(chosen);
-        EXPECT_EQ(row->rowIndex(), chosen->row);
         const auto chain = chainNames();
         EXPECT_LT(chain.find("Search"), chain.find("Select Currency")) << chain;
-        type("euro");
-        EXPECT_EQ(ring(), "euro") << chainNames();
+        type(c.typed);
+        EXPECT_EQ(ring(), c.typed) << chainNames();
+        // Down rings the first result, Enter chooses it and the screen closes.
+        ASSERT_EQ(play({ "down", "enter", "wait:Account Settings", toRow + c.to }), "");
+        // The ring is on the account's own currency, and that row bears the tick.
+        auto* list = focus().focusedView();
+        auto* row = dynamic_cast<ui::TableViewCell*>(list ? list->keyRowView() : nullptr);
+        ASSERT_TRUE(row) << ring();
+        EXPECT_TRUE(shows(*row, c.name)) << ring();
+        const auto& tick = row->accessoryView();
+        EXPECT_TRUE(tick && tick->accessibilityIdentifier() == "CurrentCurrencyTick") << ring();
         shutDown();
     }
 }
@@ -239,7 +262,7 @@ TEST_F(KeysThroughTheScreensTest, ThePeriodRowKeepsTheRingOnceAPeriodIsChosen)
 }
 
 // Used to go wrong: a Right arrow onto Custom opened the range sheet at once, where the next
-// Enter closed it again.
+// Enter, meant for Custom, took the sheet's Done on its Start Date.
 TEST_F(KeysThroughTheScreensTest, ArrowsOntoCustomOpenNoSheetEnterDoes)
 {
     start(phone);
@@ -247,7 +270,13 @@ TEST_F(KeysThroughTheScreensTest, ArrowsOntoCustomOpenNoSheetEnterDoes)
     EXPECT_FALSE(inChain("Done")) << chainNames();
     EXPECT_EQ(ring(), "Custom");
     key(ui::Key::Return);
-    EXPECT_TRUE(inChain("Done")) << chainNames();
+    ASSERT_TRUE(inChain("Done")) << chainNames();
+    // The sheet opens on its Start Date; Enter there is the sheet's Done, and the range holds.
+    EXPECT_EQ(ring(), "Start Date, Jan 15, 2026");
+    key(ui::Key::Up);
+    key(ui::Key::Return);
+    EXPECT_FALSE(inChain("Done")) << chainNames();
+    EXPECT_EQ(ring(), "Custom");
 }
 
 // Used to go wrong: Tab into the side menu rang the row the arrows had left, not the current
