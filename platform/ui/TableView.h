@@ -281,6 +281,8 @@ private:
     double defaultRowHeight() const;
     double heightForRow(const IndexPath& indexPath, TableViewDelegate* delegate);
     double measureRow(const IndexPath& indexPath);
+    // Measures the row now where it still shows the estimated height.
+    void measureRowIfEstimated(const IndexPath& indexPath);
     bool measureVisibleRows();
     void applyUpdates(PendingUpdates& updates);
     void finishLeaving(std::uint64_t batch);

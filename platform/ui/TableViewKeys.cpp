@@ -172,7 +172,7 @@ bool TableView::handleOwnKey(const KeyEvent& event)
     }
     bool stepped = indexPathForKeyRow() != rows[index];
     selectRowAtIndexPath(rows[index], false, TableViewScrollPosition::None);
-    scrollRectToVisible(rectForRowAtIndexPath(rows[index]), false);
+    (void)scrollRowIntoView(rowIndexOf(rows[index]));
     setNeedsDisplay();
     if (stepped)
         traceKeyRow(*this, rows[index]);
@@ -185,7 +185,7 @@ bool TableView::keysToFirstEntry()
     if (rows.empty() || !allowsSelection_)
         return false;
     selectRowAtIndexPath(rows.front(), false, TableViewScrollPosition::None);
-    scrollRectToVisible(rectForRowAtIndexPath(rows.front()), false);
+    (void)scrollRowIntoView(rowIndexOf(rows.front()));
     setNeedsDisplay();
     traceKeyRow(*this, rows.front());
     return true;
@@ -283,9 +283,12 @@ bool TableView::scrollRowIntoView(int index)
         }
         auto path = IndexPath::forRow(index, section);
         // Rows that showed their estimated height take their own as they come into view, which
-        // moves the row again: it is brought in until it stays.
-        constexpr int kMostTries = 4;
-        for (int tries = 0; tries < kMostTries; ++tries) {
+        // moves the row again: it is brought in until it stays. The row takes its own height
+        // first; each try after that measures the rows it brings in, so that the rows stay where
+        // they are once every row around it is measured: as many tries as there are rows, at most.
+        const int mostTries = entryCount() + 2;
+        for (int tries = 0; tries < mostTries; ++tries) {
+            measureRowIfEstimated(path);
             Rect row = rectForRowAtIndexPath(path);
             Rect clear = unobscuredBounds();
             if (row.maxY() > clear.maxY() + 0.5 && row.height() <= clear.height())

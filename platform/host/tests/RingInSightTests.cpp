@@ -392,6 +392,47 @@ TEST_F(RingInSight, TheRingedViewIsInSightAfterEveryKey)
     EXPECT_EQ(expenses->rows.size(), 24u) << "an Escape deleted a row";
 }
 
+// The ring could end out of sight on a long list of rows sized from their cells: the list brought
+// the ringed row in by the estimate, the rows coming into view took their own heights and pushed it
+// out again, and after four tries it gave up. Over two hundred rows of heights from 50 to nearly
+// 400 points, each measured only as it comes into view, the ringed row lies in the part of the list
+// that shows after every key that moves the ring: End, Home, the arrows, and Tab and Shift+Tab from
+// row to row.
+TEST_F(RingInSight, TheRingedRowIsInSightOnALongListOfRowsOfTheirOwnHeights)
+{
+    open(240, [](int n) { return 50 + double((n * 97) % 340); });
+    std::string faults;
+    auto press = [&](ui::Key key, bool shift, const std::string& name) {
+        driver->pressKey(key, shift);
+        if (auto hidden = outOfSight(); !hidden.empty())
+            faults += name + ": " + hidden + "\n";
+    };
+    ASSERT_TRUE(tabTo("Expenses")) << "Tab never reached the list";
+    struct Step {
+        ui::Key key;
+        bool shift;
+        int times;
+        const char* name;
+    };
+    const Step steps[] = {
+        { ui::Key::End, false, 1, "End" },
+        { ui::Key::Up, false, 6, "Up" },
+        { ui::Key::Home, false, 1, "Home" },
+        { ui::Key::Down, false, 6, "Down" },
+        { ui::Key::End, false, 1, "End again" },
+        { ui::Key::Home, false, 1, "Home again" },
+        { ui::Key::Tab, false, 25, "Tab" },
+        { ui::Key::Tab, true, 25, "Shift+Tab" },
+    };
+    for (const auto& step : steps) {
+        for (int time = 1; time <= step.times; ++time)
+            press(step.key, step.shift, std::string(step.name) + " " + std::to_string(time) + " (" + ringed() + ")");
+    }
+    EXPECT_EQ(faults, "");
+    // The walk went over the list's rows, not round a few stops outside it.
+    EXPECT_TRUE(ringed().starts_with("Delete, ") || ringed() == "Expenses") << ringed();
+}
+
 // Used to go wrong in History: with the list scrolled down, Tab from the list went to the first
 // row in view, and the rows scrolled above were reached only by Shift+Tab. From the list, Tab goes
 // to the first row's Delete, counting the rows above the view, and on from row to row, each
