@@ -314,6 +314,9 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index)
     added.setNeedsLayout();
     // The added view is new on the screen; what this view draws itself stays as it was.
     requestRedraw();
+    // It may lie over the focus (a panel laid over a card): the focus hears of it.
+    if (newWindow)
+        newWindow->keyboardFocus().viewDidArrive(added);
 }
 
 void View::removeFromSuperview()

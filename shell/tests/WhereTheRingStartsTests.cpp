@@ -57,14 +57,14 @@ std::vector<Case> cases()
         // Its explanatory text is no stop: Tab goes on to the tab bar.
         { phone, "Backup / Restore", { "Settings", "row:Utilities", "row:Backup / Restore" }, "Email Backup", "Home" },
         { phone, "Recurring Transactions", { "Settings", "row:Utilities", "row:Recurring Transactions" },
-            "Recurring Transactions › Recurring Account Transfer", "Home",
-            "Recurring Account Transfer › No Recurring Account Transfer available" },
+            "Recurring Transactions › Recurring Account Transfer", "Home", "Recurring Account Transfer" },
+        // An empty list says so in a row that opens nothing: the keys stand on no row there.
         { phone, "Recurring Account Transfers",
             { "Settings", "row:Utilities", "row:Recurring Transactions", "row:Recurring Account Transfer" },
-            "Recurring Account Transfer › No Recurring Account Transfer available", "Home" },
+            "Recurring Account Transfer", "Home" },
         { phone, "Recurring Incomes and Expenses",
             { "Settings", "row:Utilities", "row:Recurring Transactions", "row:Recurring Income & Expense" },
-            "Recurring Income & Expense › No Recurring Income available", "Home" },
+            "Recurring Income & Expense", "Home" },
         // A popup that sends on Enter opens on its Send.
         { phone, "Email Transactions", { "Settings", "row:Utilities", "row:Email Transactions" }, "Send", "Cancel" },
         { phone, "Upload Spreadsheet", { "Settings", "row:Utilities", "row:Upload Spreadsheet" }, "Upload", "Cancel" },
@@ -82,8 +82,7 @@ std::vector<Case> cases()
             "Menu › Utilities", "Ok" },
         { tablet, "Settings", { "to:Menu › Accounts", "row:Settings" }, "Settings › Account Settings",
             "Menu › Settings", "Account Settings › Account Options" },
-        { tablet, "Recent", { "to:Menu › Accounts", "row:Recent" }, "Recent › No Recent Transactions available",
-            "Menu › Recent" },
+        { tablet, "Recent", { "to:Menu › Accounts", "row:Recent" }, "Recent", "Menu › Recent" },
         // A mail composer opens on its recipients.
         { phone, "Email Backup's composer",
             { "Settings", "row:Utilities", "row:Backup / Restore", "Email Backup", "wait:To" }, "To", "Cancel" },

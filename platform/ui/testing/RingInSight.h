@@ -19,6 +19,8 @@ inline std::string outOfSight(const KeyboardFocus& focus)
     auto* focused = focus.focusedView();
     if (!focused)
         return "nothing is focused";
+    if (focused->keyRowIndex() >= 0 && !focused->keyRowView())
+        return focused->focusName() + "'s row " + std::to_string(focused->keyRowIndex() + 1) + " is not in view";
     View* shown = focused->keyRowView() ? focused->keyRowView() : focused;
     for (auto* above = shown->superview(); above; above = above->superview()) {
         auto* scroll = dynamic_cast<ScrollView*>(above);
