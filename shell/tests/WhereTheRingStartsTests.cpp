@@ -13,11 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Clock.h"
+#include "platform/base/Decimal.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/KeyboardFocus.h"
 
 #include "shell/tests/ShellKeysFixture.h"
+#include "store/AccountManager.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/IncomeExpDBInterface.h"
 
 namespace wheretheringstarts {
 
@@ -297,6 +302,23 @@ std::string traceSince(std::uintmax_t& from)
     return since;
 }
 
+// An expense of 4.50 in `category` (made where it is not yet), today, in the default account.
+void bookExpenseOfToday(const std::string& category)
+{
+    ExpenseData record;
+    record.accounts_ = AccountManager().getDefaultAccount();
+    record.amount_ = *base::Decimal::fromString("4.50");
+    record.category_ = category;
+    if (!ExpenseCategoryControl().get(category)) {
+        SubCategoryData made;
+        made.name_ = category;
+        ASSERT_TRUE(ExpenseCategoryControl().add(made, "").isOk()) << category;
+    }
+    record.date_ = base::Date(base::Clock::now().timeIntervalSince1970() - 3600);
+    record.lastRecurringDate_ = record.date_;
+    ASSERT_TRUE(IncomeExpDBInterface().saveExpense(record).isOk()) << category;
+}
+
 // The names of the "Focus: " lines in `trace`.
 std::vector<std::string> focusNames(const std::string& trace)
 {
@@ -321,29 +343,45 @@ TEST_F(WhereTheRingStartsTest, EveryFocusLineNamesItsStopInWords)
         ~TracingAsItWas() { base::Log::setTracing(was); }
     } tracingAsItWas;
     base::Log::setTracing(true);
-    auto screens = cases();
-    // The currency lists, whose rows show their words in labels of their own.
+    // A screen walked, with three expenses of today booked first where the list needs rows.
+    struct Walk {
+        Case screen;
+        bool expenses = false;
+    };
+    std::vector<Walk> walks;
+    for (auto& c : cases())
+        walks.push_back({ std::move(c) });
     const char* phone = "iPhone 6";
     const char* tablet = "iPad";
-    screens.push_back(
-        { phone, "Select Currency", { "Settings", "row:Account Settings", "row:Select Currency, USD" }, "", "" });
-    screens.push_back({ tablet, "Select Currency",
+    // The currency lists, whose rows show their words in labels of their own.
+    walks.push_back(
+        { { phone, "Select Currency", { "Settings", "row:Account Settings", "row:Select Currency, USD" }, "", "" } });
+    walks.push_back({ { tablet, "Select Currency",
         { "to:Menu › Accounts", "row:Settings", "to:Settings", "row:Account Settings", "to:Account Settings",
             "row:Select Currency, USD" },
-        "", "" });
-    screens.push_back({ phone, "Accounts' currency popup", { "Accounts", "to:Currency, Home", "enter" }, "", "" });
+        "", "" } });
+    walks.push_back({ { phone, "Accounts' currency popup", { "Accounts", "to:Currency, Home", "enter" }, "", "" } });
+    // Lists of transactions, and a passcode's step.
+    walks.push_back({ { phone, "History with expenses", { "History", "to:Search" }, "", "" }, true });
+    walks.push_back({ { tablet, "Recent with expenses", { "to:Menu › Accounts", "row:Recent" }, "", "" }, true });
+    walks.push_back({ { phone, "Passcode Lock's first step",
+        { "Settings", "row:Security", "row:Passcode Lock", "row:Passcode Lock", "enter" }, "", "" } });
     std::string faults;
     std::string seen;
-    for (const auto& c : screens) {
+    for (const auto& [c, expenses] : walks) {
         const std::string screen = std::string(c.device) + ", " + c.shown;
         start(c.device);
+        if (expenses) {
+            for (const auto* category : { "Coffee", "Lunch", "Taxi" })
+                bookExpenseOfToday(category);
+        }
         std::uintmax_t from = 0;
         (void)traceSince(from);
         if (auto fault = play(c.steps); !fault.empty())
             faults += screen + ": " + fault + "\n";
         // Each key that moves the ring says where it went, in one line.
         std::vector<std::pair<std::string, std::function<void()>>> moves;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 8; ++i)
             moves.push_back({ "Tab", [this] { key(ui::Key::Tab); } });
         for (int i = 0; i < 2; ++i)
             moves.push_back({ "Shift+Tab", [this] { key(ui::Key::Tab, true); } });
