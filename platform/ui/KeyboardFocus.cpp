@@ -1121,8 +1121,9 @@ std::string KeyboardFocus::ringName(const View& stop)
     if (!row)
         return name;
     std::string rowName = row->rowName().empty() ? row->focusName() : row->rowName();
+    // A row that shows no words at all is told as its list: its place is no name a person says.
     if (rowName.empty())
-        rowName = "row " + std::to_string(row->rowIndex() + 1);
+        return name;
     return name.empty() ? rowName : name + " › " + rowName;
 }
 
