@@ -21,7 +21,9 @@
 #          the path holds Outside and every save the app told as saved, once.
 # removed: 31 saved, another program removes PurseApp.sqlite-wal, and the app is killed at once;
 #          then 32 saved, the log and its shared memory removed, 33 saved, and the app killed: the
-#          next start has every save told as saved, once.
+#          next start has every save told as saved, once. Then 34 saved, the app stopped (SIGSTOP)
+#          so that it cannot see the log go before the crash, the log removed, and the app killed:
+#          the file holds 34, which it had before the save was told.
 #
 # usage: run-xvfb-store-separated.sh <path to tallibo> <moved|renamed|removed>
 set -euo pipefail
@@ -208,6 +210,15 @@ removed)
     app_wait_for_balance '-$96.00' "after the second crash"
     quit "after the crashes"
     [ "$(amounts)" = "31,32,33" ] || fail "after the crashes the store holds [$(amounts)], not 31, 32 and 33 once"
+
+    # The crash before the app can see its log go: the save is in the file already.
+    app_open
+    app_book 34 'Add screen saved: '
+    kill -STOP "$pid"
+    rm "$store-wal"
+    app_kill
+    [ "$(amounts)" = "31,32,33,34" ] ||
+        fail "after the log was removed from the stopped app and it was killed the store holds [$(amounts)], not 31 to 34"
     echo "xvfb store separated (removed): every save told as saved survived its log's removal and a crash"
     ;;
 *)
