@@ -6,6 +6,16 @@
 
 namespace {
 
+std::string lowered(std::string_view text)
+{
+    std::string lower(text);
+    for (auto& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return lower;
+}
+
 // Every currency but the US Dollar, which always leads the table. Name, symbol, code, locale id.
 const CurrencyRecord kCurrencies[] = {
     { "Afrikaans (South Africa)", "ZAR", "ZAR", "af_ZA" },
@@ -153,4 +163,17 @@ std::optional<std::size_t> VXCurrencyList::rowForCode(const std::vector<Currency
     if (found == list.end())
         return std::nullopt;
     return std::size_t(found - list.begin());
+}
+
+std::vector<CurrencyRecord> VXCurrencyList::matching(const std::vector<CurrencyRecord>& list, std::string_view text)
+{
+    const auto wanted = lowered(text);
+    const auto wantedWord = " " + wanted;
+    std::vector<CurrencyRecord> found;
+    for (const auto& record : list) {
+        const auto name = lowered(record.CurrencyName);
+        if (name.starts_with(wanted) || name.find(wantedWord) != std::string::npos)
+            found.push_back(record);
+    }
+    return found;
 }

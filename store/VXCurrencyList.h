@@ -34,6 +34,10 @@ public:
     // code equals `code` exactly: where a list of currencies shows an account's currency.
     static std::optional<std::size_t> rowForCode(const std::vector<CurrencyRecord>& list, std::string_view code);
 
+    // What a search of the currencies for `text` shows: the records of `list` whose name begins
+    // with it, or has a later word that does, letter case aside, in the list's order.
+    static std::vector<CurrencyRecord> matching(const std::vector<CurrencyRecord>& list, std::string_view text);
+
     VXCurrencyList(const VXCurrencyList&) = delete;
     VXCurrencyList& operator=(const VXCurrencyList&) = delete;
 

@@ -37,16 +37,6 @@ constexpr double kCurrencyMargin = 20;
 constexpr double kTopMargin = 60;
 // The panel stays phone-wide on a tablet.
 constexpr double kCurrencyMaximumPanelWidth = 500;
-// The tick beside the chosen currency.
-
-std::string lowered(std::string text)
-{
-    for (auto& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return text;
-}
 
 } // namespace
 
@@ -273,13 +263,7 @@ void CurrencyListView::searchBarCancelButtonClicked(ui::SearchBar& bar)
 void CurrencyListView::searchBarTextDidChange(ui::SearchBar&, const std::string& text)
 {
     isSearchActive_ = true;
-    const auto wanted = lowered(text);
-    currencyFilteredList_.clear();
-    for (const auto& record : VXCurrencyList::sharedManager().currencyArr_()) {
-        const auto name = lowered(record.CurrencyName);
-        if (name.rfind(wanted, 0) == 0 || name.find(" " + wanted) != std::string::npos)
-            currencyFilteredList_.push_back(record);
-    }
+    currencyFilteredList_ = VXCurrencyList::matching(VXCurrencyList::sharedManager().currencyArr_(), text);
     tableView_value_->reloadData();
 }
 

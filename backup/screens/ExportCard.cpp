@@ -54,6 +54,8 @@ ExportCard ExportCard::add(
     parts.cover->addSubview(parts.card);
 
     parts.titleBar = std::make_shared<ui::View>();
+    // Its buttons fill its height: their rings are kept inside the bar, not across its edge.
+    parts.titleBar->setClipsToBounds(true);
     parts.card->addSubview(parts.titleBar);
     parts.title = std::make_shared<ui::Label>();
     parts.title->setText(title);

@@ -24,6 +24,8 @@ PopupFrame addPopupFrame(ui::View& popup, double cornerRadius, double titleSize)
         parts.card->layer().setCornerRadius(cornerRadius);
     popup.addSubview(parts.card);
     parts.titleBar = std::make_shared<ui::View>();
+    // Its buttons fill its height: their rings are kept inside the bar, not across its edge.
+    parts.titleBar->setClipsToBounds(true);
     parts.card->addSubview(parts.titleBar);
     parts.title = std::make_shared<ui::Label>();
     parts.title->setFont(ui::Font::named("Avenir-Heavy", titleSize));

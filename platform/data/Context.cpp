@@ -58,6 +58,10 @@ struct Context::EntityState {
 
 namespace {
 
+    // Set on a context's worker thread when queued work let go of the context's last reference, so
+    // that the context ended on its own worker (see runQueue).
+    thread_local bool workerOutlivedItsContext = false;
+
     // Prepares the statement and binds the parameters in order, without copying them: they must
     // outlive the statement. An invalid statement (and the error) when it does not prepare.
     Statement prepareBound(
@@ -122,10 +126,14 @@ Context::~Context()
     }
     queueChanged_.notify_all();
     if (worker_.joinable()) {
-        if (worker_.get_id() == std::this_thread::get_id())
+        if (worker_.get_id() == std::this_thread::get_id()) {
+            // Queued work let go of the last reference: the worker must not look at this context
+            // again once its work is gone.
+            workerOutlivedItsContext = true;
             worker_.detach();
-        else
+        } else {
             worker_.join();
+        }
     }
     if (inTransaction_)
         (void)store_->writer().execute("ROLLBACK");
@@ -1171,7 +1179,9 @@ void Context::perform(std::function<void()> work)
     queueChanged_.notify_one();
 }
 
-// The worker runs queued work in order and, when the context goes, finishes what is queued.
+// The worker runs queued work in order and, when the context goes, finishes what is queued. Work
+// may hold the context (a close keeps it until the close is done): when the work let go of the
+// last reference, the context ended on this very thread and the worker stops at once.
 void Context::runQueue()
 {
     while (true) {
@@ -1185,6 +1195,9 @@ void Context::runQueue()
             queue_.pop_front();
         }
         performAndWait(work);
+        work = nullptr;
+        if (workerOutlivedItsContext)
+            return;
     }
 }
 

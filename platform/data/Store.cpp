@@ -576,7 +576,9 @@ base::Status Store::close()
     // What is at the path now is what this close may fold into, remove and vouch for. Whatever is
     // there, every commit goes into the file the store holds, wherever that is now.
     const FileChange change = followFiles();
-    auto folded = foldLog(ReaderWait::Bounded);
+    // The record of the fold is flushed here, before the files are looked at again, not on the
+    // context's thread at some later moment.
+    auto folded = foldLog(ReaderWait::Bounded, Flush::Now);
     if (!folded && status)
         status = folded.withPrefix("cannot checkpoint store " + path_.string() + ": ");
     if (folded)
@@ -683,12 +685,17 @@ bool Store::takeChangesElsewhere()
 
 void Store::recordLog()
 {
+    recordLog(Flush::Later);
+}
+
+void Store::recordLog(Flush flush)
+{
     if (!writer_ || writer_->isClosed())
         return;
     auto salts = detail::readLogSalts(path_.string() + "-wal");
     if (!salts) {
         // An empty log: a checkpoint copied all of it into the file.
-        recordFoldedLog();
+        recordFoldedLog(flush);
         return;
     }
     recordedLog_ = *salts;
@@ -698,7 +705,7 @@ void Store::recordLog()
     const auto header = fileHeaderThrough(*writer_);
     if (last && header && last->admits(*salts) && last->fileState == header->state)
         return;
-    writeRecord(saltsText(*salts) + " live ");
+    writeRecord(saltsText(*salts) + " live ", flush);
 }
 
 void Store::recordFoldedLog(Flush flush)
@@ -837,7 +844,7 @@ bool Store::isFileReplaced() const
     return isOpen_ && !isSameFile(path_, ownFiles().file);
 }
 
-base::Status Store::foldLog(ReaderWait wait)
+base::Status Store::foldLog(ReaderWait wait, Flush flush)
 {
     if (writer_->isClosed())
         return base::Status::other("the store has no connection to its file");
@@ -858,7 +865,7 @@ base::Status Store::foldLog(ReaderWait wait)
     logHoldsCommits_ = !status.isOk();
     // The record speaks of the log at the path: only when that is the one folded.
     if (isSameFile(path_.string() + "-wal", ownFiles().log))
-        recordLog();
+        recordLog(flush);
     return status;
 }
 

@@ -315,12 +315,16 @@ private:
     std::function<void(std::function<void()>)> recordFlusher_; // see setRecordFlusher(); under the context's lock
 
     enum class ReaderWait { No, Bounded };
+    // Whether a record is flushed on the thread that writes it, or later (see writeRecord()).
+    enum class Flush { Later, Now };
     // Copies the log into the file through the writer (whichever file and log it holds, at the
     // path or not) and empties the log when no reader is in the way; with ReaderWait::Bounded it
     // waits for readers up to writeWaitBound(). Ok when the file holds every commit; Unavailable
     // when a reader kept part of the log from it. Records the log afresh when the log at the path
-    // is the store's own.
-    base::Status foldLog(ReaderWait wait);
+    // is the store's own, flushing that record as `flush` says.
+    base::Status foldLog(ReaderWait wait, Flush flush = Flush::Later);
+    // recordLog(), with the record flushed as `flush` says.
+    void recordLog(Flush flush);
     // Copies the log into the file through the writer and closes the connections without touching
     // the names at the path.
     base::Status foldLogAndClose();
@@ -344,7 +348,6 @@ private:
     // Checkpoints a log replayed at the open whole and empties it, so that the next commit starts
     // a log of new salts.
     void restartLog();
-    enum class Flush { Later, Now };
     // Records the last recorded log as folded into the file: no log is the store's but the one
     // that restarts it.
     void recordFoldedLog(Flush flush = Flush::Later);

@@ -644,9 +644,10 @@ namespace {
 
     Rect Walk::visitSubviews(View& view, const Above& below, Rect area, Parts* parts)
     {
-        // Layout of a subview never runs here, but keep the list alive while walking it.
-        auto subviews = view.subviews();
-        for (auto& subview : subviews) {
+        // The walk only notes where views land: nothing it calls adds or removes a view, so the
+        // list is read in place, without a copy (and a count taken on each subview) every frame.
+        const auto& subviews = view.subviews();
+        for (const auto& subview : subviews) {
             const auto& placed = DrawnAccess::drawn(*subview);
             if (parts && placed.frame == previous_ && placed.surface == parts->wasOn && !placed.subtree.isEmpty())
                 parts->was.add(placed.subtree);

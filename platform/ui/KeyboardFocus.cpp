@@ -353,6 +353,14 @@ std::vector<View*> KeyboardFocus::chainAsLaidOut() const
     return inReadingOrder(std::move(units));
 }
 
+std::vector<View*> KeyboardFocus::chainWithPlaceOf(View& view) const
+{
+    std::vector<std::pair<Rect, std::vector<View*>>> units;
+    collect(scope(), units);
+    units.push_back({ view.convertRect(view.bounds(), nullptr), { &view } });
+    return inReadingOrder(std::move(units));
+}
+
 std::vector<View*> KeyboardFocus::chain() const
 {
     window_.layoutIfNeeded();
@@ -552,6 +560,20 @@ void KeyboardFocus::pointerPressed(Point point)
 void KeyboardFocus::listReloaded(View& list)
 {
     auto view = record_.focused.view.lock();
+    // The list itself has the focus. While it has a row to stand on, the ring goes round one (its
+    // row may have gone, or the rows may just have come); a list left with none is no stop, and
+    // the focus goes to the stop before it, as for a view that leaves.
+    if (!request_ && view.get() == &list && recordedView() == &list) {
+        if (!list.acceptsFocus()) {
+            viewWillLeave(list);
+            return;
+        }
+        if (record_.ringShown) {
+            list.keysDidArrive();
+            updateRing();
+        }
+        return;
+    }
     bool inList = record_.focused.list.lock().get() == &list || (view && view->isDescendantOfView(&list));
     if (!request_ && inList && (!view || recordedView() != view.get()))
         request_
@@ -579,6 +601,9 @@ void KeyboardFocus::viewWillLeave(View& view)
     // keypad's default key that turns into another while the keys type).
     const bool hasRole = focused->hasKeyRole(KeyRole::Default) || focused->hasKeyRole(KeyRole::Cancel);
     auto stops = hasRole ? std::vector<View*> {} : chainAsLaidOut();
+    // A view in sight that is no stop any longer (a list left with no row) still has its place.
+    if (!hasRole && !focused->acceptsFocus() && canBeShown(*focused))
+        stops = chainWithPlaceOf(*focused);
     View* before = nullptr;
     auto at = std::find(stops.begin(), stops.end(), focused.get());
     if (at != stops.end()) {
@@ -902,6 +927,12 @@ View* KeyboardFocus::entryOf(View& place, const std::vector<View*>& stops, Entry
         if (inPlace && !keypadKey)
             return stop;
     }
+    // A screen with no stop of its own (a list that only says it is empty): the first of the
+    // buttons it shows in the navigation bar, so that the ring is never nowhere.
+    for (View* stop : stops) {
+        if (isPartOfScreen(*stop, place))
+            return stop;
+    }
     return nullptr;
 }
 
@@ -973,7 +1004,8 @@ bool KeyboardFocus::settleReturn(const Request& request, View& place, Must must)
 View* KeyboardFocus::standIn(const Held& held, View& place)
 {
     auto view = held.view.lock();
-    if (view && view->window() && isPartOfScreen(*view, place) && isShownInTree(*view) && standsFor(*view, held))
+    if (view && view->window() && isPartOfScreen(*view, place) && isShownInTree(*view) && view->acceptsFocus()
+        && standsFor(*view, held))
         return view.get();
     if (held.identity.empty())
         return nullptr;

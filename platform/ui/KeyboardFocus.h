@@ -241,6 +241,8 @@ private:
     // one unit, already in reading order.
     void collect(View& view, std::vector<std::pair<Rect, std::vector<View*>>>& units) const;
     std::vector<View*> chainAsLaidOut() const;
+    // The chain as laid out with `view` in its reading place, though it is no stop (any longer).
+    std::vector<View*> chainWithPlaceOf(View& view) const;
     std::optional<Rect> currentRing() const;
 
     // What changes the record (write): told in the trace where the ring moves.

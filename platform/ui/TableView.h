@@ -229,9 +229,11 @@ public:
     View* keyRowView() const override;
     int keyRowIndex() const override;
     bool scrollRowIntoView(int index) override;
-    // A list is a stop while the keys can do something in it: pick a row or scroll. One that does
-    // neither only reads (a panel of text), and only the controls in its rows are stops.
-    bool acceptsFocus() const override { return allowsSelection_ || isScrollEnabled(); }
+    // A list is a stop while the keys can do something in it: stand on a row (isKeyRow), or scroll
+    // what does not fit. One that does neither (empty, saying only that it is empty, or a panel of
+    // text that fits) is no stop, so that a focused list always rings a row or scrolls; only the
+    // controls in its rows are stops then.
+    bool acceptsFocus() const override;
     bool takesStrayArrows() const override { return true; }
     bool handleOwnKey(const KeyEvent& event) override;
     void keysDidArrive() override;

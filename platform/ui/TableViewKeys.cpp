@@ -54,6 +54,18 @@ namespace {
 
 } // namespace
 
+bool TableView::acceptsFocus() const
+{
+    // The first row the keys may stand on ends the look: most lists' first row is one.
+    for (int section = 0; allowsSelection_ && section < numberOfSections(); ++section) {
+        for (int row = 0; row < numberOfRowsInSection(section); ++row) {
+            if (isKeyRow(IndexPath::forRow(row, section)))
+                return true;
+        }
+    }
+    return isScrollEnabled() && contentSize().height > unobscuredBounds().height() + 0.5;
+}
+
 std::optional<IndexPath> TableView::indexPathForKeyRow() const
 {
     if (keyRow_ && isKeyRow(*keyRow_))
@@ -87,8 +99,19 @@ void TableView::findKeyRow()
             return;
         }
     }
-    keyRow_.reset();
-    keyRowIdentity_.clear();
+    // The row is gone. A list that has the ring keeps ringing a row: the one that took its place,
+    // else the one before. Elsewhere the keys stand on no row, not on another object's.
+    const auto rows = keyRows(*this);
+    Window* shownIn = window();
+    if (!keyRow_ || rows.empty() || !shownIn || shownIn->keyboardFocus().focusedView() != this
+        || !shownIn->keyboardFocus().isRingShown()) {
+        keyRow_.reset();
+        keyRowIdentity_.clear();
+        return;
+    }
+    auto after = std::find_if(rows.begin(), rows.end(), [this](const IndexPath& row) { return !(row < *keyRow_); });
+    keyRow_ = after != rows.end() ? *after : rows.back();
+    keyRowIdentity_ = dataSource->identityForRowAtIndexPath(*this, *keyRow_);
 }
 
 bool TableView::selectChosenEntry()

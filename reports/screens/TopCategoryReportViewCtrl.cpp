@@ -285,6 +285,14 @@ std::optional<double> TopCategoryReportViewCtrl::heightForHeaderInSection(ui::Ta
     return sectionHeaderHeight();
 }
 
+std::optional<ui::IndexPath> TopCategoryReportViewCtrl::willSelectRowAtIndexPath(
+    ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (topCategoryArray_.empty())
+        return std::nullopt;
+    return indexPath;
+}
+
 void TopCategoryReportViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);

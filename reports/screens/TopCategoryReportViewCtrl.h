@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     std::optional<std::string> titleForHeaderInSection(ui::TableView& tableView, int section) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForHeaderInSection(ui::TableView& tableView, int section) override;
+    // The row that says there is no report opens nothing: it cannot be chosen, and the keys never
+    // stand on it.
+    std::optional<ui::IndexPath> willSelectRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     static constexpr int kDateLabelTag = 1001;

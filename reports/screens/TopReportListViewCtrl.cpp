@@ -24,6 +24,14 @@ std::optional<double> TopReportListViewCtrl::heightForRowAtIndexPath(ui::TableVi
     return kRowHeight;
 }
 
+std::optional<ui::IndexPath> TopReportListViewCtrl::willSelectRowAtIndexPath(
+    ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (rowCount() == 0)
+        return std::nullopt;
+    return indexPath;
+}
+
 void TopReportListViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);

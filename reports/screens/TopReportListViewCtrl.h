@@ -28,6 +28,10 @@ public:
 
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    // The row that says there is nothing to list opens nothing: it cannot be chosen, and the keys
+    // never stand on it.
+    std::optional<ui::IndexPath> willSelectRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     static constexpr int kTableTag = 500;

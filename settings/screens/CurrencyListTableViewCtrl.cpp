@@ -47,20 +47,6 @@ ui::Rect symbolFrame(double width)
 
 } // namespace
 
-std::vector<CurrencyRecord> CurrencyListTableViewCtrl::filterCurrencies(
-    const std::vector<CurrencyRecord>& list, const std::string& text)
-{
-    auto needle = lowered(text);
-    auto wordNeedle = " " + needle;
-    std::vector<CurrencyRecord> found;
-    for (const auto& record : list) {
-        auto name = lowered(record.CurrencyName);
-        if (name.starts_with(needle) || name.find(wordNeedle) != std::string::npos)
-            found.push_back(record);
-    }
-    return found;
-}
-
 int CurrencyListTableViewCtrl::rowForIndexLetter(const std::vector<CurrencyRecord>& list, const std::string& letter)
 {
     auto key = lowered(letter);
@@ -261,7 +247,7 @@ void CurrencyListTableViewCtrl::didSelectRowAtIndexPath(ui::TableView& table, co
 void CurrencyListTableViewCtrl::searchBarTextDidChange(ui::SearchBar&, const std::string& text)
 {
     filter_ = true;
-    currencyFilterArr_ = filterCurrencies(VXCurrencyList::sharedManager().currencyArr_(), text);
+    currencyFilterArr_ = VXCurrencyList::matching(VXCurrencyList::sharedManager().currencyArr_(), text);
     fillTableData();
 }
 

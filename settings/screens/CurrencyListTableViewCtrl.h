@@ -34,10 +34,6 @@ public:
     void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
     void setAccount_(std::shared_ptr<AccountRecord> account) { account_ = std::move(account); }
 
-    // The currencies whose name begins with `text`, or has a later word that does, ignoring
-    // letter case, in the table's order.
-    static std::vector<CurrencyRecord> filterCurrencies(
-        const std::vector<CurrencyRecord>& list, const std::string& text);
     // The row the index scrolls to for `letter`: the first row after the first whose name sorts
     // after the letter (ignoring case), else the last row. Requires: `list` is not empty.
     static int rowForIndexLetter(const std::vector<CurrencyRecord>& list, const std::string& letter);

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Clock.h"
+#include "platform/base/Decimal.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TabBar.h"
@@ -17,6 +19,9 @@
 #include "shell/LeftViewController.h"
 #include "shell/VlxSplitViewController.h"
 #include "shell/tests/ShellLaunchFixture.h"
+#include "store/AccountManager.h"
+#include "store/ExpenseControl.h"
+#include "store/StoreContext.h"
 
 namespace {
 
@@ -75,19 +80,18 @@ protected:
 // On the tablet the side menu, a tall list on the left, sat in the middle of Home's order (after
 // the buttons at the top of the pane, before the rest), and in History it pulled the whole pane
 // into one "line" beside it, which put the rows before the search field and the period. Now the
-// menu and the pane are each a group, the menu first, and each runs top to bottom.
+// menu and the pane are each a group, the menu first, and each runs top to bottom. (History has no
+// transactions here: its empty list is no stop.)
 TEST_F(FocusOrderTest, TheTabletsSideMenuComesFirstAndEachScreenRunsTopToBottom)
 {
     start("iPad");
     EXPECT_EQ(chain(), "Menu, Recent, Select Account, Accounts, Previous, Jan 2026, Add");
     showHistory();
-    EXPECT_EQ(chain(), "Menu, Select Account, Previous, January - 2026, Search, Transactions");
+    EXPECT_EQ(chain(), "Menu, Select Account, Previous, January - 2026, Search");
 
     start("iPhone 6");
     showHistory();
-    EXPECT_EQ(chain(),
-        "Select Account, Previous, January - 2026, Search, Transactions, Home, History, Add, Reports, "
-        "Settings");
+    EXPECT_EQ(chain(), "Select Account, Previous, January - 2026, Search, Home, History, Add, Reports, Settings");
 }
 
 // Every stop of the main screens has a name: the add tab (an icon alone) and the tablet's side
@@ -107,10 +111,19 @@ TEST_F(FocusOrderTest, EveryStopOfTheMainScreensHasAName)
 }
 
 // History's list runs down under the tab bar: its ring was drawn round the whole list, over the
-// tab bar. It ends above the bar now.
+// tab bar. It ends above the bar now, round the last row too (a list with no rows is no stop: a
+// dozen expenses are booked first).
 TEST_F(FocusOrderTest, HistorysListRingEndsAboveTheTabBar)
 {
     start("iPhone 6");
+    auto account = AccountManager().getDefaultAccount();
+    ASSERT_TRUE(account);
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+            base::Decimal::fromString("4.5").value(), "Food", base::Clock::now(), "None", "", nullptr, account));
+    }
+    ASSERT_TRUE(StoreContext::get()->save().isOk());
+    driver->advance(1);
     showHistory();
     auto& focus = window().keyboardFocus();
     ui::View* list = nullptr;
@@ -118,6 +131,7 @@ TEST_F(FocusOrderTest, HistorysListRingEndsAboveTheTabBar)
         list = stop->accessibilityIdentifier() == "history.table" ? stop : list;
     ASSERT_TRUE(list);
     ASSERT_TRUE(focus.focus(*list));
+    driver->pressKey(ui::Key::End);
     auto& bar = root().tabBarController()->tabBar();
     const double barTop = bar.convertRect(bar.bounds(), nullptr).minY();
     const auto ring = focus.ringRect(*list);

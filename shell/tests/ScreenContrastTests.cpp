@@ -123,9 +123,9 @@ class ScreenContrastThemeTest : public ScreenContrastTest,
 // popup with its dimmed tile, History with its search field, the category report, the Timeline report with its warning,
 // the export popups with their detail line and send buttons, the end date with Forever, the amount, Date Range and
 // passcode sheets, the amount popup's keypad with its C and Done, the transfer popup with its date wheel, both currency
-// lists, Add Account with its opening balance, the transfer's comment typed in its alert, an alert. Only what is in
-// front is measured (a popup, a sheet's card, the alert), not the screens dimmed behind it.
-// Snapshots of each in the two Tallibo themes.
+// lists (the popup's also with the account's currency row highlighted), Add Account with its opening balance, the
+// transfer's comment typed in its alert, an alert. Only what is in front is measured (a popup, a sheet's card, the
+// alert), not the screens dimmed behind it. Snapshots of each in the two Tallibo themes.
 TEST_P(ScreenContrastThemeTest, EveryTextReads)
 {
     struct Case {
@@ -242,6 +242,24 @@ TEST_P(ScreenContrastThemeTest, EveryTextReads)
                 auto popup = CurrencyListView::make(
                     window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl());
                 window().addSubview(popup);
+                return popup;
+            } },
+        // The account's currency row highlighted, as a press or the arrows leave it: its texts
+        // keep the theme's colour over the row's highlight.
+        { "currency-popup-highlighted",
+            [this]() -> std::shared_ptr<ui::View> {
+                auto popup = CurrencyListView::make(
+                    window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl());
+                window().addSubview(popup);
+                driver->advance(1);
+                auto& table = *popup->tableView_();
+                auto chosen = popup->indexPathForChosenRow(table);
+                EXPECT_TRUE(chosen) << "the account's currency is not in the list";
+                if (chosen) {
+                    table.selectRowAtIndexPath(*chosen, false, ui::TableViewScrollPosition::Middle);
+                    auto cell = table.cellForRowAtIndexPath(*chosen);
+                    EXPECT_TRUE(cell && cell->isSelected()) << "the row is not highlighted";
+                }
                 return popup;
             } },
         { "add-account",

@@ -29,6 +29,7 @@
 #include "accounts/screens/AccountListTableView.h"
 #include "accounts/screens/AccountSummaryTableView.h"
 #include "accounts/screens/AccountSummaryViewController.h"
+#include "history/screens/HistoryViewController.h"
 #include "settings/screens/CurrencyListTableViewCtrl.h"
 #include "settings/screens/SwitchRowsViewCtrl.h"
 #include "shell/LeftViewController.h"
@@ -369,10 +370,28 @@ protected:
         return status.isOk() ? std::string() : how + ": " + status.message();
     }
 
-    // Lets the screen's rows arrive: its spinners stop (History loads on a queue of its own).
+    // History's loads under way. Each answers on the main queue with a reload of the list, which
+    // drops a row selected meanwhile.
+    bool historyLoading()
+    {
+        HistoryViewController* history = nullptr;
+        if (tablet()) {
+            history = root().splitViewCtrl()->historyViewCtrl().get();
+        } else {
+            for (const auto& tab : root().tabBarController()->viewControllers())
+                if (auto* found = dynamic_cast<HistoryViewController*>(tab.get()))
+                    history = found;
+        }
+        return history && history->isLoading();
+    }
+
+    // Lets the screen's rows arrive: its spinners stop and History's loads have answered (it loads
+    // on a queue of its own, and shows no spinner for an answer it waits for).
     void settle()
     {
         auto spinning = [this] {
+            if (historyLoading())
+                return true;
             std::vector<ui::View*> pending { &window() };
             while (!pending.empty()) {
                 auto* view = pending.back();
@@ -519,6 +538,8 @@ TEST_P(PhoneListsEndClearOfTheBars, ByTheKeys)
             table = dynamic_cast<ui::TableView*>(window().keyboardFocus().focusedView());
         }
         ASSERT_TRUE(table) << c.screen << ": Tab reaches the list";
+        // Leaving History's search on the way reloads the list: End selects a row of the reloaded one.
+        settle();
         // What moves: the list, or the page around a list as tall as its rows.
         ui::ScrollView* moving = table;
         for (auto* above = table->superview();

@@ -46,6 +46,12 @@ TEST_F(UploadMessageRingTest, TheMessageOverTheCardTakesTheRingAndGivesItBack)
             EXPECT_EQ(ring(), "Cancel");
             EXPECT_EQ(focus().focusedView(), driver->findId("GoogleDriveView.cancel").get());
             EXPECT_TRUE(ringDrawnRoundFocus()) << "the ring is not drawn round " << ring();
+            // The Cancel fills the card's title bar: its ring lay across the bar's edge.
+            if (auto* cancel = focus().focusedView(); cancel && cancel->superview() && focus().ringArea()) {
+                auto* bar = cancel->superview();
+                EXPECT_TRUE(bar->convertRect(bar->bounds(), nullptr).contains(*focus().ringArea()))
+                    << "the ring reaches out of the title bar";
+            }
             EXPECT_FALSE(inChain("Upload")) << "the card's Upload under the panel is a stop: " << chainNames();
             const std::string picture = theme == std::string("Tallibo Dark") ? "dark" : "light";
             ASSERT_TRUE(driver->snapshot("upload-spreadsheet-message-" + layout + "-" + picture + ".png").isOk());

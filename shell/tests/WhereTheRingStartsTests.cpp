@@ -52,9 +52,10 @@ std::vector<Case> cases()
             "Select Account" },
         { phone, "Reports tab", { "Reports" }, "Reports › Category Reports", "Home", "Day" },
         { phone, "Category report", { "Reports", "enter" }, "Day", "Previous period" },
-        // With nothing booked the top reports say so in their one row.
-        { phone, "Top Expenses report", { "Reports", "down", "enter" }, "Home › No Reports Available", "Home" },
-        { phone, "Top Income report", { "Reports", "down", "down", "enter" }, "Home › No Reports Available", "Home" },
+        // With nothing booked the top reports say so in their one row, which opens nothing: the
+        // ring starts on the period, the first thing Enter acts on.
+        { phone, "Top Expenses report", { "Reports", "down", "enter" }, "Month", "Previous period" },
+        { phone, "Top Income report", { "Reports", "down", "down", "enter" }, "Month", "Previous period" },
         { phone, "Timeline report", { "Reports", "row:Timeline Reports" }, "Timeline Reports › Balance", "Home" },
         { phone, "Settings tab", { "Settings" }, "Settings › Account Settings", "Home",
             "Account Settings › Account Options" },
@@ -70,14 +71,15 @@ std::vector<Case> cases()
         // Its explanatory text is no stop: Tab goes on to the tab bar.
         { phone, "Backup / Restore", { "Settings", "row:Utilities", "row:Backup / Restore" }, "Email Backup", "Home" },
         { phone, "Recurring Transactions", { "Settings", "row:Utilities", "row:Recurring Transactions" },
-            "Recurring Transactions › Recurring Account Transfer", "Home", "Recurring Account Transfer" },
-        // An empty list says so in a row that opens nothing: the keys stand on no row there.
+            "Recurring Transactions › Recurring Account Transfer", "Home", "Back" },
+        // An empty list says so in a row that opens nothing: the list is no stop, and the ring
+        // starts on the screen's Back.
         { phone, "Recurring Account Transfers",
-            { "Settings", "row:Utilities", "row:Recurring Transactions", "row:Recurring Account Transfer" },
-            "Recurring Account Transfer", "Home" },
+            { "Settings", "row:Utilities", "row:Recurring Transactions", "row:Recurring Account Transfer" }, "Back",
+            "Home" },
         { phone, "Recurring Incomes and Expenses",
-            { "Settings", "row:Utilities", "row:Recurring Transactions", "row:Recurring Income & Expense" },
-            "Recurring Income & Expense", "Home" },
+            { "Settings", "row:Utilities", "row:Recurring Transactions", "row:Recurring Income & Expense" }, "Back",
+            "Home" },
         // A popup that sends on Enter opens on its Send.
         { phone, "Email Transactions", { "Settings", "row:Utilities", "row:Email Transactions" }, "Send", "Cancel" },
         { phone, "Upload Spreadsheet", { "Settings", "row:Utilities", "row:Upload Spreadsheet" }, "Upload", "Cancel" },
@@ -95,7 +97,8 @@ std::vector<Case> cases()
             "Menu › Utilities", "Ok" },
         { tablet, "Settings", { "to:Menu › Accounts", "row:Settings" }, "Settings › Account Settings",
             "Menu › Settings", "Account Settings › Account Options" },
-        { tablet, "Recent", { "to:Menu › Accounts", "row:Recent" }, "Recent", "Menu › Recent" },
+        // With nothing booked Recent only says so: the ring stays on the menu's row that opened it.
+        { tablet, "Recent", { "to:Menu › Accounts", "row:Recent" }, "Menu › Recent", "Menu › Recent" },
         // A mail composer opens on its recipients.
         { phone, "Email Backup's composer",
             { "Settings", "row:Utilities", "row:Backup / Restore", "Email Backup", "wait:To" }, "To", "Cancel" },
@@ -403,6 +406,11 @@ TEST_F(WhereTheRingStartsTest, EveryFocusLineNamesItsStopInWords)
             // A list's keys on a row: the line names the list and that row.
             if (place().second >= 0 && !told.empty() && told.back().find(" › ") == std::string::npos)
                 faults += screen + ": " + press + " rang a row of \"" + told.back() + "\" and the trace named none\n";
+            // A list with the ring rings one of its rows: an empty list, or one that only says it
+            // is empty, is no stop.
+            if (auto* stop = place().first;
+                stop && focus().isRingShown() && stop->entryCount() >= 0 && place().second < 0)
+                faults += screen + ": " + press + " rang the list \"" + after + "\" with no row\n";
             if (place() != was && focus().isRingShown() && told.empty())
                 faults += screen + ": " + press + " moved the ring from \"" + before + "\" to \"" + after
                     + "\" and the trace said nothing\n";

@@ -1,4 +1,5 @@
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -87,6 +88,36 @@ TEST(VXCurrencyList, RowForCodeIsThePlaceInTheListGiven)
     auto euro = VXCurrencyList::rowForCode(table, "EUR");
     ASSERT_TRUE(euro);
     EXPECT_EQ(table[*euro].CurrencyName, "Euro");
+}
+
+TEST(VXCurrencyList, ASearchMatchesTheStartOfTheNameOrOfALaterWordInAnyCase)
+{
+    const std::vector<CurrencyRecord> list = {
+        { "US Dollar", "$", "USD", "en_US" },
+        { "Euro", "\u20AC", "EUR", "de_DE" },
+        { "Australian Dollar", "AU$", "AUD", "en_AU" },
+        { "Chinese Yuan Renminbi", "CN\u3350", "CNY", "zh_CN" },
+    };
+    struct Case {
+        std::string_view text;
+        std::vector<std::string> codes;
+    };
+    const Case cases[] = {
+        { "dollar", { "USD", "AUD" } }, // a later word, in the list's order
+        { "EU", { "EUR" } }, // letter case aside
+        { "ren", { "CNY" } }, // the start of the third word
+        { "ollar", {} }, // the middle of a word is no match
+        { "yuan renminbi", { "CNY" } }, // words across a space
+        { "", { "USD", "EUR", "AUD", "CNY" } },
+        { "EUR", { "EUR" } }, // the name, not the code: "Euro" begins with it
+        { "usd", {} },
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> codes;
+        for (const auto& record : VXCurrencyList::matching(list, c.text))
+            codes.push_back(record.CurrencyCode);
+        EXPECT_EQ(codes, c.codes) << '"' << c.text << '"';
+    }
 }
 
 TEST(StringUtils, TrimStringRemovesOuterSpaceAndFlattensInnerBreaks)

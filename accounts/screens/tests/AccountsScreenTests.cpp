@@ -318,6 +318,37 @@ TEST_F(AccountsScreen, EditingRenamesAndTurnsAnExpenseBalanceIntoAnIncomeBalance
     EXPECT_EQ(order(), "Home 1, Savings 0");
 }
 
+// The popups' Cancel fills their title bar's height: its ring stays inside the bar, not across the
+// edge it shares with what lies below.
+TEST_F(AccountsScreen, ThePopupsCancelRingStaysInsideTheirTitleBar)
+{
+    showAccounts();
+    addAccount("Bank", { "2", "0", "sign" });
+    auto& focus = window->keyboardFocus();
+    for (int tagBase : { AccountSwipeTableViewCell::kCurrencyTagBase, AccountSwipeTableViewCell::kRenameTagBase }) {
+        ASSERT_TRUE(driver.tapTag(1 + tagBase).isOk());
+        driver.advance(0.5);
+        driver.pumpUntilIdle();
+        ui::Button* cancel = nullptr;
+        const auto stops = focus.chain().size() + 1;
+        for (std::size_t i = 0; i < stops && !cancel; ++i) {
+            driver.pressKey(ui::Key::Tab);
+            auto* button = dynamic_cast<ui::Button*>(focus.focusedView());
+            if (button && button->currentTitle() == "Cancel")
+                cancel = button;
+        }
+        ASSERT_TRUE(cancel) << "Tab reaches the popup's Cancel (tag " << tagBase << ")";
+        auto ring = focus.ringArea();
+        ASSERT_TRUE(ring);
+        auto* bar = cancel->superview();
+        EXPECT_TRUE(bar->convertRect(bar->bounds(), nullptr).contains(*ring))
+            << "the ring reaches out of the title bar (tag " << tagBase << ")";
+        driver.pressKey(ui::Key::Return);
+        driver.advance(0.5);
+        driver.pumpUntilIdle();
+    }
+}
+
 TEST_F(AccountsScreen, TheCurrencyChooserSavesTheRowChosenFromTheSearchResults)
 {
     showAccounts();

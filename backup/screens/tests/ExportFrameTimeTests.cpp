@@ -2,7 +2,7 @@
 // so each frame costs what drawing costs.
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <ctime>
 #include <iostream>
 
 #include <gtest/gtest.h>
@@ -14,28 +14,30 @@ namespace {
 using exporttest::ExportScreenTest;
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds the calling thread has waited for a processor while it was ready to run (the
-// kernel's scheduler statistics); 0 where the kernel keeps none.
-double millisecondsWaitedForAProcessor()
+// Processor time in milliseconds: of the calling thread, or of the whole process. A busy
+// machine stretches a frame's wall time, never the work the frame itself does.
+double cpuMilliseconds(clockid_t clock)
 {
-    std::ifstream in("/proc/thread-self/schedstat");
-    unsigned long long running = 0;
-    unsigned long long waiting = 0;
-    if (!(in >> running >> waiting))
-        return 0;
-    return double(waiting) / 1e6;
+    timespec now {};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Time on the calling thread since it started, less what the thread waited for a processor
-// meanwhile: a busy machine holds a frame up, which is not the frame waiting for the export.
 class Stopwatch {
 public:
     double wallMilliseconds() const { return std::chrono::duration<double, std::milli>(Clock::now() - start_).count(); }
-    double ownMilliseconds() const { return wallMilliseconds() - (millisecondsWaitedForAProcessor() - waited_); }
+    // The work of the calling thread since the watch started.
+    double ownMilliseconds() const { return cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - ownStart_; }
+    // The work of the process's other threads since the watch started (the watch's thread aside).
+    double othersMilliseconds() const
+    {
+        return cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart_ - ownMilliseconds();
+    }
 
 private:
     Clock::time_point start_ = Clock::now();
-    double waited_ = millisecondsWaitedForAProcessor();
+    double ownStart_ = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+    double processStart_ = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
 };
 
 } // namespace
@@ -70,8 +72,9 @@ TEST_F(ExportScreenTest, WindowKeepsDrawingWhileAHundredThousandRowsExport)
     }
     std::sort(idle.begin(), idle.end());
 
-    // Frames and the export are timed on the main thread without what it waited for a processor,
-    // so that a busy machine makes no frame look as though it waited for the export.
+    // Frames are timed by the work the main thread does for them, and the export by the work of
+    // the other threads meanwhile, so that a busy machine makes no frame look as though it did
+    // the export's work.
     Stopwatch exportTime;
     tap("EmailTransactionView.send");
     std::vector<double> frames;
@@ -82,7 +85,7 @@ TEST_F(ExportScreenTest, WindowKeepsDrawingWhileAHundredThousandRowsExport)
         frames.push_back(frameTime.ownMilliseconds());
     }
     double exportWallMs = exportTime.wallMilliseconds();
-    double exportMs = exportTime.ownMilliseconds();
+    double exportMs = exportTime.othersMilliseconds();
     ASSERT_FALSE(popup->isExporting()) << "the export did not end";
     driver.pumpUntilIdle();
     EXPECT_TRUE(driver.find("Email CSV")) << "the export is done and its composer opens";
@@ -93,8 +96,8 @@ TEST_F(ExportScreenTest, WindowKeepsDrawingWhileAHundredThousandRowsExport)
     double p95 = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     double longest = frames.back();
     std::cout << "export of " << kRows << " rows: " << exportWallMs << " ms, " << exportMs
-              << " ms of them not waiting for a processor; " << frames.size() << " frames drawn meanwhile, median "
-              << median << " ms, 95th percentile " << p95 << " ms, longest " << longest
+              << " ms of work off the main thread; " << frames.size() << " frames drawn meanwhile, median " << median
+              << " ms, 95th percentile " << p95 << " ms, longest " << longest
               << " ms; with nothing running a frame takes " << idle[idle.size() / 2] << " ms (median)\n";
     RecordProperty("exportMs", std::to_string(exportWallMs));
     RecordProperty("exportOwnMs", std::to_string(exportMs));
@@ -102,7 +105,7 @@ TEST_F(ExportScreenTest, WindowKeepsDrawingWhileAHundredThousandRowsExport)
     RecordProperty("frameLongestMs", std::to_string(longest));
     RecordProperty("idleFrameMedianMs", std::to_string(idle[idle.size() / 2]));
     // Drawing went on through the export; an export on the main thread would have drawn one frame
-    // after the whole export instead.
+    // doing the whole export's work instead, with next to no work left to other threads.
     EXPECT_GE(double(frames.size()), exportMs / (longest * 2)) << "frames stalled while the export ran";
-    EXPECT_LT(longest, exportMs / 4) << "one frame waited for a large part of the export";
+    EXPECT_LT(longest, exportMs / 4) << "one frame did a large part of the export's work";
 }

@@ -629,7 +629,8 @@ TEST_F(HistoryScreen, ARowAddedWhileAwayIsInSightOnReturn)
 
 // The row the keys chose in History stood by its place when the list was read again: an expense
 // added above it put the keys on another transaction, which Enter then opened. The keys stay on the
-// same transaction, and leave one that was deleted.
+// same transaction; when it is deleted the list, which has the ring, rings the row that took its
+// place (a focused list that rang no row did nothing on Enter).
 TEST_F(HistoryScreen, TheKeysStayOnTheSameTransactionWhenTheListIsReadAgain)
 {
     show();
@@ -659,7 +660,7 @@ TEST_F(HistoryScreen, TheKeysStayOnTheSameTransactionWhenTheListIsReadAgain)
     ASSERT_TRUE(context->save().isOk());
     screen->didUpdateCompleted();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(keyRow(), "(none)") << "the keys went to another transaction in the deleted one's place";
+    EXPECT_EQ(keyRow(), "Rent") << "the ring is not on the row that took the deleted one's place";
 }
 
 // The delete button asks first; the answer applies to the transaction asked about, even when a

@@ -1133,4 +1133,33 @@ TEST_F(Context, PerformRunsInOrderAndPerformAndWaitNests)
     EXPECT_EQ(render(fetch(FetchRequest("Account"))), "Nested");
 }
 
+// Tells, as the thread that made it ends, that it has ended.
+struct ThreadEndSignal {
+    std::promise<void>* ended = nullptr;
+    ~ThreadEndSignal()
+    {
+        if (ended)
+            ended->set_value();
+    }
+};
+
+// Work queued by perform() may hold the context (the app's close does, until the store is closed).
+// When the caller let go meanwhile, the work's end ended the context on its own worker, which
+// then went on to read the freed context for its next work.
+TEST_F(Context, QueuedWorkMayHoldTheLastReference)
+{
+    std::promise<void> letGo;
+    std::promise<void> workerEnded;
+    // (No weak pointer to it is kept: it would keep the context's memory.)
+    context->perform([held = context, letGo = letGo.get_future().share(), &workerEnded] {
+        letGo.wait();
+        thread_local ThreadEndSignal signal;
+        signal.ended = &workerEnded;
+    });
+    context.reset();
+    letGo.set_value();
+    // The worker's thread ends when the context has gone with the work, and only then.
+    EXPECT_EQ(workerEnded.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+}
+
 } // namespace

@@ -236,10 +236,20 @@ TEST(FocusReturn, AListsKeysStayOnTheSameObjectsRowWhenItReloads)
     driver.pressKey(ui::Key::Return);
     EXPECT_EQ(joined(*log), "opened Travel");
 
-    // Travel goes: the keys are on no row, not on Fuel that took its place.
+    // Travel goes while the list has the ring: the ring stays on a row, the one that took its
+    // place (a focused list that rang no row did nothing on Enter); the last row gone, the one
+    // before it.
     rows->names = { "Bills", "Rent", "Food", "Fuel" };
     table->reloadData();
-    EXPECT_FALSE(table->indexPathForKeyRow()) << "the keys stand on row " << table->indexPathForKeyRow()->row;
+    ASSERT_TRUE(table->indexPathForKeyRow()) << "the list has the ring and rings no row";
+    EXPECT_EQ(table->indexPathForKeyRow()->row, 3) << "Fuel";
+    rows->names = { "Bills", "Rent", "Food" };
+    table->reloadData();
+    ASSERT_TRUE(table->indexPathForKeyRow()) << "the list has the ring and rings no row";
+    EXPECT_EQ(table->indexPathForKeyRow()->row, 2) << "Food";
+    log->clear();
+    driver.pressKey(ui::Key::Return);
+    EXPECT_EQ(joined(*log), "opened Food");
 }
 
 // A row of History: what it shows, and a Delete button that logs the object of the row it is
@@ -323,8 +333,9 @@ TEST(FocusReturn, AControlInARowStandsForTheRowsObjectByDefault)
         // It was the last row: the row before.
         { "the last row deleted", 2, false, "Delete, Book 9.99", { four[0], four[1], four[2] }, false,
             "Delete, Taxi 20.00", "delete e3" },
-        // No row is left: the list.
-        { "every row deleted", 2, true, "Delete, Lunch 12.00", {}, false, "Expenses", "" },
+        // No row is left: the list is no stop then (Enter would do nothing there), and the stop
+        // before it takes the ring.
+        { "every row deleted", 2, true, "Delete, Lunch 12.00", {}, false, "Add", "Add" },
         // Deleted in sight, as History deletes a confirmed row: the row that took its place.
         { "deleted by a row update", 2, true, "Delete, Lunch 12.00", { four[0], four[2], four[3] }, true,
             "Delete, Taxi 20.00", "delete e3" },

@@ -568,6 +568,7 @@ public:
         const auto& rows = sections_[std::size_t(path.section)];
         return rows.empty() ? "Nothing in " + std::to_string(path.section + 1) : rows[std::size_t(path.row)];
     }
+    void setSections(std::vector<std::vector<std::string>> sections) { sections_ = std::move(sections); }
 
 private:
     Log log_;
@@ -576,8 +577,8 @@ private:
 
 // The row that says a section is empty ("No Recurring Income available") was no stop for Tab, but
 // the arrows still stood on it, the list opened ringing it, and Enter on it did nothing. The keys
-// stand only on rows that can be chosen: the arrows, Home and End pass over the others, and a list
-// of nothing but such rows rings no row.
+// stand only on rows that can be chosen: the arrows, Home and End pass over the others. (A list of
+// nothing but such rows is no stop at all: AListWithNoRowToStandOnIsNoStop.)
 TEST(RingOnARow, TheArrowsPassOverRowsThatSayASectionIsEmpty)
 {
     struct Case {
@@ -591,7 +592,6 @@ TEST(RingOnARow, TheArrowsPassOverRowsThatSayASectionIsEmpty)
             "Rent; Rent; Salary; Salary; Rent; Rent; Salary" },
         { "a middle section empty", { { "Rent" }, {}, { "Salary" } }, "DUDE", "Rent; Salary; Rent; Salary; Salary" },
         { "the last section empty", { { "Rent", "Salary" }, {} }, "DDEH", "Rent; Salary; Salary; Salary; Rent" },
-        { "every section empty", { {}, {} }, "DEH", "(list); (list); (list); (list)" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -623,10 +623,76 @@ TEST(RingOnARow, TheArrowsPassOverRowsThatSayASectionIsEmpty)
             seen += "; " + ringedRow();
         }
         EXPECT_EQ(seen, c.rows);
-        // Enter opens the row ringed, and nothing where no row is.
+        // Enter opens the row ringed.
         driver.pressKey(ui::Key::Return);
-        const std::string last = seen.substr(seen.rfind(' ') + 1);
-        EXPECT_EQ(hosttest::joined(*log, " | "), last == "(list)" ? "" : "opened " + last);
+        EXPECT_EQ(hosttest::joined(*log, " | "), "opened " + seen.substr(seen.rfind(' ') + 1));
+    }
+}
+
+// An empty list, or one that only says it is empty, was a stop: Tab rang the list with no row
+// ("Focus: Transactions" on an empty History), and Enter there did nothing. A list whose rows all
+// went while it had the ring kept it the same way, and one whose ringed row went rang no row. A
+// list is a stop only while it has a row the keys can stand on (or scrolls), and a focused list
+// always rings a row.
+TEST(RingOnARow, AListWithNoRowToStandOnIsNoStop)
+{
+    using Sections_ = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* name;
+        Sections_ before; // the rows as the list is shown; Tab goes round the window twice
+        const char* stops; // the stops Tab meets
+        Sections_ after; // the rows once the list, ringed on its last row, reloads
+        const char* ring; // where the ring is then, as the trace names it
+    };
+    const Case cases[] = {
+        { "no rows at all", {}, "Add", {}, "" },
+        { "rows that say they are empty", { {}, {} }, "Add", {}, "" },
+        { "every row gone", { { "Rent", "Salary" } }, "Add | Recurring › Rent", { {} }, "Add" },
+        { "every section emptied", { { "Rent" }, { "Salary" } }, "Add | Recurring › Rent", { {}, {} }, "Add" },
+        { "the ringed row gone", { { "Rent", "Salary" } }, "Add | Recurring › Rent", { { "Rent" } },
+            "Recurring › Rent" },
+        { "rows that stay", { { "Rent", "Salary" } }, "Add | Recurring › Rent", { { "Rent", "Salary" } },
+            "Recurring › Salary" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Screen::main().reset();
+        host::Driver driver("iPhone 6", 1);
+        auto log = std::make_shared<std::vector<std::string>>();
+        auto sections = std::make_shared<Sections>(log, c.before);
+        auto content = std::make_shared<ui::View>(ui::Rect(0, 0, 375, 667));
+        auto add = ui::Button::buttonWithType(ui::ButtonType::System);
+        add->setTitle("Add");
+        add->setFrame({ 20, 20, 120, 40 });
+        content->addSubview(add);
+        auto table = std::make_shared<ui::TableView>(ui::Rect(0, 80, 375, 400));
+        table->setAccessibilityLabel("Recurring");
+        table->setRowHeight(44);
+        table->setDataSource(sections);
+        table->setDelegate(sections);
+        content->addSubview(table);
+        auto window = driver.showInWindow(content);
+        auto& focus = window->keyboardFocus();
+        auto ringed = [&] {
+            auto* view = focus.focusedView();
+            return view && focus.isRingShown() ? ui::KeyboardFocus::ringName(*view) : std::string();
+        };
+        std::vector<std::string> met;
+        for (int i = 0; i < 4; ++i) {
+            driver.pressKey(ui::Key::Tab);
+            if (std::find(met.begin(), met.end(), ringed()) == met.end())
+                met.push_back(ringed());
+        }
+        EXPECT_EQ(hosttest::joined(met, " | "), c.stops);
+        if (focus.focusedView() != table.get())
+            continue; // no stop: nothing to reload with the ring on it
+        driver.pressKey(ui::Key::End);
+        sections->setSections(c.after);
+        table->reloadData();
+        driver.advance(1);
+        EXPECT_EQ(ringed(), c.ring);
+        if (focus.focusedView() == table.get())
+            EXPECT_GE(table->keyRowIndex(), 0) << "the list has the ring and rings no row";
     }
 }
 
