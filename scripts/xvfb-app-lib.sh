@@ -301,6 +301,85 @@ app_open_transfer_sheet() {
     app_settled
 }
 
+# Books an expense of $1 by keys (app_book) where the save may be refused instead, with a message
+# matching $2: the refusal is answered by Enter, and the next Ctrl+S saves what the form kept. Sets
+# $app_refused to 1 when the save was refused first, else to 0.
+app_book_despite_refusal() {
+    app_book "$1" "Add screen saved: |$2"
+    app_refused=0
+    if [ "$(app_count "$2")" -gt 0 ]; then
+        app_refused=1
+        app_press Return
+        app_settled "Enter on the message"
+        message="Ctrl+S after the refusal never saved" app_press_for 'Add screen saved: ' ctrl+s
+        app_settled
+    fi
+}
+
+# Books an expense of $1 by clicks, as a user does on the phone: the + tab, the Amount row and its
+# popup, the amount typed and Enter, Done; returns once the save is logged.
+app_add_expense_by_clicks() {
+    app_click_until 187 645 'Add screen shown' "the + tab never opened the add screen"
+    app_settled_after 'Add screen shown' # the screen slides in
+    app_click_until 187 209 'Amount popup opened' "the Amount row never opened the popup"
+    app_settled_after 'Amount popup opened' # the popup springs open
+    app_type "$1"
+    xdotool key Return
+    xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
+    app_settled_after 'Amount row shows: ' # the popup closes
+    app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
+}
+
+# --- History's rows by keys ---
+
+# Shows the History tab of the phone by keys: Tab to it, Space.
+app_show_history_tab() {
+    app_tab_to "History"
+    message="Space on the History tab never showed it" app_press_for 'Tab shown: History' space
+}
+
+# Waits for History to show its list of $1 rows ($2 says how many in words) and to come to rest.
+app_wait_for_history_rows() {
+    xvfb_wait_for_line "$log" "History shown: .*rows $1" 600 >/dev/null || fail "History never showed the $2 rows"
+    app_settled
+}
+
+# Tabs from where the ring is down the list, at most $1 times, and keeps the names of the rows'
+# Delete buttons in $deletes, in the order Tab met them; stops at the first stop after them.
+app_deletes_by_tab() {
+    local went
+    deletes=()
+    for _ in $(seq "$1"); do
+        went=$(focus_after Tab)
+        if [[ "$went" == Delete,* ]]; then
+            deletes+=("$went")
+        elif [ "${#deletes[@]}" -gt 0 ]; then
+            break
+        fi
+    done
+}
+
+# Presses Enter on the ringed Delete and waits for the question it asks, come to rest; fails with $1.
+app_ask_delete() {
+    local asked
+    asked=$(app_count 'Asked: Do you want to delete the transaction')
+    app_press Return
+    app_wait_for_more 'Asked: Do you want to delete the transaction' "$asked" "$1"
+    app_settled
+}
+
+# The transaction the last question was about, by its "Delete Tag" line.
+last_asked() {
+    local line
+    line=$(grep -E 'Delete Tag [0-9]+' "$log" | tail -n 1)
+    echo "${line##*Delete Tag }"
+}
+
+# The amounts of the store's expenses, in order, on one line: "1.10 2.20 ".
+app_stored_amounts() {
+    sqlite3 "$store" "SELECT printf('%.2f', amount) FROM Expense ORDER BY amount" | tr '\n' ' '
+}
+
 # Waits for the app to end by itself (after Ctrl+Q, say) and fails unless it ends with status 0;
 # $1 says after what.
 app_wait_for_exit() {
@@ -313,4 +392,31 @@ app_wait_for_exit() {
     wait "$pid" || status=$?
     pid=""
     [ "$status" -eq 0 ] || fail "tallibo exited with status $status after $1"
+}
+
+# Waits for the desktop's message box "Tallibo Is Already Open" that the program started in the
+# background as $1 shows, then presses Return on it until that program ends; fails, naming the
+# start as $3 and showing what it said on standard error (the file $2), when no box shows or the
+# program does not end once its box was closed. The program's exit status is the caller's to read.
+app_close_already_open_box() {
+    local other=$1 errors=$2 what=$3 box=""
+    # The box names itself only in UTF-8, which `xdotool search` does not read.
+    for _ in $(seq 600); do
+        box=$(xwininfo -root -tree 2>/dev/null | awk '/"Tallibo Is Already Open"/ { print $1; exit }')
+        [ -n "$box" ] && break
+        kill -0 "$other" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "$what showed no message box (it said: $(cat "$errors"))"
+    # The private server runs no window manager: keys go to the window under the pointer, unless a
+    # window took the focus, as a running app's does when it is raised.
+    for _ in $(seq 20); do
+        xdotool mousemove --window "$box" 20 20 2>/dev/null || true
+        xdotool windowfocus "$box" 2>/dev/null || true
+        xdotool key Return 2>/dev/null || true
+        kill -0 "$other" 2>/dev/null || break
+        sleep 0.5
+    done
+    kill -0 "$other" 2>/dev/null && fail "$what did not end once its message box was closed"
+    return 0
 }

@@ -245,7 +245,7 @@ void RootViewCtrl::forceRefresh()
 {
     if (AppCentral::instance().isSplitView()) {
         if (splitViewCtrl_)
-            splitViewCtrl_->didAccountSelected();
+            splitViewCtrl_->reloadHome();
     } else if (homeRootCtrl_) {
         homeRootCtrl_->updateView();
     }

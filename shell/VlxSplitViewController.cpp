@@ -71,6 +71,12 @@ void VlxSplitViewController::didAccountSelected()
     rightView_->showScreen(accNavCtr_);
 }
 
+void VlxSplitViewController::reloadHome()
+{
+    if (accNavCtr_ && rightView_->currentScreen() == accNavCtr_.get())
+        didAccountSelected();
+}
+
 void VlxSplitViewController::didRecentSelected()
 {
     showWrapped<RecentViewController>(recentNavCtrl_);

@@ -30,6 +30,10 @@ public:
     void didThemeSelection() { setColors(); }
 
     void didAccountSelected();
+    // The store changed under the screens (a restore, a sync): the home content is made anew where
+    // the pane shows it. A pane that shows another screen keeps it, with its focus; the side menu
+    // makes the home content anew when it next opens it.
+    void reloadHome();
     void didRecentSelected();
     void didHistorySelected();
     void didReportsSelected();

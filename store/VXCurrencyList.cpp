@@ -141,9 +141,16 @@ VXCurrencyList::VXCurrencyList()
 
 std::optional<CurrencyRecord> VXCurrencyList::getCurrencyRecForCode(std::string_view code) const
 {
+    if (auto row = rowForCode(records_, code))
+        return records_[*row];
+    return std::nullopt;
+}
+
+std::optional<std::size_t> VXCurrencyList::rowForCode(const std::vector<CurrencyRecord>& list, std::string_view code)
+{
     auto found = std::find_if(
-        records_.begin(), records_.end(), [&](const CurrencyRecord& record) { return record.CurrencyCode == code; });
-    if (found == records_.end())
+        list.begin(), list.end(), [&](const CurrencyRecord& record) { return record.CurrencyCode == code; });
+    if (found == list.end())
         return std::nullopt;
-    return *found;
+    return std::size_t(found - list.begin());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ public:
 
     // The first record, in table order, whose code equals `code` exactly (letter case counts).
     std::optional<CurrencyRecord> getCurrencyRecForCode(std::string_view code) const;
+
+    // The row in `list` (the table, or a part of it as a search shows it) of the first record whose
+    // code equals `code` exactly: where a list of currencies shows an account's currency.
+    static std::optional<std::size_t> rowForCode(const std::vector<CurrencyRecord>& list, std::string_view code);
 
     VXCurrencyList(const VXCurrencyList&) = delete;
     VXCurrencyList& operator=(const VXCurrencyList&) = delete;

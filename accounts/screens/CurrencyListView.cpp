@@ -104,13 +104,8 @@ void CurrencyListView::build()
     isSearchActive_ = false;
     tableView_value_->reloadData();
     if (account_) {
-        const auto code = account_->text("currencyCode");
-        for (std::size_t i = 0; i < currencyList_.size(); ++i) {
-            if (currencyList_[i].CurrencyCode == code) {
-                scrollToIndex(int(i));
-                break;
-            }
-        }
+        if (auto row = VXCurrencyList::rowForCode(currencyList_, account_->text("currencyCode")))
+            scrollToIndex(int(*row));
     }
 }
 
@@ -199,13 +194,10 @@ std::optional<ui::IndexPath> CurrencyListView::indexPathForChosenRow(ui::TableVi
 {
     if (!account_)
         return std::nullopt;
-    const auto& list = shownList();
-    const auto code = account_->text("currencyCode");
-    auto found
-        = std::find_if(list.begin(), list.end(), [&code](const auto& record) { return record.CurrencyCode == code; });
-    if (found == list.end())
+    auto row = VXCurrencyList::rowForCode(shownList(), account_->text("currencyCode"));
+    if (!row)
         return std::nullopt;
-    return ui::IndexPath::forRow(int(found - list.begin()), 0);
+    return ui::IndexPath::forRow(int(*row), 0);
 }
 
 void CurrencyListView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)

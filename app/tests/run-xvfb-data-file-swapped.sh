@@ -45,13 +45,10 @@ app_wait_for_balance '-$11.00' "after booking 11"
 category=$(sqlite3 "$store" "SELECT category FROM Expense WHERE CAST(amount AS INTEGER) = 11")
 mv "$other" "$store"
 replaced='Message shown: .*Your data file was replaced by another program, so this transaction was not saved\. Tallibo now shows what the new file holds\.'
-app_book 7 "Add screen saved: |$replaced"
-if [ "$(app_count "$replaced")" -gt 0 ]; then
-    # Refused in words; the form keeps what was typed, and the next Ctrl+S saves it in the new file.
-    app_press Return
-    app_settled "Enter on the message"
-    message="Ctrl+S after the refusal never saved" app_press_for 'Add screen saved: ' ctrl+s
-    app_settled
+# Refused in words, the form keeping what was typed for the next Ctrl+S to save in the new file,
+# or made in the new file at once.
+app_book_despite_refusal 7 "$replaced"
+if [ "$app_refused" -eq 1 ]; then
     outcome="refused in words, then saved"
 else
     outcome="made in the new file"

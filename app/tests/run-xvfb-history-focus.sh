@@ -49,39 +49,24 @@ tab_to_delete() {
     fail "Tab never reached the Delete of row $1 (met: ${deletes[*]})"
 }
 
-# The transaction the last question was about, by its "Delete Tag" line.
-last_asked() {
-    local line
-    line=$(grep -E 'Delete Tag [0-9]+' "$log" | tail -n 1)
-    echo "${line##*Delete Tag }"
-}
-
 # Enter on the ringed Delete ($1) asks; Escape answers and the ring comes back on it; Enter asks
 # again. The rows asked about go in $asked_first and $asked_again.
 ask_twice() {
-    local asked back
-    asked=$(app_count 'Asked: Do you want to delete the transaction')
-    app_press Return
-    app_wait_for_more 'Asked: Do you want to delete the transaction' "$asked" "Enter on $(last_focus) asked nothing"
-    app_settled
+    local back
+    app_ask_delete "Enter on $(last_focus) asked nothing"
     asked_first=$(last_asked)
     back=$(app_count "Focus: $(literally "$1")\$")
     app_press Escape
     app_wait_for_more "Focus: $(literally "$1")\$" "$back" "after Escape the ring did not come back on $1"
     app_settled
     [ "$(last_focus)" = "$1" ] || fail "after Escape the ring is on $(last_focus), not $1"
-    asked=$(app_count 'Asked: Do you want to delete the transaction')
-    app_press Return
-    app_wait_for_more 'Asked: Do you want to delete the transaction' "$asked" "the second Enter on $1 asked nothing"
-    app_settled
+    app_ask_delete "the second Enter on $1 asked nothing"
     asked_again=$(last_asked)
 }
 
 app_open
-app_tab_to "History"
-message="Space on the History tab never showed it" app_press_for 'Tab shown: History' space
-xvfb_wait_for_line "$log" 'History shown: .*rows 4' 600 >/dev/null || fail "History never showed the four rows"
-app_settled
+app_show_history_tab
+app_wait_for_history_rows 4 four
 
 # 1. By Shift+Tab.
 tab_to_delete 3
@@ -132,7 +117,7 @@ top="${top##*Focus: }"
 app_press ctrl+q
 app_wait_for_exit "Ctrl+Q"
 
-left=$(sqlite3 "$store" "SELECT printf('%.2f', amount) FROM Expense ORDER BY amount" | tr '\n' ' ')
+left=$(app_stored_amounts)
 deleted=$(echo "$second" | grep -oE '[0-9]+\.[0-9]{2}')
 [ "$(sqlite3 "$store" 'SELECT COUNT(*) FROM Expense')" -eq 3 ] || fail "the store holds [$left], not three rows"
 case " $left" in

@@ -52,78 +52,45 @@ for n in $(seq 13); do
     "$seed" "$amount" Food | grep -q '^seeded ' || fail "the helper could not add the expense of $amount"
 done
 
-# $1 as a pattern that matches only itself (a row's name holds a dollar sign and a dot).
-literally() {
-    printf '%s' "$1" | sed 's/[][\.*^$+?(){}|/]/\\&/g'
-}
-
-# The amounts in the store, in order, on one line.
-stored() {
-    sqlite3 "$store" "SELECT printf('%.2f', amount) FROM Expense ORDER BY amount" | tr '\n' ' '
-}
-
-# The transaction the last question was about, by its "Delete Tag" line.
-last_asked() {
-    local line
-    line=$(grep -E 'Delete Tag [0-9]+' "$log" | tail -n 1)
-    echo "${line##*Delete Tag }"
-}
-
 # Enter on the ringed Delete $1 asks, Escape gives the ring back to $1, Enter asks about the same
 # transaction again, and the question's Ok deletes it: the store then holds every amount it held
 # but the one of $1.
 ask_answer_and_delete() {
-    local chosen=$1 asked first rows before went amount
+    local chosen=$1 first rows before went amount
     rows=$(sqlite3 "$store" 'SELECT COUNT(*) FROM Expense')
-    before=$(stored)
+    before=$(app_stored_amounts)
     amount=$(echo "$chosen" | grep -oE '[0-9]+\.[0-9]{2}')
     [ "$(last_focus)" = "$chosen" ] || fail "the ring is on $(last_focus), not $chosen"
-    asked=$(app_count 'Asked: Do you want to delete the transaction')
-    app_press Return
-    app_wait_for_more 'Asked: Do you want to delete the transaction' "$asked" "Enter on $chosen asked nothing"
-    app_settled
+    app_ask_delete "Enter on $chosen asked nothing"
     first=$(last_asked)
     went=$(app_count 'Focus: ')
     app_press Escape
     app_wait_for_more 'Focus: ' "$went" "Escape on the question about $chosen left no ring anywhere"
     app_settled
     [ "$(last_focus)" = "$chosen" ] || fail "Escape on the question about $chosen gave the ring to $(last_focus)"
-    asked=$(app_count 'Asked: Do you want to delete the transaction')
-    app_press Return
-    app_wait_for_more 'Asked: Do you want to delete the transaction' "$asked" "the second Enter on $chosen asked nothing"
-    app_settled
+    app_ask_delete "the second Enter on $chosen asked nothing"
     [ "$(last_asked)" = "$first" ] || fail "the second Enter on $chosen asked about Tag $(last_asked), not Tag $first"
     app_tab_to "Ok"
     message="Space on the question's Ok deleted nothing" app_press_for "History shown: .*rows $((rows - 1))" space
     app_settled
     local now expected
-    now=$(stored)
+    now=$(app_stored_amounts)
     expected=$(echo "$before" | tr ' ' '\n' | grep -v -x -F "$amount" | grep . | tr '\n' ' ' || true)
     [ "$now" = "$expected" ] || fail "deleting $chosen left [$now] in the store, not [$expected]"
 }
 
 open_app
 if [ "$layout" = phone ]; then
-    app_tab_to "History"
-    message="Space on the History tab never showed it" app_press_for 'Tab shown: History' space
+    app_show_history_tab
 else
     app_tab_to "Menu"
     message="Down on the side menu never rang History" app_press_for 'Focus: Menu › History$' Down
     message="Enter on the side menu's History never opened it" app_press_for 'Side menu opened: History' Return
 fi
-xvfb_wait_for_line "$log" 'History shown: .*rows 13' 600 >/dev/null || fail "History never showed the thirteen rows"
-app_settled
+app_wait_for_history_rows 13 thirteen
 
 # The rows' Delete buttons, in the order Tab meets them.
-deletes=()
-for _ in $(seq 60); do
-    went=$(focus_after Tab)
-    if [[ "$went" == Delete,* ]]; then
-        deletes+=("$went")
-    elif [ "${#deletes[@]}" -gt 0 ]; then
-        break
-    fi
-done
+app_deletes_by_tab 60
 [ "${#deletes[@]}" -eq 13 ] || fail "Tab met the Delete of ${#deletes[@]} rows, not 13: ${deletes[*]}"
 
 # 1. The last row, reached by Tab down the list.
@@ -143,6 +110,6 @@ ask_answer_and_delete "${deletes[9]}"
 app_press ctrl+q
 app_wait_for_exit "Ctrl+Q"
 
-left=$(stored)
+left=$(app_stored_amounts)
 [ "$(sqlite3 "$store" 'SELECT COUNT(*) FROM Expense')" -eq 9 ] || fail "the store holds [$left], not nine rows"
 echo "xvfb history question ($layout): Escape gave the ring back to the row asked about, first, middle, last and from below, and Ok deleted that row alone [$left]"

@@ -37,15 +37,7 @@ app_first_start
 "$seed" 12.5 Food 100 | grep -q '^seeded ' || fail "store A could not be seeded"
 app_open TALLIBO_TEST_KEEP_COMMITS_IN_LOG=1
 app_wait_for_balance '-$1,250.00' "with the seeded expenses"
-app_click_until 187 645 'Add screen shown' "the + tab never opened the add screen"
-app_settled_after 'Add screen shown' # the screen slides in
-app_click_until 187 209 'Amount popup opened' "the Amount row never opened the popup"
-app_settled_after 'Amount popup opened' # the popup springs open
-app_type "7"
-xdotool key Return
-xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
-app_settled_after 'Amount row shows: ' # the popup closes
-app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
+app_add_expense_by_clicks 7
 app_wait_for_balance '-$1,257.00' "after the app's own expense"
 app_kill
 [ -s "$store-wal" ] || fail "the killed app left no log"

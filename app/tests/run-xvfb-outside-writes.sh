@@ -64,15 +64,7 @@ app_open
 app_wait_for_balance '-$11,165.00' "after a restart"
 
 # 3. The app's own expense of 7: the + tab, the Amount row and its popup, Done.
-app_click_until 187 645 'Add screen shown' "the + tab never opened the add screen"
-app_settled_after 'Add screen shown' # the screen slides in
-app_click_until 187 209 'Amount popup opened' "the Amount row never opened the popup"
-app_settled_after 'Amount popup opened' # the popup springs open
-app_type "7"
-xdotool key Return
-xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
-app_settled_after 'Amount row shows: ' # the popup closes
-app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
+app_add_expense_by_clicks 7
 app_wait_for_balance '-$11,172.00' "after the app's own expense"
 app_stop "after the app's own expense"
 [ "$(stored_expense)" = "1117200" ] || fail "the store's total expense is $(stored_expense) cents, not 1117200"

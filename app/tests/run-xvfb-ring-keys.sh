@@ -180,34 +180,22 @@ history() {
         "$seed_expense" "$amount" Food | grep -q '^seeded ' || fail "the helper could not add the expense of $amount"
     done
     app_open
-    app_tab_to "History"
-    message="Space on the History tab never showed it" app_press_for 'Tab shown: History' space
-    xvfb_wait_for_line "$log" 'History shown: .*rows 7' 600 >/dev/null || fail "History never showed the seven rows"
-    app_settled
-    local deletes=() went
-    for _ in $(seq 40); do
-        went=$(focus_after Tab)
-        if [[ "$went" == Delete,* ]]; then
-            deletes+=("$went")
-        elif [ "${#deletes[@]}" -gt 0 ]; then
-            break
-        fi
-    done
+    app_show_history_tab
+    app_wait_for_history_rows 7 seven
+    local deletes=()
+    app_deletes_by_tab 40
     [ "${#deletes[@]}" -eq 7 ] || fail "Tab met the Delete of ${#deletes[@]} rows, not 7: ${deletes[*]}"
     [ "$(printf '%s\n' "${deletes[@]}" | sort -u | wc -l)" -eq 7 ] || fail "Tab met a row's Delete twice: ${deletes[*]}"
     last="${deletes[6]}"
     app_tab_to "$last" shift+Tab
-    asked=$(app_count 'Asked: Do you want to delete the transaction')
-    app_press Return
-    app_wait_for_more 'Asked: Do you want to delete the transaction' "$asked" "Enter on $last asked nothing"
-    app_settled
+    app_ask_delete "Enter on $last asked nothing"
     app_tab_to "Ok"
     message="Space on the question's Ok deleted nothing" app_press_for 'History shown: .*rows 6' space
     app_settled
     app_press ctrl+q
     app_wait_for_exit "Ctrl+Q"
     deleted=$(echo "$last" | grep -oE '[0-9]+\.[0-9]{2}')
-    left=$(sqlite3 "$store" "SELECT printf('%.2f', amount) FROM Expense ORDER BY amount" | tr '\n' ' ')
+    left=$(app_stored_amounts)
     [ "$(sqlite3 "$store" 'SELECT COUNT(*) FROM Expense')" -eq 6 ] || fail "the store holds [$left], not six rows"
     case " $left" in
     *" $deleted "*) fail "the last row's Delete ($last) deleted another row [$left]" ;;

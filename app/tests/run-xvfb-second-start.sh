@@ -56,28 +56,10 @@ errors="$work/other-login.errors"
 words="Tallibo is already open with this data, perhaps in another desktop login on this computer, and cannot be reached from here. Please switch to the Tallibo that is open, or close it there, then start Tallibo again."
 XDG_RUNTIME_DIR="$other_runtime" "$binary" 2>"$errors" &
 other=$!
-# The box names itself only in UTF-8, which `xdotool search` does not read.
-box=""
-for _ in $(seq 600); do
-    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Tallibo Is Already Open"/ { print $1; exit }')
-    [ -n "$box" ] && break
-    kill -0 "$other" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$box" ] || fail "the start from another login showed no message box (it said: $(cat "$errors"))"
+app_close_already_open_box "$other" "$errors" "the start from another login"
 grep -qxF "tallibo: $words" "$errors" || fail "the start from another login did not say \"$words\" but: $(cat "$errors")"
 # Its words, which the box shows, name no file or folder (the log's line on standard error does).
 grep '^tallibo: ' "$errors" | grep -q / && fail "the start from another login named a path: $(grep '^tallibo: ' "$errors")"
-# The private server runs no window manager: keys go to the window under the pointer, unless a
-# window took the focus, as the running app's did when it was raised above.
-for _ in $(seq 20); do
-    xdotool mousemove --window "$box" 20 20 2>/dev/null || true
-    xdotool windowfocus "$box" 2>/dev/null || true
-    xdotool key Return 2>/dev/null || true
-    kill -0 "$other" 2>/dev/null || break
-    sleep 0.5
-done
-kill -0 "$other" 2>/dev/null && fail "the start from another login did not end once its message box was closed"
 status=0
 wait "$other" || status=$?
 other=""

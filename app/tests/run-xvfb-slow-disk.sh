@@ -14,6 +14,8 @@
 #    the disk lets go, the app ends with status 0.
 # sqlite3 then finds both expenses; the settings file is whole and holds the newest values; no
 # temporary is left beside it.
+# 4. A new start on a disk that holds the settings' writer alone: Ctrl+Q closes the store, and the
+#    app then waits for the writer before it ends (see below).
 #
 # usage: run-xvfb-slow-disk.sh <path to tallibo>
 set -euo pipefail
@@ -99,5 +101,25 @@ assert isinstance(settings, dict) and settings, settings
 PY
 leftovers=$(find "$work/home" -name '*.tmp-*')
 [ -z "$leftovers" ] || fail "temporaries were left: $leftovers"
+# 4. The wait for the settings, held apart from the store's close: a new start on a disk that lets
+#    the store's folder through and holds every other flush. At Ctrl+Q the app hands the widget's
+#    data to the settings' writer, which waits for the disk, and closes the store at once; it is
+#    still running once the store is closed, and ends once the disk lets the writer go, with the
+#    settings written. The store's close cannot stand in for that wait here.
+mv "$log" "$work/first-start.log"
+rm -f "$gate"
+app_open TALLIBO_TEST_HOLD_FLUSHES="$gate"
+app_settled_after 'Tab shown: Home'
+echo "$work/home/Documents" >"$gate"
+app_press ctrl+q
+app_wait_for_more 'Flush held: .*/Shared/' 0 "the quit wrote no widget data for the writer to hold"
+app_wait_for_more 'Flush let through: .*/Documents/\.PurseApp\.sqlite-closed' 0 \
+    "the store never closed while only the settings were held"
+kill -0 "$pid" 2>/dev/null || fail "the app ended once its store was closed, with its settings still held"
+rm -f "$gate"
+app_wait_for_exit "Ctrl+Q, once the disk let the settings go"
+grep -q 'Settings written before the end' "$log" \
+    || fail "the app ended without waiting for the settings it had not written yet"
+
 echo "xvfb slow disk: keys answered and frames drawn while the settings waited for the disk;" \
     "Ctrl+Q showed the closing at once and ended once the disk let go; both expenses and whole settings on disk"

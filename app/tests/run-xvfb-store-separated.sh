@@ -8,6 +8,12 @@
 #          its place, the app sees it, Ctrl+Q, and the file is moved back: the next start has 21.
 #          Then 22 saved, the file moved away and 64 KiB of random bytes put in its place, the file
 #          put back, the app sees both, and it is killed (kill -9): the next start has 22.
+#          Then, with another program's read in the way, so that a save stays in the store's log
+#          until the store itself folds it into the file it holds: 23 saved, the file moved away
+#          and a folder put in its place, the read ended, Ctrl+Q, and the file moved back: it holds
+#          23 (folded at the close). 24 saved, the read ended, the file moved away and a folder put
+#          in its place, the app sees it and is killed, and the file moved back: it holds 24
+#          (folded as the app saw the file go).
 # renamed: 61, 62 and 63 saved; another program renames a copy of the store file, with a row of its
 #          own ("Outside"), over the path, and sqlite3 opens the path at once: it counts the copy's
 #          rows, no more (the app's log is not merged into it), and the file stays whole. A save of
@@ -15,7 +21,9 @@
 #          the path holds Outside and every save the app told as saved, once.
 # removed: 31 saved, another program removes PurseApp.sqlite-wal, and the app is killed at once;
 #          then 32 saved, the log and its shared memory removed, 33 saved, and the app killed: the
-#          next start has every save told as saved, once.
+#          next start has every save told as saved, once. Then 34 saved, the app stopped (SIGSTOP)
+#          so that it cannot see the log go before the crash, the log removed, and the app killed:
+#          the file holds 34, which it had before the save was told.
 #
 # usage: run-xvfb-store-separated.sh <path to tallibo> <moved|renamed|removed>
 set -euo pipefail
@@ -48,6 +56,37 @@ followed() {
 quit() {
     app_press ctrl+q
     app_wait_for_exit "Ctrl+Q ($1)"
+}
+
+# Another program in the middle of a read of the store: sqlite3 reading its statements from a pipe,
+# its read begun until reader_end. SQLite keeps every page that read may need where it is, so the
+# commits the app makes meanwhile stay in the store's log.
+reader_begin() {
+    rm -f "$work/reader" "$work/reader.out"
+    mkfifo "$work/reader"
+    sqlite3 "$store" <"$work/reader" >"$work/reader.out" 2>&1 &
+    reader=$!
+    exec 7>"$work/reader"
+    echo "BEGIN; SELECT 'reading ' || count(*) FROM Expense;" >&7
+    for _ in $(seq 600); do
+        grep -q 'reading' "$work/reader.out" 2>/dev/null && break
+        kill -0 "$reader" 2>/dev/null || fail "the reader ended: $(cat "$work/reader.out")"
+        sleep 0.1
+    done
+    grep -q 'reading' "$work/reader.out" || fail "the reader never began its read: $(cat "$work/reader.out")"
+}
+
+# Ends the read and the reader (the app, still open, keeps it from folding the log on its way out).
+reader_end() {
+    echo "COMMIT;" >&7
+    exec 7>&-
+    wait "$reader" || fail "the reader could not end its read: $(cat "$work/reader.out")"
+}
+
+# Fails unless the store's log holds the last save (the reader kept it from the file); $1 says which.
+in_log() {
+    [ "$(stat -c %s "$store-wal" 2>/dev/null || echo 0)" -gt 0 ] ||
+        fail "the reader was expected to keep $1 in the store's log, which is empty"
 }
 
 displaced='Store .* was replaced by another program with one that cannot be opened'
@@ -84,7 +123,40 @@ moved)
     app_wait_for_balance '-$43.00' "after the crash"
     quit "after the crash"
     [ "$(amounts)" = "21,22" ] || fail "after the crash the store holds [$(amounts)], not 21 and 22"
-    echo "xvfb store separated (moved): the saves were in the file moved away, through a quit and a crash"
+
+    # A read of another program keeps 23 in the log as the file goes, and ends before the quit:
+    # the quit folds it into the file the store holds.
+    app_open
+    reader_begin
+    app_book 23 'Add screen saved: '
+    in_log 23
+    seen=$(app_count "$displaced")
+    mv "$store" "$work/away.sqlite"
+    mkdir "$store"
+    followed "$displaced" "$seen" "the app never saw its file go (with a read in the way)"
+    reader_end
+    quit "with a folder at the path, after the read that kept 23 in the log"
+    rmdir "$store"
+    mv "$work/away.sqlite" "$store"
+    [ "$(amounts)" = "21,22,23" ] || fail "the file moved back holds [$(amounts)], not 21, 22 and the 23 told as saved"
+
+    # The read ends, and the file goes before the app's next look: the app folds 24 into the file
+    # as it sees it go, and is killed while the file is away.
+    app_open
+    reader_begin
+    app_book 24 'Add screen saved: '
+    in_log 24
+    reader_end
+    seen=$(app_count "$displaced")
+    mv "$store" "$work/away.sqlite"
+    mkdir "$store"
+    followed "$displaced" "$seen" "the app never saw its file go (after the read)"
+    app_kill
+    rmdir "$store"
+    mv "$work/away.sqlite" "$store"
+    [ "$(amounts)" = "21,22,23,24" ] ||
+        fail "the file moved back after the crash holds [$(amounts)], not 21 to 24, each told as saved"
+    echo "xvfb store separated (moved): the saves were in the file moved away, through a quit and a crash, also with another program's read in the way"
     ;;
 renamed)
     app_first_start
@@ -108,13 +180,7 @@ renamed)
     [ "$(sqlite3 "$store" 'PRAGMA integrity_check')" = "ok" ] || fail "the file at the path is damaged"
     # A save right after it: made in the new file, or refused in words.
     replaced='Message shown: .*Your data file was replaced by another program, so this transaction was not saved\.'
-    app_book 64 "Add screen saved: |$replaced"
-    if [ "$(app_count "$replaced")" -gt 0 ]; then
-        app_press Return
-        app_settled "Enter on the message"
-        message="Ctrl+S after the refusal never saved" app_press_for 'Add screen saved: ' ctrl+s
-        app_settled
-    fi
+    app_book_despite_refusal 64 "$replaced"
     quit "after the rename"
     [ "$(amounts)" = "40,61,62,63,64" ] ||
         fail "the file at the path holds [$(amounts)], not the other program's 40 and the app's saves once"
@@ -138,6 +204,15 @@ removed)
     app_wait_for_balance '-$96.00' "after the second crash"
     quit "after the crashes"
     [ "$(amounts)" = "31,32,33" ] || fail "after the crashes the store holds [$(amounts)], not 31, 32 and 33 once"
+
+    # The crash before the app can see its log go: the save is in the file already.
+    app_open
+    app_book 34 'Add screen saved: '
+    kill -STOP "$pid"
+    rm "$store-wal"
+    app_kill
+    [ "$(amounts)" = "31,32,33,34" ] ||
+        fail "after the log was removed from the stopped app and it was killed the store holds [$(amounts)], not 31 to 34"
     echo "xvfb store separated (removed): every save told as saved survived its log's removal and a crash"
     ;;
 *)

@@ -10,8 +10,8 @@ set -euo pipefail
 
 binary=$1
 
-# shellcheck source=SCRIPTDIR/../../scripts/xvfb-test-lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-test-lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
 xvfb_label="xvfb two processes"
 xvfb_run_privately 1 "$0" "$@"
 
@@ -49,25 +49,10 @@ second_start() {
     if [ "$expected" -ne 0 ]; then
         # Refused before it opened anything, nothing handed over: it says why on standard error and
         # in the desktop's message box, and ends once the box is closed.
-        local second box=""
+        local second
         "$binary" --shortcut reportType 2>"$work/second.err" &
         second=$!
-        # The box names itself only in UTF-8, which `xdotool search` does not read.
-        for _ in $(seq 600); do
-            box=$(xwininfo -root -tree 2>/dev/null | awk '/"Tallibo Is Already Open"/ { print $1; exit }')
-            [ -n "$box" ] && break
-            kill -0 "$second" 2>/dev/null || break
-            sleep 0.1
-        done
-        [ -n "$box" ] || fail "$name: the second start showed no message box (it said: $(cat "$work/second.err"))"
-        for _ in $(seq 20); do
-            xdotool mousemove --window "$box" 20 20 2>/dev/null || true
-            xdotool windowfocus "$box" 2>/dev/null || true
-            xdotool key Return 2>/dev/null || true
-            kill -0 "$second" 2>/dev/null || break
-            sleep 0.5
-        done
-        kill -0 "$second" 2>/dev/null && fail "$name: the second start did not end once its message box was closed"
+        app_close_already_open_box "$second" "$work/second.err" "$name: the second start"
         wait "$second" || status=$?
         [ "$status" -eq "$expected" ] || fail "$name: the second start ended with status $status, not $expected ($(cat "$work/second.err"))"
         grep -q "already open" "$work/second.err" || fail "$name: the second start did not say why: $(cat "$work/second.err")"

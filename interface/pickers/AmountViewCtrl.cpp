@@ -5,8 +5,12 @@
 #include "platform/base/Locale.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
 
 #include "accounts/AmountFormatter.h"
 #include "entry/CalcExpression.h"
@@ -46,6 +50,10 @@ void AmountViewCtrl::viewDidLoad()
     amountLabel_->setText(AmountFormatter::amountText(
         &numFormatter_, CalcExpression::readAmount(amountTxt_value_).value_or(base::Decimal())));
     box->addSubview(amountLabel_);
+    // What the keys type into is a stop of its own, so that the ring shows where they go.
+    amountStop_ = std::make_shared<ui::Control>(box->frame());
+    amountStop_->setAccessibilityLabel(base::L("Amount"));
+    view()->addSubview(amountStop_);
     addActivityIndicator();
 }
 
@@ -90,6 +98,20 @@ void AmountViewCtrl::applyKey(int tag)
     touched_ = true;
     DecimalTypingRule::apply(amountTxt_value_, tag);
     showAmount();
+    ringDoneOnceTyped();
+}
+
+ui::View* AmountViewCtrl::initiallyFocusedView()
+{
+    return amountStop_.get();
+}
+
+void AmountViewCtrl::ringDoneOnceTyped()
+{
+    auto* window = view()->window();
+    const auto& bar = navigationItem().leftBarButtonItems();
+    if (window && amountStop_ && !bar.empty())
+        (void)window->keyboardFocus().handOver(*amountStop_, *bar.front());
 }
 
 void AmountViewCtrl::showAmount()
@@ -105,6 +127,7 @@ bool AmountViewCtrl::keyDown(const ui::KeyEvent& event)
     amountTxt_value_.assign(1, '0');
     touched_ = true;
     showAmount();
+    ringDoneOnceTyped();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "interface/pickers/PushedPickerViewCtrl.h"
 
 namespace ui {
+class Control;
 class Label;
 }
 class VxDecimalPadView;
@@ -54,15 +55,20 @@ public:
     bool keyDown(const ui::KeyEvent& event) override;
     // Enter is the page's Done: the amount is handed over as "Back" hands it.
     bool performDefaultAction() override;
+    // The page opens with the ring on the amount, where the keys type; once a value is typed the
+    // ring goes on to "Back", which hands it over, as an amount popup's Done takes it.
+    ui::View* initiallyFocusedView() override;
 
 private:
     void applyKey(int tag);
     void showAmount();
+    void ringDoneOnceTyped();
 
     std::weak_ptr<AmountViewCtrlDelegate> delegate_;
     std::string amountTxt_value_;
     bool touched_ = false; // a key was applied since the screen opened
     std::shared_ptr<ui::Label> amountLabel_;
+    std::shared_ptr<ui::Control> amountStop_; // over the amount's tile, drawing nothing: the keys' stop
     base::NumberFormatter numFormatter_ { base::NumberStyle::Currency };
     std::shared_ptr<VxDecimalPadView> phonePad_;
     std::shared_ptr<VXiPadDecimalPadView> tabletPad_;

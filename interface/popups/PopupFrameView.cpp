@@ -219,15 +219,14 @@ void PopupFrameView::showBottomControl(ui::View& shown, ui::View& replaced)
 {
     // The two share one place: the focus on the one that hides moves to the one that shows, as
     // it would stay on one button whose title changed.
-    auto* window = this->window();
-    auto* focused = window ? window->keyboardFocus().focusedView() : nullptr;
-    const bool handOver = focused && (focused == &replaced || focused->isDescendantOfView(&replaced));
-    const bool ringShown = handOver && window->keyboardFocus().isRingShown();
-    shown.setHidden(false);
-    replaced.setHidden(true);
-    if (handOver)
-        (void)window->keyboardFocus().focus(
-            shown, ringShown ? ui::KeyboardFocus::Cause::Keyboard : ui::KeyboardFocus::Cause::Pointer);
+    auto change = [&] {
+        shown.setHidden(false);
+        replaced.setHidden(true);
+    };
+    if (auto* window = this->window())
+        (void)window->keyboardFocus().handOver(replaced, shown, change);
+    else
+        change();
 }
 
 bool PopupFrameView::isSaveEnabled() const

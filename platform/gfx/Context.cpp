@@ -376,6 +376,7 @@ template <typename DrawFunction> void Context::drawShadow(const Rect& userBounds
     }
 
     // 3. Paint the shadow colour through the mask, in device space (the clip still applies).
+    ++DrawingCounts::current().shapeShadowsPainted;
     cairo_save(cairo_);
     cairo_identity_matrix(cairo_);
     setColor(cairo_, shadow.color, shadow.opacity);

@@ -10,6 +10,7 @@ namespace gfx {
 struct DrawingCounts {
     std::uint64_t shadowMasksMade = 0; // masks blurred whole: a shape's shadow, a picture's shadow
     std::uint64_t shadowMasksUpdated = 0; // a picture's shadow mask blurred again where it changed
+    std::uint64_t shapeShadowsPainted = 0; // a shape's shadow painted through its mask
 
     // The counts of the calling thread.
     static DrawingCounts& current();

@@ -116,9 +116,14 @@ bool Driver::pump(int maximumTurns, Awaited awaited)
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     for (int turn = 0; turn < maximumTurns; ++turn) {
         runTurn();
+        // Promised work is counted before the queue is looked at: a worker queues its answer and
+        // only then lets its promise go, so a promise seen gone means its answer is seen queued.
+        // (Looked at the other way round, an answer queued and let go between the two looks was
+        // taken for idleness and left unrun.)
+        const bool nothingAwaited = base::Dispatch::main().awaitedWork() == 0;
         if (isDueNow() || ui::RunLoop::main().hasDirtyWindows())
             continue;
-        if (awaited == Awaited::Leave || base::Dispatch::main().awaitedWork() == 0)
+        if (awaited == Awaited::Leave || nothingAwaited)
             return true;
         if (std::chrono::steady_clock::now() > giveUp)
             return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/ValidText.h"
@@ -229,8 +230,8 @@ namespace {
         return false;
     }
 
-    // Tab took the keys from `left` to `now`: every view around `left` that `now` lies outside
-    // hears that the keys left its parts, innermost first.
+    // The keys left `left` for `now` (a Tab, or a click there): every view around `left` that
+    // `now` lies outside hears that the keys left its parts, innermost first.
     void tellPartsLeft(View& left, View* now)
     {
         std::vector<std::shared_ptr<View>> leftBehind;
@@ -241,6 +242,17 @@ namespace {
         }
         for (const auto& view : leftBehind)
             view->keysDidLeaveParts();
+    }
+
+    // The press in progress: the view that had the focus before it, and what it hit.
+    struct Press {
+        std::weak_ptr<View> left;
+        std::weak_ptr<View> hit;
+    };
+    std::optional<Press>& pressInProgress()
+    {
+        static std::optional<Press> press;
+        return press;
     }
 
     std::shared_ptr<Window> keyWindow()
@@ -352,7 +364,25 @@ void KeyInput::pointerPressed(Point screenPoint)
         return;
     Rect frame = window->frame();
     Point point { screenPoint.x - frame.x() + window->bounds().x(), screenPoint.y - frame.y() + window->bounds().y() };
-    window->keyboardFocus().pointerPressed(point);
+    auto& focus = window->keyboardFocus();
+    View* left = focus.focusedView();
+    View* hit = window->hitTest(point);
+    pressInProgress() = Press { left ? left->sharedView() : nullptr, hit ? hit->sharedView() : nullptr };
+    focus.pointerPressed(point);
+}
+
+void KeyInput::pointerReleased()
+{
+    auto press = pressInProgress();
+    pressInProgress().reset();
+    // Told once the click has done its work, so that nothing it changes moves what was clicked.
+    auto left = press ? press->left.lock() : nullptr;
+    if (!left || !left->window())
+        return;
+    auto hit = press->hit.lock();
+    if (hit && (hit == left || hit->isDescendantOfView(left.get())))
+        return;
+    tellPartsLeft(*left, hit.get());
 }
 
 } // namespace ui

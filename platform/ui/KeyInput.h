@@ -51,6 +51,10 @@ public:
     static bool deliverText(const std::string& text);
     // A press of the pointer at `screenPoint`: the focus of the window there moves to what it hits.
     static void pointerPressed(Point screenPoint);
+    // The press ended (released or cancelled), and with it what the click did: a control the
+    // click took the focus from hears that it left, as a Tab away tells it (a search with nothing
+    // typed ends).
+    static void pointerReleased();
     // Whether an app lock is the key window.
     static bool isLocked();
 };

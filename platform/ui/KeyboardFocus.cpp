@@ -251,7 +251,7 @@ namespace {
                 break;
         }
         for (std::size_t i = reached; i-- > 0;) {
-            if (down[i]->acceptsFocus() && isUncovered(window, *down[i]))
+            if (down[i]->acceptsFocus() && window.keyboardFocus().canBeShown(*down[i]))
                 return down[i];
         }
         return nullptr;
@@ -305,9 +305,9 @@ View* KeyboardFocus::recordedView() const
     return view && isInScope(*view) && standsFor(*view, record_.focused) ? view.get() : nullptr;
 }
 
-bool KeyboardFocus::isInSight(View& view) const
+bool KeyboardFocus::canBeShown(View& view) const
 {
-    return view.isShownOnScreen() && isUncovered(window_, view);
+    return view.window() == &window_ && isShownInTree(view) && isUncovered(window_, view);
 }
 
 View* KeyboardFocus::focusedView() const
@@ -327,7 +327,7 @@ void KeyboardFocus::collect(View& view, std::vector<std::pair<Rect, std::vector<
 {
     if (!view.isShownForInput())
         return;
-    if (isStop(view) && isUncovered(window_, view))
+    if (isStop(view) && canBeShown(view))
         units.push_back({ view.convertRect(view.bounds(), nullptr), { &view } });
     if (!view.focusChainEntersSubviews())
         return;
@@ -473,6 +473,19 @@ bool KeyboardFocus::focus(View& view, Cause cause)
     return stop && take(*stop, cause);
 }
 
+bool KeyboardFocus::handOver(View& from, View& to, const std::function<void()>& change)
+{
+    // Read before `change`: hiding `from` would move the focus on by the rule for a view that hides.
+    auto* focused = focusedView();
+    const bool inFrom = focused && (focused == &from || focused->isDescendantOfView(&from));
+    const bool ringShown = inFrom && isRingShown();
+    if (change)
+        change();
+    if (!inFrom)
+        return false;
+    return focus(to, ringShown ? Cause::Keyboard : Cause::Pointer);
+}
+
 bool KeyboardFocus::moveFocus(bool backwards)
 {
     settle(Must::Settle);
@@ -582,8 +595,76 @@ void KeyboardFocus::viewWillLeave(View& view)
         before ? before->sharedView() : std::weak_ptr<View> {} };
     request_->toFirstStop = false;
     request_->scrollsRowIn = false;
+    // A panel laid over the focus goes: the focus goes back to what it covered.
+    std::erase_if(covers_, [](const Saved& cover) { return cover.place.expired(); });
+    for (auto it = covers_.rbegin(); it != covers_.rend(); ++it) {
+        auto cover = it->place.lock();
+        if (!focused->isDescendantOfView(cover.get()) || !cover->isDescendantOfView(&view))
+            continue;
+        request_->target = it->focused;
+        request_->toFirstStop = true;
+        covers_.erase(std::next(it).base());
+        break;
+    }
     // Settled when the change is over: a list that rebuilds its rows settles it sooner.
     settleSoon(Must::Settle);
+}
+
+void KeyboardFocus::viewDidArrive(View& view)
+{
+    // As with a screen shown: the keys' focus is carried over, a click's is left to the pointer.
+    // A screen's own view is entered by the screen's rule (screenDidReturn).
+    auto focused = record_.focused.view.lock();
+    if (!record_.ringShown || !focused || focused->window() != &window_ || focused->isDescendantOfView(&view)
+        || view.owningController())
+        return;
+    arrived_.push_back(view.sharedView());
+    if (arrived_.size() > 1)
+        return; // a look is due already
+    // Once the change is over and what came in is in place (its opening animation ended).
+    std::weak_ptr<View> window = window_.sharedView();
+    auto look = [window] {
+        if (auto shown = window.lock())
+            shown->asWindow()->keyboardFocus().arrivalsSettled();
+    };
+    base::Dispatch::main().async([look] {
+        if (!HeldInput::holdIfNeeded(HeldInput::Kind::Settle, look))
+            look();
+    });
+}
+
+void KeyboardFocus::arrivalsSettled()
+{
+    auto arrived = std::move(arrived_);
+    arrived_.clear();
+    // A screen or overlay still to be entered or returned to decides.
+    if (request_)
+        return;
+    window_.layoutIfNeeded();
+    View* focused = recordedView();
+    if (!record_.ringShown || !focused || canBeShown(*focused))
+        return;
+    // A text input that has the keys keeps them.
+    if (auto* typing = window_.firstResponderView();
+        typing && (typing == focused || typing->isDescendantOfView(focused)))
+        return;
+    // What lies over it now, of the views that came in.
+    Rect frame = focused->convertRect(focused->bounds(), nullptr).intersection(window_.bounds());
+    View* hit = frame.isEmpty() ? nullptr : window_.hitTest({ frame.midX(), frame.midY() });
+    View* cover = nullptr;
+    for (const auto& each : arrived) {
+        auto view = each.lock();
+        if (view && hit && view->window() == &window_ && (hit == view.get() || hit->isDescendantOfView(view.get())))
+            cover = view.get();
+    }
+    if (!cover)
+        return;
+    View* stop = firstStopIn(*cover, chain());
+    if (!stop)
+        return; // a cover with no stops: the ring shows again once it has gone
+    Saved covered { cover->sharedView(), record_.focused, record_.ringShown };
+    if (take(*stop, Cause::Keyboard, Editing::Leave))
+        covers_.push_back(std::move(covered));
 }
 
 // ---- Overlays and screens ----
@@ -626,8 +707,14 @@ void KeyboardFocus::overlayWillGo(View& overlay)
             write({ {}, record_.ringShown }, Moment::OverlayGone);
         return;
     }
-    // The focus is kept by the scope it lies in: an overlay below this one, else the window.
+    // The focus is kept by the scope it lies in: an overlay below this one, else the window. A
+    // focused view that left while the overlay showed (its row made anew for the value chosen)
+    // lay in the overlay now in front, where what stands for it is found.
     View* place = &window_;
+    if (!inWindow && !overlays_.empty()) {
+        if (auto below = overlays_.back().place.lock(); below && below->window() == &window_)
+            place = below.get();
+    }
     for (View* at = inWindow ? focused.get() : nullptr; at; at = at->superview()) {
         if (at->isKeyScope() && at != &overlay) {
             place = at;
@@ -686,7 +773,7 @@ void KeyboardFocus::screenDidReturn(View& screen)
         request_.reset();
     // A click moved the focus somewhere in sight: it stays there. A ring the keys moved out of the
     // screen that went (onto the tab bar, say) goes back to what opened that screen, as Back says.
-    if (View* focused = focusedView(); focused && isInSight(*focused) && !record_.ringShown)
+    if (View* focused = focusedView(); focused && canBeShown(*focused) && !record_.ringShown)
         return;
     request_ = Request { Request::Rule::Return, true, screen.sharedView(), back->focused,
         back->ringShown || record_.ringShown, {} };
@@ -695,7 +782,7 @@ void KeyboardFocus::screenDidReturn(View& screen)
 
 void KeyboardFocus::keysCameBack()
 {
-    if (View* focused = focusedView(); focused && isInSight(*focused)) {
+    if (View* focused = focusedView(); focused && canBeShown(*focused)) {
         (void)focus(*focused, Cause::Keyboard);
         return;
     }
@@ -939,8 +1026,10 @@ std::optional<Rect> KeyboardFocus::currentRing() const
 {
     if (!record_.ringShown || !window_.isKeyWindow())
         return std::nullopt;
+    // A view that cannot be shown (covered by a panel laid over it, say) shows no ring: an empty
+    // box where nothing is to be seen.
     View* focused = focusedView();
-    if (!focused || !focused->isShownOnScreen())
+    if (!focused || !canBeShown(*focused))
         return std::nullopt;
     Rect ring = ringRect(*focused);
     if (ring.width() <= 0 || ring.height() <= 0)
@@ -1032,8 +1121,9 @@ std::string KeyboardFocus::ringName(const View& stop)
     if (!row)
         return name;
     std::string rowName = row->rowName().empty() ? row->focusName() : row->rowName();
+    // A row that shows no words at all is told as its list: its place is no name a person says.
     if (rowName.empty())
-        rowName = "row " + std::to_string(row->rowIndex() + 1);
+        return name;
     return name.empty() ? rowName : name + " › " + rowName;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,11 @@ public:
     View* focusedView() const;
     // Focuses `view` (or the chain's stop that holds it). False when it is in no stop of the chain.
     bool focus(View& view, Cause cause = Cause::Keyboard);
+    // One control takes the place of another that had the focus (a popup's Close swapped for its
+    // Done, an amount page's Done once a value is typed): a focus in `from` (or a view inside it)
+    // moves to `to` once `change` has run (it may show `to` and hide `from`), and the ring shows
+    // there as it showed before. Answers whether the focus moved; `change` runs either way.
+    bool handOver(View& from, View& to, const std::function<void()>& change = {});
     // Tab (forwards) and Shift+Tab (backwards). False when the chain is empty.
     bool moveFocus(bool backwards);
     // Whether the ring shows around focusedView().
@@ -130,6 +136,18 @@ public:
     // `view` leaves the window or hides: a focus inside it goes back to the same thing once that
     // shows again (a list's row rebuilt), else as the class comment says.
     void viewWillLeave(View& view);
+    // `view` came into the window. Where it lies over the ringed focus (a panel laid over the card
+    // that had it) and holds stops of its own, the focus goes to its first stop once it is in
+    // place, and back to what it covered when it leaves; a cover with no stops (a spinner) leaves the record as it is,
+    // and the ring shows again when it has gone.
+    void viewDidArrive(View& view);
+
+    // Whether `view` can be shown to the user as ringed: it lies in this window, it and every
+    // view around it is shown (not hidden, not transparent, takes input), and nothing in front
+    // covers its centre (but for a bar over a list that scrolls it clear). One rule for what is a
+    // stop of the chain and for where the ring is drawn: a view that cannot be shown is no stop
+    // and shows no ring.
+    bool canBeShown(View& view) const;
 
     // Damages the ring's old and new place when it moved (the keys stepped a list's selection,
     // the list scrolled). Changes no focus.
@@ -189,7 +207,6 @@ private:
     static Held hold(View& view);
     // The record's view while it is in the scope, shown, and stands for what it stood for.
     View* recordedView() const;
-    bool isInSight(View& view) const;
     // Whether `view` stands for what `held` kept: the same row's object, else the same identity.
     static bool standsFor(const View& view, const Held& held);
     // The stop in `place`'s tree that stands for `held` now: the view itself while it still does,
@@ -215,6 +232,9 @@ private:
     void enterScreen(View& screen);
     // Settles the request once the work of this turn is done, unless a moment settles it sooner.
     void settleSoon(Must must);
+    // The views that came in since the last look (viewDidArrive), once they are in place: a
+    // focus they cover goes into the one that covers it.
+    void arrivalsSettled();
     bool isStop(const View& view) const;
     bool isInScope(const View& view) const;
     // Adds the stops in `view`'s tree to `units`, each with its frame; a focus group's stops as
@@ -246,6 +266,8 @@ private:
     std::vector<Saved> screens_; // the screens out of sight that had the focus
     std::optional<Request> request_;
     std::optional<Rect> drawnRing_; // where the ring was last damaged for, window coordinates
+    std::vector<std::weak_ptr<View>> arrived_; // views come in since arrivalsSettled last looked
+    std::vector<Saved> covers_; // views laid over the focus, each with the focus it covered
 };
 
 } // namespace ui

@@ -75,6 +75,8 @@ public:
 
     Size sizeThatFits(Size size) const override;
     std::string accessibilityLabel() const override;
+    // The text shown, while there is one.
+    std::string shownText() const override { return text_; }
     void draw(gfx::Context& context, const Rect& dirty) override;
 
 protected:

@@ -55,6 +55,7 @@ namespace {
             const bool touching = EventDispatcher::isTouching();
             if (touching)
                 EventDispatcher::touch(phase, point);
+            KeyInput::pointerReleased();
             // Everything the click does on this thread has been done (a held release is delivered
             // only now): the window tests wait for this before they look at what a click did, or
             // did not do.
@@ -62,6 +63,7 @@ namespace {
             return touching;
         }
         case TouchPhase::Cancelled:
+            KeyInput::pointerReleased();
             break;
         }
         return false;

@@ -41,11 +41,25 @@ namespace {
                 corner(CornerMask::MinXMaxY) });
     }
 
-    // Draws only the shadow of `shape`: the area of `covered` (what the view paints over it) is
-    // clipped away, so the shadow never shows through the view's own background.
-    void drawShapeShadow(
-        gfx::Context& context, const gfx::Path& shape, const gfx::Path& covered, const gfx::Shadow& shadow)
+    // Whether `area` lies well inside the convex `shape`: its four corners, a point further out, do.
+    // The point of room is far more than any flattening of the shape's curves moves its edge, here
+    // or where the shape is drawn.
+    bool liesInsideConvex(const Rect& area, const gfx::Path& shape)
     {
+        Rect grown = area.insetBy(-1, -1);
+        return shape.contains({ grown.minX(), grown.minY() }) && shape.contains({ grown.maxX(), grown.minY() })
+            && shape.contains({ grown.minX(), grown.maxY() }) && shape.contains({ grown.maxX(), grown.maxY() });
+    }
+
+    // Draws only the shadow of `shape`: the area of `covered` (what the view paints over it) is
+    // clipped away, so the shadow never shows through the view's own background. When `covered` is
+    // convex and the clip lies inside it (a redraw of a key on a panel), none of the shadow shows and
+    // its mask is not painted at all.
+    void drawShapeShadow(gfx::Context& context, const gfx::Path& shape, const gfx::Path& covered, bool coveredIsConvex,
+        const gfx::Shadow& shadow)
+    {
+        if (coveredIsConvex && liesInsideConvex(context.clipBounds(), covered))
+            return;
         double margin = shadow.blurRadius * 3 + std::abs(shadow.offset.width) + std::abs(shadow.offset.height) + 2;
         Rect reach = shape.boundingBox().unionWith(covered.boundingBox()).insetBy(-margin, -margin);
         gfx::Path outside = gfx::Path::rect(reach);
@@ -111,7 +125,8 @@ namespace {
             if (!shadowDrawn && style.shadow) {
                 gfx::Path shadowShape = layer.shadowPath() ? *layer.shadowPath() : shape;
                 bool painted = !style.shown.backgroundColor.isClear();
-                drawShapeShadow(context, shadowShape, painted ? shape : shadowShape, *style.shadow);
+                // The view's own shape is a rounded rectangle, convex; a shadow path may be any shape.
+                drawShapeShadow(context, shadowShape, painted ? shape : shadowShape, painted, *style.shadow);
             }
             if (!style.shown.backgroundColor.isClear())
                 context.fillPath(shape, style.shown.backgroundColor);

@@ -423,6 +423,15 @@ double TableView::measureRow(const IndexPath& indexPath)
     return height;
 }
 
+void TableView::measureRowIfEstimated(const IndexPath& indexPath)
+{
+    if (!estimatedRows_.contains(indexPath) || measuredHeights_.contains(indexPath) || bounds().width() <= 0)
+        return;
+    (void)measureRow(indexPath);
+    computeLayout();
+    setNeedsLayout();
+}
+
 bool TableView::measureVisibleRows()
 {
     Rect visible = bounds();

@@ -85,7 +85,9 @@ public:
     virtual void willDisplayHeaderView(TableView& tableView, View& view, int section);
     virtual void willDisplayCell(TableView& tableView, TableViewCell& cell, const IndexPath& indexPath);
 
-    // The row to select instead (nothing: no selection).
+    // The row to select instead (nothing: no selection). Nothing also says that the row is none
+    // the keys stand on (a placeholder such as "Nothing here yet"): the arrows pass over it. It is
+    // asked without a selection following too, so it only answers.
     virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
     virtual void didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
     virtual void didDeselectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
@@ -213,6 +215,10 @@ public:
     // popup, Enter on a list that picks (see
     // TableViewDataSource::indexPathForChosenRow) picks the row and goes on to the popup.
     std::optional<IndexPath> indexPathForKeyRow() const;
+    // Whether the keys may stand on the row: one that can be chosen (the delegate's
+    // willSelectRowAtIndexPath takes it). The arrows, Home and End step over the others, and the
+    // keys enter a list on one of these only.
+    bool isKeyRow(const IndexPath& indexPath) const;
     bool selectChosenEntry() override;
     // What the row stands for: its object as the data source names it, else its place.
     std::string identityForRow(const IndexPath& indexPath) const;
@@ -275,6 +281,8 @@ private:
     double defaultRowHeight() const;
     double heightForRow(const IndexPath& indexPath, TableViewDelegate* delegate);
     double measureRow(const IndexPath& indexPath);
+    // Measures the row now where it still shows the estimated height.
+    void measureRowIfEstimated(const IndexPath& indexPath);
     bool measureVisibleRows();
     void applyUpdates(PendingUpdates& updates);
     void finishLeaving(std::uint64_t batch);

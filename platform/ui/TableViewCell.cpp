@@ -302,7 +302,11 @@ std::string TableViewCell::rowIdentity() const
 
 std::string TableViewCell::rowName() const
 {
-    return shownRow(*this) ? accessibilityLabel() : std::string();
+    if (!shownRow(*this))
+        return {};
+    // A row that sets no words of its own in its built-in labels shows them in labels it added.
+    auto name = accessibilityLabel();
+    return name.empty() ? shownTexts() : name;
 }
 
 int TableViewCell::rowIndex() const

@@ -24,6 +24,14 @@ namespace {
         return rows;
     }
 
+    // The rows of `table` the keys may stand on, in order.
+    std::vector<IndexPath> keyRows(const TableView& table)
+    {
+        auto rows = allRows(table);
+        std::erase_if(rows, [&table](const IndexPath& row) { return !table.isKeyRow(row); });
+        return rows;
+    }
+
     // The keys stepped to `row` of `table`: while the table has the ring, the row it is on is told,
     // as a Tab to a stop is ("Focus: Menu › Security").
     void traceKeyRow(TableView& table, const IndexPath& row)
@@ -48,9 +56,20 @@ namespace {
 
 std::optional<IndexPath> TableView::indexPathForKeyRow() const
 {
-    if (keyRow_ && isValid(*keyRow_))
+    if (keyRow_ && isKeyRow(*keyRow_))
         return keyRow_;
     return std::nullopt;
+}
+
+bool TableView::isKeyRow(const IndexPath& indexPath) const
+{
+    if (!isValid(indexPath))
+        return false;
+    auto delegate = delegate_.lock();
+    if (!delegate)
+        return true;
+    auto chosen = delegate->willSelectRowAtIndexPath(const_cast<TableView&>(*this), indexPath);
+    return chosen && isValid(*chosen);
 }
 
 void TableView::findKeyRow()
@@ -134,7 +153,7 @@ bool TableView::handleOwnKey(const KeyEvent& event)
     bool moves = event.key == Key::Up || event.key == Key::Down || event.key == Key::Home || event.key == Key::End;
     if (!moves)
         return scrollByKey(event.key);
-    auto rows = allRows(*this);
+    auto rows = keyRows(*this);
     if (rows.empty() || !allowsSelection_)
         return scrollByKey(event.key);
     auto selected = indexPathForKeyRow();
@@ -153,7 +172,7 @@ bool TableView::handleOwnKey(const KeyEvent& event)
     }
     bool stepped = indexPathForKeyRow() != rows[index];
     selectRowAtIndexPath(rows[index], false, TableViewScrollPosition::None);
-    scrollRectToVisible(rectForRowAtIndexPath(rows[index]), false);
+    (void)scrollRowIntoView(rowIndexOf(rows[index]));
     setNeedsDisplay();
     if (stepped)
         traceKeyRow(*this, rows[index]);
@@ -162,11 +181,11 @@ bool TableView::handleOwnKey(const KeyEvent& event)
 
 bool TableView::keysToFirstEntry()
 {
-    auto rows = allRows(*this);
+    auto rows = keyRows(*this);
     if (rows.empty() || !allowsSelection_)
         return false;
     selectRowAtIndexPath(rows.front(), false, TableViewScrollPosition::None);
-    scrollRectToVisible(rectForRowAtIndexPath(rows.front()), false);
+    (void)scrollRowIntoView(rowIndexOf(rows.front()));
     setNeedsDisplay();
     traceKeyRow(*this, rows.front());
     return true;
@@ -176,15 +195,17 @@ void TableView::keysDidArrive()
 {
     if (indexPathForKeyRow() || !allowsSelection_)
         return;
-    auto rows = allRows(*this);
+    auto rows = keyRows(*this);
     if (rows.empty())
         return;
     // The row the list shows as its choice, else the one selected, else the first; the ring goes
     // round it, and no selection changes.
     auto dataSource = dataSource_.lock();
     auto chosen = dataSource ? dataSource->indexPathForChosenRow(*this) : std::nullopt;
-    if (!chosen || !isValid(*chosen))
+    if (!chosen || !isKeyRow(*chosen))
         chosen = indexPathForSelectedRow();
+    if (chosen && !isKeyRow(*chosen))
+        chosen.reset();
     const IndexPath row = chosen ? *chosen : rows.front();
     keyRow_ = row;
     keyRowIdentity_ = dataSource ? dataSource->identityForRowAtIndexPath(*this, row) : std::string();
@@ -262,9 +283,12 @@ bool TableView::scrollRowIntoView(int index)
         }
         auto path = IndexPath::forRow(index, section);
         // Rows that showed their estimated height take their own as they come into view, which
-        // moves the row again: it is brought in until it stays.
-        constexpr int kMostTries = 4;
-        for (int tries = 0; tries < kMostTries; ++tries) {
+        // moves the row again: it is brought in until it stays. The row takes its own height
+        // first; each try after that measures the rows it brings in, so that the rows stay where
+        // they are once every row around it is measured: as many tries as there are rows, at most.
+        const int mostTries = entryCount() + 2;
+        for (int tries = 0; tries < mostTries; ++tries) {
+            measureRowIfEstimated(path);
             Rect row = rectForRowAtIndexPath(path);
             Rect clear = unobscuredBounds();
             if (row.maxY() > clear.maxY() + 0.5 && row.height() <= clear.height())

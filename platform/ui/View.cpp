@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "platform/ui/Animator.h"
 #include "platform/ui/DamageTracker.h"
@@ -314,6 +316,9 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index)
     added.setNeedsLayout();
     // The added view is new on the screen; what this view draws itself stays as it was.
     requestRedraw();
+    // It may lie over the focus (a panel laid over a card): the focus hears of it.
+    if (newWindow)
+        newWindow->keyboardFocus().viewDidArrive(added);
 }
 
 void View::removeFromSuperview()
@@ -411,9 +416,63 @@ std::string View::focusIdentity() const
     return {};
 }
 
+namespace {
+
+    struct ShownText {
+        Rect frame; // in the coordinates of the view whose texts are gathered
+        std::string text;
+    };
+
+    // Adds the texts shown in `view`'s tree (see View::shownTexts) to `texts`.
+    void gatherShownTexts(const View& view, const View& top, std::vector<ShownText>& texts)
+    {
+        if (view.isHidden() || view.alpha() < kInvisibleAlpha)
+            return;
+        if (&view != &top && view.acceptsFocus())
+            return;
+        if (auto text = view.shownText(); !text.empty())
+            texts.push_back({ view.convertRect(view.bounds(), &top), std::move(text) });
+        for (const auto& subview : view.subviews())
+            gatherShownTexts(*subview, top, texts);
+    }
+
+} // namespace
+
+std::string View::shownTexts() const
+{
+    std::vector<ShownText> texts;
+    gatherShownTexts(*this, *this, texts);
+    // Reading order: by lines from the top, a line being the texts whose middles lie within the
+    // height of its first; along a line from the left.
+    std::stable_sort(texts.begin(), texts.end(),
+        [](const ShownText& a, const ShownText& b) { return a.frame.minY() < b.frame.minY(); });
+    for (std::size_t line = 0; line < texts.size();) {
+        std::size_t end = line + 1;
+        while (end < texts.size() && texts[end].frame.midY() <= texts[line].frame.maxY())
+            ++end;
+        std::stable_sort(texts.begin() + std::ptrdiff_t(line), texts.begin() + std::ptrdiff_t(end),
+            [](const ShownText& a, const ShownText& b) { return a.frame.minX() < b.frame.minX(); });
+        line = end;
+    }
+    std::string joined;
+    std::vector<std::string_view> said;
+    for (const auto& shown : texts) {
+        if (std::find(said.begin(), said.end(), shown.text) != said.end())
+            continue;
+        said.push_back(shown.text);
+        joined += (joined.empty() ? "" : ", ") + shown.text;
+    }
+    return joined;
+}
+
 std::string View::focusName() const
 {
-    auto name = ownName(*this);
+    // What the view is called for itself: its label, else the words it shows, else its id.
+    auto name = accessibilityLabel();
+    if (name.empty())
+        name = shownTexts();
+    if (name.empty())
+        name = accessibilityIdentifier();
     for (const View* at = superview_; at; at = at->superview_) {
         auto row = at->rowName();
         if (row.empty())

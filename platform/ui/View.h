@@ -302,9 +302,16 @@ public:
         (void)identity;
         return -1;
     }
-    // The name a person would say for the view as a focus stop: its label (its id where it has
-    // none), and inside a list's row the row's name after it ("Delete, Coffee 8.40").
+    // The name a person would say for the view as a focus stop: its label, else the texts its
+    // labels show (shownTexts), else its id; and inside a list's row the row's name after it
+    // ("Delete, Coffee 8.40").
     std::string focusName() const;
+    // What the view itself shows to be read (a label's text); empty for other views.
+    virtual std::string shownText() const { return {}; }
+    // The texts shown in the view's tree (shownText) by views that are shown and no focus stop of
+    // their own (a stop says its own name), in reading order (top to bottom, left to right along a
+    // line), each text once, joined by ", " ("US Dollar, $"); empty where none shows.
+    std::string shownTexts() const;
     // For a list: the row the keys stand on, whose controls Tab reaches first from the list;
     // nothing elsewhere.
     virtual View* keyRowView() const { return nullptr; }

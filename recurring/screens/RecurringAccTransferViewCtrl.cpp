@@ -87,6 +87,14 @@ std::shared_ptr<ui::TableViewCell> RecurringAccTransferViewCtrl::cellForRowAtInd
     return cell;
 }
 
+std::optional<ui::IndexPath> RecurringAccTransferViewCtrl::willSelectRowAtIndexPath(
+    ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (transfers_.empty() || indexPath.row >= static_cast<int>(transfers_.size()))
+        return std::nullopt;
+    return indexPath;
+}
+
 void RecurringAccTransferViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);

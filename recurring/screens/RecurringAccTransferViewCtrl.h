@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "interface/ScreenRefresher.h"
@@ -24,6 +25,9 @@ public:
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView& tableView, int section) override;
+    // The row that says the list is empty opens nothing: the keys pass over it.
+    std::optional<ui::IndexPath> willSelectRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     const std::vector<std::shared_ptr<RecurringAccountTransfer>>& recurrArr_() const { return transfers_; }

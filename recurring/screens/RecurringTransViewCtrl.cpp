@@ -122,6 +122,14 @@ std::shared_ptr<ui::TableViewCell> RecurringTransViewCtrl::cellForRowAtIndexPath
     return cell;
 }
 
+std::optional<ui::IndexPath> RecurringTransViewCtrl::willSelectRowAtIndexPath(
+    ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (section(indexPath.section).empty())
+        return std::nullopt;
+    return indexPath;
+}
+
 void RecurringTransViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);

@@ -224,13 +224,10 @@ std::optional<ui::IndexPath> CurrencyListTableViewCtrl::indexPathForChosenRow(ui
 {
     if (!account_)
         return std::nullopt;
-    const auto& list = currentList();
-    const auto code = account_->text("currencyCode");
-    auto found
-        = std::find_if(list.begin(), list.end(), [&code](const auto& record) { return record.CurrencyCode == code; });
-    if (found == list.end())
+    auto row = VXCurrencyList::rowForCode(currentList(), account_->text("currencyCode"));
+    if (!row)
         return std::nullopt;
-    return ui::IndexPath::forRow(int(found - list.begin()), 0);
+    return ui::IndexPath::forRow(int(*row), 0);
 }
 
 void CurrencyListTableViewCtrl::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)

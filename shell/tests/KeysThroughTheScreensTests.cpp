@@ -2,17 +2,29 @@
 // ring after a lock is lifted, on a popup whose button changes, on a passcode step and a currency
 // list, after a range is picked, and in the tablet's side menu. Keys alone, as a keyboard user
 // goes.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+#include "platform/host/LaunchRequest.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 
+#include "backup/RestoreBackedUpData.h"
 #include "settings/PasscodeStore.h"
-#include "settings/screens/CurrencyListTableViewCtrl.h"
 #include "settings/screens/Passcode.h"
 #include "settings/screens/tests/PasscodeTestSupport.h"
 #include "shell/tests/ShellKeysFixture.h"
+#include "store/AccountManager.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/IncomeExpDBInterface.h"
+#include "store/RepeatType.h"
 
 namespace keysthroughthescreens {
 
@@ -26,6 +38,17 @@ protected:
         std::vector<std::string> steps { "Settings", "row:Utilities", "row:Email Transactions" };
         steps.insert(steps.end(), more.begin(), more.end());
         return steps;
+    }
+    // Whether a label in `view`'s tree reads `text`.
+    static bool shows(ui::View& view, const std::string& text)
+    {
+        if (auto* label = dynamic_cast<ui::Label*>(&view); label && label->text() == text)
+            return true;
+        for (const auto& subview : view.subviews()) {
+            if (shows(*subview, text))
+                return true;
+        }
+        return false;
     }
 };
 
@@ -62,6 +85,84 @@ TEST_F(KeysThroughTheScreensTest, TheAmountPopupsDoneTakesTheRingOnceAValueIsTyp
     EXPECT_EQ(ring(), "Done");
 }
 
+// Used to go wrong: the recurring editor's Amount page showed no ring at all. It opens ringed on
+// the amount the keys type into, and once a value is typed its Done ("Back", which hands the
+// amount over) takes the ring, as the amount popup's Done does.
+TEST_F(KeysThroughTheScreensTest, TheRecurringAmountPageRingsTheAmountThenItsDone)
+{
+    for (const char* device : { phone, tablet }) {
+        SCOPED_TRACE(device);
+        start(device);
+        SubCategoryData category;
+        category.name_ = "Rent";
+        ASSERT_TRUE(ExpenseCategoryControl().add(category, "").isOk());
+        ExpenseData rent;
+        rent.accounts_ = AccountManager().getDefaultAccount();
+        rent.amount_ = base::Decimal::fromString("800");
+        rent.category_ = "Rent";
+        rent.date_ = base::Date(base::Clock::now().timeIntervalSince1970() - 3600);
+        rent.lastRecurringDate_ = rent.date_;
+        rent.recurringType_ = RepeatType::Monthly;
+        rent.isRecurring_ = true;
+        ASSERT_TRUE(IncomeExpDBInterface().saveExpense(rent).isOk());
+        const std::vector<std::string> toList = device == phone
+            ? std::vector<std::string> { "Settings", "row:Utilities", "row:Recurring Transactions",
+                  "row:Recurring Income & Expense" }
+            : std::vector<std::string> { "to:Menu › Accounts", "row:Utilities", "to:Utilities",
+                  "row:Recurring Transactions", "row:Recurring Income & Expense" };
+        ASSERT_EQ(play(toList), "");
+        ASSERT_EQ(play({ "row:Jan 15, 2026 Rent · Home $800.00" }), "");
+        ASSERT_EQ(ring(), "Edit › Amount, $800.00");
+        key(ui::Key::Return);
+        EXPECT_EQ(ring(), "Amount") << chainNames();
+        type("5");
+        EXPECT_EQ(ring(), "Back") << chainNames();
+        // Enter there hands the amount typed over to the editor.
+        key(ui::Key::Return);
+        EXPECT_EQ(ring(), "Edit › Amount, $5.00");
+        shutDown();
+    }
+}
+
+// Used to go wrong: on the tablet, closing "The backup was restored." left Backup / Restore for
+// Home, and the ring with it. The screen stays, with the ring on what the user left it on, and the
+// backup's account is in the store.
+TEST_F(KeysThroughTheScreensTest, ARestoreLeavesTheUserOnBackupRestoreWithTheRing)
+{
+    for (const char* device : { phone, tablet }) {
+        SCOPED_TRACE(device);
+        start(device);
+        auto trip = AccountManager().addAccountWithName("Trip", base::Clock::now(), "EUR", 0);
+        ASSERT_TRUE(trip);
+        base::Status error;
+        auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
+        ASSERT_TRUE(bytes) << error.message();
+        const auto backup = base::Paths::home() / "trip.tbk";
+        std::ofstream(backup, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+        ASSERT_TRUE(AccountManager().deleteAccount(trip).isOk());
+        ASSERT_EQ(
+            play(device == phone ? std::vector<std::string> { "Settings", "row:Utilities", "row:Backup / Restore" }
+                                 : std::vector<std::string> { "to:Menu › Accounts", "row:Utilities", "to:Utilities",
+                                     "row:Backup / Restore" }),
+            "");
+        ASSERT_EQ(ring(), "Email Backup");
+        // The backup opened in the app, and its question answered Yes by the keys.
+        auto url = host::importIntoInbox(backup);
+        ASSERT_TRUE(url);
+        (void)ui::Application::sharedApplication().openURL(*url);
+        ASSERT_TRUE(waitFor([&] { return inChain("Yes"); })) << chainNames();
+        ASSERT_TRUE(tabTo("Yes")) << tabbed_;
+        key(ui::Key::Return);
+        waitForRestore();
+        ASSERT_TRUE(waitFor([&] { return inChain("Ok"); })) << chainNames();
+        key(ui::Key::Return);
+        EXPECT_TRUE(AccountManager().getAccountForAccountName("Trip")) << "the backup was restored";
+        EXPECT_EQ(ring(), "Email Backup") << chainNames();
+        shutDown();
+    }
+}
+
 // Used to go wrong: once Tab had taken the ring to Back, no key brought it back to the digits.
 TEST_F(KeysThroughTheScreensTest, TheDigitsOfAPasscodeStepAreAStop)
 {
@@ -80,30 +181,41 @@ TEST_F(KeysThroughTheScreensTest, TheDigitsOfAPasscodeStepAreAStop)
 }
 
 // Used to go wrong: the list opened with no ring and no mark on the account's currency, its search
-// field hidden above the first row, after the list in Tab order, and typing did nothing.
+// field hidden above the first row, after the list in Tab order, and typing did nothing. US Dollar
+// heads the list, so the account's currency is changed by the search, by keys, and the list opened
+// again must ring the new one. The store is kept from the phone's run to the tablet's.
 TEST_F(KeysThroughTheScreensTest, SelectCurrencyWorksAsTheAccountsCurrencyPopupDoes)
 {
-    for (const char* device : { phone, tablet }) {
-        SCOPED_TRACE(device);
-        start(device);
-        const std::vector<std::string> toSettings = device == phone
-            ? std::vector<std::string> { "Settings", "row:Account Settings", "row:Select Currency, USD" }
+    struct Case {
+        const char* device;
+        const char* from;
+        const char* typed;
+        const char* to;
+        const char* name;
+    };
+    for (const Case& c :
+        { Case { phone, "USD", "euro", "EUR", "Euro" }, Case { tablet, "EUR", "yen", "JPY", "Japanese Yen" } }) {
+        SCOPED_TRACE(c.device);
+        start(c.device);
+        const std::string toRow = std::string("row:Select Currency, ");
+        const std::vector<std::string> toSettings = c.device == phone
+            ? std::vector<std::string> { "Settings", "row:Account Settings", toRow + c.from }
             : std::vector<std::string> { "to:Menu › Accounts", "row:Settings", "to:Settings", "row:Account Settings",
-                  "to:Account Settings", "row:Select Currency, USD" };
+                  "to:Account Settings", toRow + c.from };
         ASSERT_EQ(play(toSettings), "");
-        auto* list = focus().focusedView();
-        auto* row = list ? list->keyRowView() : nullptr;
-        auto* screen = list && list->superview()
-            ? dynamic_cast<CurrencyListTableViewCtrl*>(list->superview()->owningController())
-            : nullptr;
-        ASSERT_TRUE(row && screen) << ring();
-        auto chosen = screen->indexPathForChosenRow(*screen->tableView());
-        ASSERT_TRUE(chosen);
-        EXPECT_EQ(row->rowIndex(), chosen->row);
         const auto chain = chainNames();
         EXPECT_LT(chain.find("Search"), chain.find("Select Currency")) << chain;
-        type("euro");
-        EXPECT_EQ(ring(), "euro") << chainNames();
+        type(c.typed);
+        EXPECT_EQ(ring(), c.typed) << chainNames();
+        // Down rings the first result, Enter chooses it and the screen closes.
+        ASSERT_EQ(play({ "down", "enter", "wait:Account Settings", toRow + c.to }), "");
+        // The ring is on the account's own currency, and that row bears the tick.
+        auto* list = focus().focusedView();
+        auto* row = dynamic_cast<ui::TableViewCell*>(list ? list->keyRowView() : nullptr);
+        ASSERT_TRUE(row) << ring();
+        EXPECT_TRUE(shows(*row, c.name)) << ring();
+        const auto& tick = row->accessoryView();
+        EXPECT_TRUE(tick && tick->accessibilityIdentifier() == "CurrentCurrencyTick") << ring();
         shutDown();
     }
 }
@@ -128,8 +240,29 @@ TEST_F(KeysThroughTheScreensTest, EnterOnARangePickerTakesItsDoneAndEscapeKeepsT
     EXPECT_TRUE(inChain("Period, Jan 14, 2026 - Jan 15, 2026")) << chainNames();
 }
 
+// Used to go wrong: once the export period was chosen the ring was nowhere, and the next Tab went
+// to Cancel. The period row, made anew for its new value, keeps the ring.
+TEST_F(KeysThroughTheScreensTest, ThePeriodRowKeepsTheRingOnceAPeriodIsChosen)
+{
+    for (const char* device : { phone, tablet }) {
+        SCOPED_TRACE(device);
+        start(device);
+        const std::vector<std::string> toPopup = device == phone
+            ? toEmail({})
+            : std::vector<std::string> { "to:Menu › Accounts", "row:Utilities", "to:Utilities",
+                  "row:Email Transactions" };
+        ASSERT_EQ(play(toPopup), "");
+        ASSERT_EQ(play({ "to:Period, This Month", "enter", "down", "enter" }), "");
+        ASSERT_TRUE(waitFor([&] { return !inChain("Select Period"); })) << chainNames();
+        EXPECT_EQ(ring(), "Period, This Year") << chainNames();
+        key(ui::Key::Tab);
+        EXPECT_EQ(ring(), "Transaction Type, All");
+        shutDown();
+    }
+}
+
 // Used to go wrong: a Right arrow onto Custom opened the range sheet at once, where the next
-// Enter closed it again.
+// Enter, meant for Custom, took the sheet's Done on its Start Date.
 TEST_F(KeysThroughTheScreensTest, ArrowsOntoCustomOpenNoSheetEnterDoes)
 {
     start(phone);
@@ -137,7 +270,13 @@ TEST_F(KeysThroughTheScreensTest, ArrowsOntoCustomOpenNoSheetEnterDoes)
     EXPECT_FALSE(inChain("Done")) << chainNames();
     EXPECT_EQ(ring(), "Custom");
     key(ui::Key::Return);
-    EXPECT_TRUE(inChain("Done")) << chainNames();
+    ASSERT_TRUE(inChain("Done")) << chainNames();
+    // The sheet opens on its Start Date; Enter there is the sheet's Done, and the range holds.
+    EXPECT_EQ(ring(), "Start Date, Jan 15, 2026");
+    key(ui::Key::Up);
+    key(ui::Key::Return);
+    EXPECT_FALSE(inChain("Done")) << chainNames();
+    EXPECT_EQ(ring(), "Custom");
 }
 
 // Used to go wrong: Tab into the side menu rang the row the arrows had left, not the current

@@ -10,8 +10,8 @@
 #include "platform/base/Decimal.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/ui/KeyboardFocus.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/testing/RingInSight.h"
 
 #include "interface/AppThemeConfig.h"
 #include "shell/tests/ShellKeysFixture.h"
@@ -71,28 +71,8 @@ protected:
     // Whether a question shows: an alert's window over the app's, or a popup in it.
     bool asking() { return &window() != root().view()->window() || focus().isInPopup(); }
 
-    // Where the focused view is out of sight: "" while every scroll view around it shows it
-    // whole, else what hides it.
-    std::string outOfSight()
-    {
-        auto* focused = focus().focusedView();
-        if (!focused)
-            return "nothing is focused";
-        // A list shows its ring round its key row.
-        ui::View* shown = focused->keyRowView() ? focused->keyRowView() : focused;
-        for (auto* above = shown->superview(); above; above = above->superview()) {
-            auto* scroll = dynamic_cast<ui::ScrollView*>(above);
-            if (!scroll)
-                continue;
-            const ui::Rect frame = shown->convertRect(shown->bounds(), scroll);
-            const ui::Rect clear = scroll->unobscuredBounds();
-            if (frame.minY() < clear.minY() - 0.5 || frame.maxY() > clear.maxY() + 0.5)
-                return focused->focusName() + " lies at y " + std::to_string(frame.minY()) + "…"
-                    + std::to_string(frame.maxY()) + ", outside its list's clear part " + std::to_string(clear.minY())
-                    + "…" + std::to_string(clear.maxY());
-        }
-        return "";
-    }
+    // "" while the ringed view is in sight, else where it lies.
+    std::string outOfSight() { return ui::testing::outOfSight(focus()); }
 
     // The amount in a Delete's name, as the store's amounts are written: "Delete, Food $4.04" is 4.04.
     static std::string amountOf(const std::string& name)

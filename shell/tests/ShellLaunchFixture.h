@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Defaults.h"
 #include "platform/host/Driver.h"
 #include "platform/services/EventStore.h"
 #include "platform/services/FakeEventStore.h"
@@ -130,6 +131,9 @@ protected:
         if (delegate->rootViewCtrl())
             delegate->rootViewCtrl()->setAudioPlayer_(std::make_shared<AudioPlayer>());
         ui::Application::sharedApplication().terminate();
+        // As the program does on its way out: the settings and files asked for are on disk before
+        // the test looks at them or changes them, and none lands after that.
+        EXPECT_TRUE(base::Defaults::waitForWrites(std::chrono::seconds(60))) << "the writes never reached the disk";
         forgetProcessState();
     }
 

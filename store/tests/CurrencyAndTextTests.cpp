@@ -1,3 +1,7 @@
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "store/StringUtils.h"
@@ -59,6 +63,30 @@ TEST(VXCurrencyList, LookupByCodeIsExactAndTakesTheFirstRecord)
         EXPECT_EQ(record->CurrencySymbol, c.symbol) << c.code;
         EXPECT_EQ(record->LocaleId, c.locale) << c.code;
     }
+}
+
+// A list of currencies shows the account's currency on the row of the first record with its exact
+// code, in that list: a search shows only a part of the table, in which the row is another.
+TEST(VXCurrencyList, RowForCodeIsThePlaceInTheListGiven)
+{
+    const std::vector<CurrencyRecord> shown = {
+        { "French (Central African Republic)", "XAF", "XAF", "fr_CF" },
+        { "Euro", "\u20AC", "EUR", "de_DE" },
+        { "French (Cameroon)", "XAF", "XAF", "fr_CM" },
+    };
+    struct Case {
+        std::string_view code;
+        std::optional<std::size_t> row;
+    };
+    const Case cases[]
+        = { { "EUR", 1 }, { "XAF", 0 }, { "eur", std::nullopt }, { "", std::nullopt }, { "USD", std::nullopt } };
+    for (const auto& c : cases)
+        EXPECT_EQ(VXCurrencyList::rowForCode(shown, c.code), c.row) << c.code;
+    EXPECT_EQ(VXCurrencyList::rowForCode({}, "EUR"), std::nullopt);
+    const auto& table = VXCurrencyList::sharedManager().currencyArr_();
+    auto euro = VXCurrencyList::rowForCode(table, "EUR");
+    ASSERT_TRUE(euro);
+    EXPECT_EQ(table[*euro].CurrencyName, "Euro");
 }
 
 TEST(StringUtils, TrimStringRemovesOuterSpaceAndFlattensInnerBreaks)

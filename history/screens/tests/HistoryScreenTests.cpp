@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -482,6 +483,54 @@ TEST_F(HistoryScreen, TabbingPastTheSearchFieldLeavesNoSearchOn)
                   : "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026; Rent $800.00 Jan 3, 2026; Salary "
                     "$1,000.00 Jan 2, 2026")
             << c.name;
+    }
+}
+
+// A click away from the search field with nothing typed left the search on, the scope bar and
+// Cancel up, though Tab past it ended it. A click elsewhere ends an untyped search as Tab does; a
+// typed search stays on show.
+TEST_F(HistoryScreen, ClickingAwayFromAnEmptySearchEndsItAsTabDoes)
+{
+    struct Case {
+        const char* name;
+        std::string typed;
+    };
+    const Case cases[] = { { "nothing typed", "" }, { "after typing", "r" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show();
+        auto& field = screen->searchBar()->searchTextField();
+        {
+            auto status = driver.tapView(field.sharedView());
+            ASSERT_TRUE(status.isOk()) << status.message();
+        }
+        driver.pumpUntilIdle();
+        ASSERT_TRUE(screen->isSearchActive()) << "a click in the field started no search";
+        if (!c.typed.empty())
+            ASSERT_TRUE(driver.typeText(c.typed).isOk());
+        ASSERT_TRUE(settle());
+        // A click on a place that holds no control, outside the search bar.
+        std::optional<ui::Point> away;
+        for (double y = 5; y < window->bounds().height() && !away; y += 10) {
+            const ui::Point point { 5, y };
+            bool control = false;
+            for (ui::View* at = window->hitTest(point); at && !control; at = at->superview())
+                control = at == screen->searchBar().get() || at->acceptsFocus() || at->rowIndex() >= 0;
+            if (!control)
+                away = point;
+        }
+        ASSERT_TRUE(away) << "no place to click away";
+        driver.tapAt(*away);
+        ASSERT_TRUE(settle());
+        const bool stays = !c.typed.empty();
+        EXPECT_EQ(screen->isSearchActive(), stays);
+        EXPECT_EQ(screen->searchBar()->showsScopeBar(), stays);
+        EXPECT_EQ(screen->searchBar()->showsCancelButton(), stays);
+        EXPECT_EQ(screen->searchBar()->text(), c.typed);
+        EXPECT_EQ(rowsText(),
+            stays ? "Rent $800.00 Jan 3, 2026"
+                  : "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026; Rent $800.00 Jan 3, 2026; Salary "
+                    "$1,000.00 Jan 2, 2026");
     }
 }
 

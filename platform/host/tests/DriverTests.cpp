@@ -1,5 +1,10 @@
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -382,6 +387,54 @@ TEST(Driver, PumpingIsBoundedWhenWorkNeverEnds)
     EXPECT_FALSE(driver.pumpUntilIdle(50));
     again = [] {};
     EXPECT_TRUE(driver.pumpUntilIdle());
+}
+
+// A worker queues its answer and then lets its promise go. However the two fall between the
+// driver's looks at the queue and at the promises, pumping until idle runs the answer: the worker
+// starts a little later each round, so that its two steps land everywhere in the driver's turn.
+TEST(Driver, PumpingUntilIdleRunsTheAnswerAWorkerQueuedAsItsPromiseWent)
+{
+    host::Driver driver;
+    std::atomic<int> round { -1 };
+    std::atomic<bool> stop { false };
+    std::optional<base::MainQueue::Awaited> promise;
+    std::mutex promiseMutex;
+    int answered = 0;
+    std::thread worker([&] {
+        int seen = -1;
+        while (!stop.load()) {
+            const int now = round.load();
+            if (now == seen) {
+                std::this_thread::yield();
+                continue;
+            }
+            seen = now;
+            const auto start = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - start < std::chrono::nanoseconds((now % 400) * 25)) { }
+            base::Dispatch::main().async([&answered] { ++answered; });
+            std::lock_guard lock(promiseMutex);
+            promise.reset();
+        }
+    });
+    constexpr int kRounds = 4000;
+    int unrun = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        {
+            std::lock_guard lock(promiseMutex);
+            promise.emplace(base::Dispatch::main().await());
+        }
+        const int before = answered;
+        round.store(i);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        if (answered == before)
+            ++unrun;
+        // The answer of a round that was left unrun is run now, before the next round begins.
+        while (answered == before)
+            driver.pumpUntilIdle();
+    }
+    stop.store(true);
+    worker.join();
+    EXPECT_EQ(unrun, 0) << "rounds whose answer was queued but left unrun when pumping said idle";
 }
 
 TEST(Driver, DumpsTheViewTreeAsText)

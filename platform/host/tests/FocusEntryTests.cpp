@@ -171,6 +171,18 @@ TEST(FocusEntry, APopupOpensOnTheFirstStepOfTheRuleItHas)
                 popup.addSubview(button("Done", { 20, 400, 100, 40 }, log, ui::KeyRole::Default));
             },
             {}, "Help" },
+        { "its own choice that is no stop but holds stops: the first of them",
+            [](Popup& popup, Log log) {
+                popup.addSubview(button("Close", { 20, 20, 100, 40 }, log));
+                auto wheels = std::make_shared<ui::View>(ui::Rect(0, 80, 375, 50));
+                wheels->addSubview(button("Day", { 20, 0, 100, 40 }, log));
+                wheels->addSubview(button("Month", { 200, 0, 100, 40 }, log));
+                popup.own = wheels;
+                popup.addSubview(wheels);
+                addList(popup, 2, { 0, 140, 375, 200 });
+                popup.addSubview(button("Done", { 20, 400, 100, 40 }, log, ui::KeyRole::Default));
+            },
+            {}, "Day" },
         { "its ticked row",
             [](Popup& popup, Log log) {
                 popup.addSubview(button("Close", { 20, 20, 100, 40 }, log));

@@ -5,6 +5,7 @@
 // reloads the list.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,11 +20,11 @@
 #include "platform/ui/FramePainter.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/testing/RingInSight.h"
 
 // A named namespace around the tests too: the host tests build as one unity file.
 namespace ringinsighttest {
@@ -69,7 +70,8 @@ public:
         cell->textLabel().setText(name);
         // Heights of their own, unlike the estimate the list starts with, and taller than a Tab
         // from one row's Delete to the next one's scrolls apart from the ring's old place.
-        cell->height = 120 + 30 * double(std::stoi(name.substr(7)) % 3);
+        const int number = std::stoi(name.substr(7));
+        cell->height = heightOf ? heightOf(number) : 120 + 30 * double(number % 3);
         return cell;
     }
     std::string identityForRowAtIndexPath(ui::TableView&, const ui::IndexPath& row) override
@@ -108,6 +110,7 @@ public:
 
     std::vector<std::string> rows;
     std::weak_ptr<ui::TableView> table;
+    std::function<double(int)> heightOf; // the height of row `n` (from 1); unset: 120 to 180
 
 private:
     Log log_;
@@ -164,12 +167,13 @@ private:
 class RingInSight : public ::testing::Test {
 protected:
     // Shows the screen with `count` rows in a window of its own.
-    void open(int count = 24)
+    void open(int count = 24, std::function<double(int)> heightOf = {})
     {
         ui::Screen::main().reset();
         driver = std::make_unique<host::Driver>("iPhone 6", 1);
         log = std::make_shared<std::vector<std::string>>();
         expenses = std::make_shared<Expenses>(log, count);
+        expenses->heightOf = std::move(heightOf);
         screen = std::make_shared<Screen>(expenses);
         window = std::make_shared<ui::Window>();
         ui::setRootViewController(*window, screen);
@@ -186,27 +190,8 @@ protected:
     }
     bool asking() { return ui::Screen::main().keyWindow() != window.get(); }
 
-    // "" while the focused view lies whole inside the part of every scroll view around it that no
-    // bar covers (a list's ring goes round its key row), else where it lies.
-    std::string outOfSight()
-    {
-        auto* focused = focus().focusedView();
-        if (!focused)
-            return "nothing is focused";
-        ui::View* shown = focused->keyRowView() ? focused->keyRowView() : focused;
-        for (auto* above = shown->superview(); above; above = above->superview()) {
-            auto* scroll = dynamic_cast<ui::ScrollView*>(above);
-            if (!scroll)
-                continue;
-            const ui::Rect frame = shown->convertRect(shown->bounds(), scroll);
-            const ui::Rect clear = scroll->unobscuredBounds();
-            if (frame.minY() < clear.minY() - 0.5 || frame.maxY() > clear.maxY() + 0.5)
-                return focused->focusName() + " at " + std::to_string(int(frame.minY())) + "…"
-                    + std::to_string(int(frame.maxY())) + ", the list shows " + std::to_string(int(clear.minY())) + "…"
-                    + std::to_string(int(clear.maxY()));
-        }
-        return "";
-    }
+    // "" while the ringed view is in sight, else where it lies.
+    std::string outOfSight() { return ui::testing::outOfSight(focus()); }
 
     // Tab (or Shift+Tab) until the ring is on `name`.
     bool tabTo(const std::string& name, bool backwards = false)
@@ -386,6 +371,47 @@ TEST_F(RingInSight, TheRingedViewIsInSightAfterEveryKey)
     EXPECT_EQ(expenses->rows.size(), 24u) << "an Escape deleted a row";
 }
 
+// The ring could end out of sight on a long list of rows sized from their cells: the list brought
+// the ringed row in by the estimate, the rows coming into view took their own heights and pushed it
+// out again, and after four tries it gave up. Over two hundred rows of heights from 50 to nearly
+// 400 points, each measured only as it comes into view, the ringed row lies in the part of the list
+// that shows after every key that moves the ring: End, Home, the arrows, and Tab and Shift+Tab from
+// row to row.
+TEST_F(RingInSight, TheRingedRowIsInSightOnALongListOfRowsOfTheirOwnHeights)
+{
+    open(240, [](int n) { return 50 + double((n * 97) % 340); });
+    std::string faults;
+    auto press = [&](ui::Key key, bool shift, const std::string& name) {
+        driver->pressKey(key, shift);
+        if (auto hidden = outOfSight(); !hidden.empty())
+            faults += name + ": " + hidden + "\n";
+    };
+    ASSERT_TRUE(tabTo("Expenses")) << "Tab never reached the list";
+    struct Step {
+        ui::Key key;
+        bool shift;
+        int times;
+        const char* name;
+    };
+    const Step steps[] = {
+        { ui::Key::End, false, 1, "End" },
+        { ui::Key::Up, false, 6, "Up" },
+        { ui::Key::Home, false, 1, "Home" },
+        { ui::Key::Down, false, 6, "Down" },
+        { ui::Key::End, false, 1, "End again" },
+        { ui::Key::Home, false, 1, "Home again" },
+        { ui::Key::Tab, false, 25, "Tab" },
+        { ui::Key::Tab, true, 25, "Shift+Tab" },
+    };
+    for (const auto& step : steps) {
+        for (int time = 1; time <= step.times; ++time)
+            press(step.key, step.shift, std::string(step.name) + " " + std::to_string(time) + " (" + ringed() + ")");
+    }
+    EXPECT_EQ(faults, "");
+    // The walk went over the list's rows, not round a few stops outside it.
+    EXPECT_TRUE(ringed().starts_with("Delete, ") || ringed() == "Expenses") << ringed();
+}
+
 // Used to go wrong in History: with the list scrolled down, Tab from the list went to the first
 // row in view, and the rows scrolled above were reached only by Shift+Tab. From the list, Tab goes
 // to the first row's Delete, counting the rows above the view, and on from row to row, each
@@ -504,6 +530,103 @@ TEST(RingOnARow, AFocusedListRingsItsChosenOrFirstRowAndEnterOpensIt)
         driver.pressKey(ui::Key::Down);
         driver.pressKey(ui::Key::Return);
         EXPECT_EQ(hosttest::joined(*log, " | "), c.downEnter);
+    }
+}
+
+// Two sections of rows, each saying "Nothing in <section>" in a row of its own while it is empty;
+// such a row opens nothing, and so the keys never stand on it.
+class Sections : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    Sections(Log log, std::vector<std::vector<std::string>> sections)
+        : log_(std::move(log))
+        , sections_(std::move(sections))
+    {
+    }
+    int numberOfSectionsInTableView(ui::TableView&) override { return int(sections_.size()); }
+    int numberOfRowsInSection(ui::TableView&, int section) override
+    {
+        return std::max(1, int(sections_[std::size_t(section)].size()));
+    }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override
+    {
+        auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+        cell->textLabel().setText(nameOf(path));
+        return cell;
+    }
+    std::optional<ui::IndexPath> willSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override
+    {
+        if (sections_[std::size_t(path.section)].empty())
+            return std::nullopt;
+        return path;
+    }
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override
+    {
+        log_->push_back("opened " + nameOf(path));
+    }
+    std::string nameOf(const ui::IndexPath& path) const
+    {
+        const auto& rows = sections_[std::size_t(path.section)];
+        return rows.empty() ? "Nothing in " + std::to_string(path.section + 1) : rows[std::size_t(path.row)];
+    }
+
+private:
+    Log log_;
+    std::vector<std::vector<std::string>> sections_;
+};
+
+// The row that says a section is empty ("No Recurring Income available") was no stop for Tab, but
+// the arrows still stood on it, the list opened ringing it, and Enter on it did nothing. The keys
+// stand only on rows that can be chosen: the arrows, Home and End pass over the others, and a list
+// of nothing but such rows rings no row.
+TEST(RingOnARow, TheArrowsPassOverRowsThatSayASectionIsEmpty)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> sections;
+        const char* keys; // D Down, U Up, H Home, E End
+        const char* rows; // the row ringed as the list is reached, then after each key
+    };
+    const Case cases[] = {
+        { "the first section empty", { {}, { "Rent", "Salary" } }, "UDDUHE",
+            "Rent; Rent; Salary; Salary; Rent; Rent; Salary" },
+        { "a middle section empty", { { "Rent" }, {}, { "Salary" } }, "DUDE", "Rent; Salary; Rent; Salary; Salary" },
+        { "the last section empty", { { "Rent", "Salary" }, {} }, "DDEH", "Rent; Salary; Salary; Salary; Rent" },
+        { "every section empty", { {}, {} }, "DEH", "(list); (list); (list); (list)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Screen::main().reset();
+        host::Driver driver("iPhone 6", 1);
+        auto log = std::make_shared<std::vector<std::string>>();
+        auto sections = std::make_shared<Sections>(log, c.sections);
+        auto table = std::make_shared<ui::TableView>(ui::Rect(0, 80, 375, 400));
+        table->setAccessibilityLabel("Recurring");
+        table->setRowHeight(44);
+        table->setDataSource(sections);
+        table->setDelegate(sections);
+        auto window = driver.showInWindow(table);
+        auto& focus = window->keyboardFocus();
+        for (int i = 0; i < 4 && focus.focusedView() != table.get(); ++i)
+            driver.pressKey(ui::Key::Tab);
+        ASSERT_EQ(focus.focusedView(), table.get()) << "Tab never reached the list";
+        auto ringedRow = [&] {
+            auto row = table->indexPathForKeyRow();
+            return row ? sections->nameOf(*row) : std::string("(list)");
+        };
+        std::string seen = ringedRow();
+        for (const char* key = c.keys; *key; ++key) {
+            const ui::Key which = *key == 'D' ? ui::Key::Down
+                : *key == 'U'                 ? ui::Key::Up
+                : *key == 'H'                 ? ui::Key::Home
+                                              : ui::Key::End;
+            driver.pressKey(which);
+            seen += "; " + ringedRow();
+        }
+        EXPECT_EQ(seen, c.rows);
+        // Enter opens the row ringed, and nothing where no row is.
+        driver.pressKey(ui::Key::Return);
+        const std::string last = seen.substr(seen.rfind(' ') + 1);
+        EXPECT_EQ(hosttest::joined(*log, " | "), last == "(list)" ? "" : "opened " + last);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/DrawingCounts.h"
+#include "platform/gfx/Region.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
@@ -210,6 +212,57 @@ TEST(Renderer, ShadowsFollowTheShapeOrThePath)
             { "its shadow to the right", { 45, 30 }, Color::black() },
             { "no shadow of the empty holder", { 70, 70 }, kClear },
         });
+}
+
+// A redraw of a part of a panel with a soft shadow (a key pressed on a keypad) shows none of the
+// panel's shadow, which is clipped away under the panel: it paints none of it. Through every clip,
+// what the clip lets through is what the whole picture has there.
+TEST(Renderer, AShadowIsPaintedOnlyWhereItCanShowThroughTheClip)
+{
+    View root(Rect(0, 0, 200, 160));
+    auto panel = std::make_shared<View>(Rect(20, 20, 160, 110));
+    panel->setBackgroundColor(Color::white());
+    panel->layer().setCornerRadius(12);
+    panel->layer().setShadowColor(Color::black());
+    panel->layer().setShadowOpacity(0.3);
+    panel->layer().setShadowOffset({ 0, 2.5 });
+    panel->layer().setShadowRadius(5);
+    auto key = std::make_shared<View>(Rect(10, 10, 60, 30));
+    key->setBackgroundColor(Color::blue());
+    panel->addSubview(key);
+    root.addSubview(panel);
+    const double scale = 2;
+    gfx::Bitmap whole = render(root, scale);
+
+    struct Clip {
+        const char* name;
+        Rect area; // points of the root
+        bool shadowShows;
+    };
+    const Clip clips[] = {
+        { "a key inside the panel", Rect(30, 30, 60, 30), false },
+        { "inside the panel, next to its rounded corner", Rect(25, 25, 20, 20), false },
+        { "the panel's whole inside but its corners", Rect(32, 22, 136, 106), false },
+        { "across the panel's bottom edge", Rect(60, 120, 40, 20), true },
+        { "beside the panel, in its shadow", Rect(4, 60, 18, 20), true },
+    };
+    for (const auto& clip : clips) {
+        gfx::Region pixels = gfx::Region(clip.area).pixelsAt(scale, Rect(0, 0, 200 * scale, 160 * scale));
+        auto bitmap = gfx::Bitmap::withPointSize(root.bounds().size, scale);
+        auto paintedBefore = gfx::DrawingCounts::current().shapeShadowsPainted;
+        {
+            gfx::Context context(bitmap);
+            context.clipToPixels(pixels);
+            Renderer::drawView(root, context);
+        }
+        EXPECT_EQ(gfx::DrawingCounts::current().shapeShadowsPainted > paintedBefore, clip.shadowShows) << clip.name;
+        for (const Rect& rect : pixels.rects()) {
+            for (int y = int(rect.minY()); y < int(rect.maxY()); ++y) {
+                for (int x = int(rect.minX()); x < int(rect.maxX()); ++x)
+                    ASSERT_EQ(bitmap.row(y)[x], whole.row(y)[x]) << clip.name << ": pixel " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(Renderer, TransformsMasksAndScrolledBounds)
