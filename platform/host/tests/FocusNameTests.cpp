@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
+#include "platform/host/tests/BuiltScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/KeyboardFocus.h"
@@ -83,22 +84,7 @@ public:
     std::vector<RowWords> rows;
 };
 
-// A screen of one view that `build` fills.
-class Screen : public ui::ViewController {
-public:
-    explicit Screen(std::function<void(ui::View&)> build)
-        : build_(std::move(build))
-    {
-    }
-    void viewDidLoad() override
-    {
-        view()->setBackgroundColor(ui::Color::white());
-        build_(*view());
-    }
-
-private:
-    std::function<void(ui::View&)> build_;
-};
+using Screen = hosttest::BuiltScreen;
 
 // A control that takes the keys and says nothing of itself: its label inside says what it is.
 class Tile : public ui::Control {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
+#include "platform/host/tests/BuiltScreen.h"
 #include "platform/host/tests/TestText.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Animator.h"
@@ -79,22 +80,7 @@ private:
     Log log_;
 };
 
-// A screen of one view that `build` fills.
-class Screen : public ui::ViewController {
-public:
-    explicit Screen(std::function<void(ui::View&)> build)
-        : build_(std::move(build))
-    {
-    }
-    void viewDidLoad() override
-    {
-        view()->setBackgroundColor(ui::Color::white());
-        build_(*view());
-    }
-
-private:
-    std::function<void(ui::View&)> build_;
-};
+using Screen = hosttest::BuiltScreen;
 
 std::shared_ptr<ui::Window> showController(host::Driver& driver, std::shared_ptr<ui::ViewController> controller)
 {

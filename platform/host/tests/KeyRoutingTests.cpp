@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
+#include "platform/host/tests/BuiltScreen.h"
 #include "platform/host/tests/TestText.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
@@ -55,21 +56,7 @@ std::shared_ptr<ui::Button> button(const std::string& title, ui::Rect frame, Log
     return made;
 }
 
-class PlainScreen : public ui::ViewController {
-public:
-    explicit PlainScreen(std::function<void(ui::View&)> build)
-        : build_(std::move(build))
-    {
-    }
-    void viewDidLoad() override
-    {
-        view()->setBackgroundColor(ui::Color::white());
-        build_(*view());
-    }
-
-private:
-    std::function<void(ui::View&)> build_;
-};
+using PlainScreen = hosttest::BuiltScreen;
 
 std::shared_ptr<ui::Window> show(host::Driver& driver, std::function<void(ui::View&)> build)
 {
