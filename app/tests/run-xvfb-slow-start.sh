@@ -101,5 +101,5 @@ grep -q 'LocalNotifications' "$log" && fail "the reminders' file was written aga
 [ "$(stat -c '%i %Y' "$reminders")" = "$stamp" ] || fail "the reminders' file was replaced"
 
 echo "xvfb slow start: the lock showed at once and took a passcode typed at once while the disk held every" \
-    "write; the window's thread flushed nothing outside the store, and a reminders' file that held what was" \
+    "write; the window's thread flushed nothing, and a reminders' file that held what was" \
     "asked for was not written again"
