@@ -67,6 +67,8 @@
 #include "store/DuplicateCategoryRemover.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
+#include "store/StoreContext.h"
+#include "store/UserDetailsControl.h"
 #include "store/VlxEventKit.h"
 
 namespace {
@@ -156,13 +158,17 @@ void PurseAppDelegate::storeOpened(const ui::LaunchOptions& options)
         showStoreFailure(stack_.openError());
         return;
     }
-    // The launch's own saves (a store with no account gets its default one, the account order,
+    // The launch's own saves (a store with no account gets its default one, one with no
+    // user-details row gets it, the account order,
     // the opening balances marked, the balances brought to today) are made before any screen
     // reads the store, on the context's own thread, since a save flushes to disk.
     auto awaited = std::make_shared<base::MainQueue::Awaited>(base::Dispatch::main().await());
     std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
     context->perform([weakSelf, options, awaited]() mutable {
         RootViewCtrl::settleDefaultAccount();
+        // The root controller's view makes the user-details row when it finds none, unsaved: made
+        // there, after these saves, it would hold the store's write lock until some later save.
+        (void)UserDetailsControl().settleUserDetails(StoreContext::get());
         initializeAccountOrder();
         if (auto status = AccountOpeningBalance().markEarlierOpeningBalances(); !status.isOk())
             base::log("The opening balances of earlier accounts could not be marked: " + status.message());

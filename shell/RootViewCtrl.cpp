@@ -123,7 +123,8 @@ void RootViewCtrl::viewDidLoad()
         });
     }
 
-    // 5. The user-details row, made (unsaved) when there is none.
+    // 5. The user-details row, made (unsaved) when there is none; the launch has made and saved it
+    // already (UserDetailsControl::settleUserDetails()).
     if (managedObjectContext_) {
         auto details = UserDetailsControl().getUserDetailsForContext(managedObjectContext_);
         if (!details)
