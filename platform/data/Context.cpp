@@ -897,9 +897,6 @@ base::Status Context::commit(bool& committed)
                                                                  "the file, and this change was not written");
         return refused.withPrefix("cannot save: ").withSuffix("; the unsaved changes were discarded");
     }
-    // A log that holds nothing the file lacks can lose this commit alone, should it be removed
-    // before the commit and the commit be kept from the file (see below).
-    const bool logWasEmpty = store_->isOwnLogEmpty();
     // No commit reaches the disk before the record that admits its log.
     (void)store_->flushRecord();
     if (beforeCommit_)
@@ -915,15 +912,6 @@ base::Status Context::commit(bool& committed)
         return status.withPrefix("cannot save: ").withSuffix("; the unsaved changes were discarded");
     }
     inTransaction_ = false;
-    // Another program removed the log after the look above, and a reader of another program keeps
-    // the commit from the file: told as refused, it must never reach the file later, so it is taken
-    // back, and the objects read what the file holds.
-    if (logWasEmpty && store_->takeBackCommitInRemovedLog()) {
-        rollback();
-        return base::Status::unavailable("cannot save: another program removed the store's log as this change was "
-                                         "written, and another program's reading kept the change from the file; "
-                                         "the unsaved changes were discarded");
-    }
     store_->recordLog();
     // The file takes the commit at once, so that no save lives only in the log. One that cannot
     // (a reader of another program is in the way) stays in the log, beside its file, and goes into

@@ -837,39 +837,6 @@ bool Store::isFileReplaced() const
     return isOpen_ && !isSameFile(path_, ownFiles().file);
 }
 
-bool Store::isOwnLogEmpty() const
-{
-    const OwnFiles own = ownFiles();
-    struct stat info { };
-    if (!own.log || ::stat((path_.string() + "-wal").c_str(), &info) != 0)
-        return false;
-    const FileId atPath { static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino) };
-    return atPath == *own.log && info.st_size == 0;
-}
-
-bool Store::takeBackCommitInRemovedLog()
-{
-    if (!isOpen_ || writer_->isClosed() || writer_->isInTransaction())
-        return false;
-    const OwnFiles own = ownFiles();
-    if (!own.log || isSameFile(path_.string() + "-wal", own.log) || !isSameFile(path_, own.file))
-        return false;
-    // Nothing in the way: the commit is in the file at the path, and the next look starts a new log.
-    if (foldLog(ReaderWait::No))
-        return false;
-    // The removed log holds this commit alone (it was empty before): closed unfolded, it takes the
-    // commit with it, and every earlier one is in the file.
-    closeLeavingFiles(*reader_, *writer_);
-    std::error_code code;
-    if (own.sharedMemory && isSameFile(path_.string() + "-shm", own.sharedMemory))
-        std::filesystem::remove(path_.string() + "-shm", code);
-    base::log("Store " + path_.string()
-        + "'s log was removed by another program as a commit went into it, and a reader of another program kept "
-          "the commit from the file; the commit was taken back");
-    (void)reopen();
-    return true;
-}
-
 base::Status Store::foldLog(ReaderWait wait)
 {
     if (writer_->isClosed())

@@ -246,17 +246,6 @@ public:
     bool hasFilesChanged() const;
     // The same of the file alone.
     bool isFileReplaced() const;
-    // Whether the log at the path is the store's own and empty: the file holds every commit made
-    // so far. Looked at as a transaction is about to commit, under the context's lock.
-    bool isOwnLogEmpty() const;
-    // Right after a commit, when the log was empty as it began (isOwnLogEmpty()): a log another
-    // program removed after the last look took the commit, and a reader of another program keeps
-    // it from the file, so that it would reach the file only later, unasked. It is taken back
-    // instead: the store closes its connections to that log without folding it, and opens the file
-    // at the path afresh, as a removed log's fold does. True when the commit was taken back (the
-    // save did not happen); false when the log is still at the path or the commit went into the
-    // file. Under the context's lock.
-    bool takeBackCommitInRemovedLog();
     // How many times followFiles() took up another file at the path.
     std::uint64_t fileGeneration() const { return fileGeneration_.load(); }
     // Not ok (of kind Displaced) while the file at the path cannot be opened as a store: then the
