@@ -67,6 +67,8 @@
 #include "store/DuplicateCategoryRemover.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
+#include "store/StoreContext.h"
+#include "store/UserDetailsControl.h"
 #include "store/VlxEventKit.h"
 
 namespace {
@@ -117,6 +119,10 @@ void logCrash()
 PurseAppDelegate::PurseAppDelegate() = default;
 PurseAppDelegate::~PurseAppDelegate() = default;
 
+// The lock needs no store: it is up in the first frame and takes digits from then on, while the
+// store opens off this thread (a first start makes it, with flushes a slow disk may keep waiting
+// for seconds). The window is shown once the screens behind the lock are built, on the open
+// store; until then the desktop's window draws empty and answers.
 bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions& options)
 {
     if (!window_)
@@ -126,17 +132,61 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     VlxEventKit::installTextBound();
     watchForSetAsideCalendars();
     watchForFailedWrites();
+    checkSettingsFolder();
     MailChimpController::instance().setMailChimpApiKey();
     keepInstallDate();
-    auto context = openStore();
-    if (!context) {
-        showStoreFailure(stack_.openError());
-        return true;
-    }
-    checkVersion();
+    AppCentral::instance().setMainWindow(window_);
     solveKeyboardLagProblem();
     setScreenMetrics();
     colourWindow();
+    lockApp();
+    std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
+    stack_.openInBackground([weakSelf, options] {
+        if (auto self = weakSelf.lock())
+            self->storeOpened(options);
+    });
+    return !options.shortcutItem;
+}
+
+void PurseAppDelegate::storeOpened(const ui::LaunchOptions& options)
+{
+    auto context = openStore();
+    if (!context) {
+        // There is nothing for the lock to hide: the failure is told at once, as the start with
+        // the lock off tells it.
+        Passcode::instance().hideBG();
+        showStoreFailure(stack_.openError());
+        return;
+    }
+    // The launch's own saves (a store with no account gets its default one, one with no
+    // user-details row gets it, the account order,
+    // the opening balances marked, the balances brought to today) are made before any screen
+    // reads the store, on the context's own thread, since a save flushes to disk.
+    auto awaited = std::make_shared<base::MainQueue::Awaited>(base::Dispatch::main().await());
+    std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
+    context->perform([weakSelf, options, awaited]() mutable {
+        RootViewCtrl::settleDefaultAccount();
+        // The root controller's view makes the user-details row when it finds none, unsaved: made
+        // there, after these saves, it would hold the store's write lock until some later save.
+        (void)UserDetailsControl().settleUserDetails(StoreContext::get());
+        initializeAccountOrder();
+        if (auto status = AccountOpeningBalance().markEarlierOpeningBalances(); !status.isOk())
+            base::log("The opening balances of earlier accounts could not be marked: " + status.message());
+        bringBalancesToToday();
+        base::Dispatch::main().async([weakSelf, options] {
+            if (auto self = weakSelf.lock())
+                self->buildScreens(options);
+        });
+        awaited.reset();
+    });
+}
+
+void PurseAppDelegate::buildScreens(const ui::LaunchOptions& options)
+{
+    if (terminating_)
+        return;
+    auto context = stack_.managedObjectContext();
+    checkVersion();
     makeRootController(context);
     shareRootController();
     installKeyboardShortcuts();
@@ -145,20 +195,27 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     setDashboardDateDefaults();
     setCustomThemes();
     makeSyncBanner();
-    initializeAccountOrder();
-    if (auto status = AccountOpeningBalance().markEarlierOpeningBalances(); !status.isOk())
-        base::log("The opening balances of earlier accounts could not be marked: " + status.message());
     warnIfDataCannotBeSaved();
     tellOfResetSettings();
     tellOfSetAsideLog();
-    lockApp();
+    base::trace("Screens built behind the lock");
+    (void)takeShortcutItem(options);
+    for (auto& work : std::exchange(waitingForScreens_, {}))
+        work();
     // What the first screen does not show waits until it is drawn.
     std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
     afterFirstFrame([weakSelf] {
         if (auto self = weakSelf.lock())
             self->finishLaunchingAfterFirstFrame();
     });
-    return takeShortcutItem(options);
+}
+
+void PurseAppDelegate::whenScreensBuilt(std::function<void()> work)
+{
+    if (rootViewCtrl_)
+        work();
+    else if (!storeFailed_)
+        waitingForScreens_.push_back(std::move(work));
 }
 
 std::vector<gfx::FontDescription> PurseAppDelegate::firstScreenFonts()
@@ -240,7 +297,6 @@ std::shared_ptr<data::Context> PurseAppDelegate::openStore()
     if (!context)
         return nullptr;
     AppCentral::instance().setContext(context);
-    AppCentral::instance().setMainWindow(window_);
     (void)VlxEventKit::sharedManager();
     return context;
 }
@@ -326,24 +382,30 @@ bool canWriteIn(const std::filesystem::path& folder)
 
 } // namespace
 
+// Looked at before the first setting is written: a settings folder that cannot be written is told
+// of with the start's other words (warnIfDataCannotBeSaved), not again at the first write it
+// refuses.
+void PurseAppDelegate::checkSettingsFolder()
+{
+    if (auto folder = base::Paths::preferences(); !canWriteIn(folder)) {
+        unwritableSettingsFolder_ = folder;
+        toldOfFailedWrite_->store(true);
+    }
+}
+
 // A home the app cannot write to would lose every change without a word: the user hears once,
 // at the start, that changes cannot be saved and why: the data file that is read-only (the store
 // says so as it opens), the folders where no file can be made.
 void PurseAppDelegate::warnIfDataCannotBeSaved()
 {
     std::optional<std::filesystem::path> dataFolder;
-    std::optional<std::filesystem::path> settingsFolder;
     if (auto folder = base::Paths::documents(); !canWriteIn(folder))
         dataFolder = folder;
-    if (auto folder = base::Paths::preferences(); !canWriteIn(folder))
-        settingsFolder = folder;
+    const auto& settingsFolder = unwritableSettingsFolder_;
     const auto store = stack_.writeProblem();
     auto text = cannotSaveText(store, PurseAppStoreStack::storePath().string(), dataFolder, settingsFolder);
     if (text.empty())
         return;
-    // A settings folder named here is not told of again at the first write it refuses.
-    if (settingsFolder)
-        toldOfFailedWrite_->store(true);
     base::log("Changes cannot be saved: " + (store.isOk() ? std::string() : store.message() + "; ")
         + (dataFolder ? "the data folder " + dataFolder->string() + " cannot be written; " : std::string())
         + (settingsFolder ? "the settings folder " + settingsFolder->string() + " cannot be written"
@@ -663,7 +725,7 @@ void PurseAppDelegate::setCustomThemes()
 
 void PurseAppDelegate::applicationWillResignActive(ui::Application&)
 {
-    if (storeFailed_)
+    if (storeFailed_ || !rootViewCtrl_)
         return;
     auto& client = TodayExpenseClient::sharedInstance();
     client.updateView();
@@ -694,17 +756,24 @@ void PurseAppDelegate::applicationWillEnterForeground(ui::Application&)
 
 void PurseAppDelegate::applicationDidBecomeActive(ui::Application&)
 {
-    if (storeFailed_)
+    // Before the screens are built the launch does it, with its other saves.
+    if (storeFailed_ || !rootViewCtrl_)
         return;
-    // The cached totals are exact by their one rule: coming back only carries them across a
-    // change of day, which costs nothing on the same day however many rows the store holds. What
-    // other programs wrote meanwhile is folded in by the sync pass, off the window's thread.
+    bringBalancesToToday();
+}
+
+// The cached totals are exact by their one rule: coming back only carries them across a change of
+// day, which costs nothing on the same day however many rows the store holds. What other programs
+// wrote meanwhile is folded in by the sync pass, off the window's thread.
+void PurseAppDelegate::bringBalancesToToday()
+{
     if (auto status = AccountManager().bringAccountBalancesToToday(); !status)
         base::log("The account balances could not be brought up to date: " + status.message());
 }
 
 void PurseAppDelegate::applicationWillTerminate(ui::Application&)
 {
+    terminating_ = true;
     // The frame ends with the app: the window lets its root controller go, and with it the tab
     // bar or split view and every screen (none of them holds the root controller back).
     if (window_ && rootViewCtrl_)
@@ -727,7 +796,13 @@ base::Status PurseAppDelegate::saveContext()
 
 bool PurseAppDelegate::applicationOpenURL(ui::Application&, const std::string& url)
 {
-    return processURL(url);
+    if (rootViewCtrl_)
+        return processURL(url);
+    whenScreensBuilt([weakSelf = weak_from_this(), url] {
+        if (auto self = weakSelf.lock())
+            (void)self->processURL(url);
+    });
+    return false;
 }
 
 bool PurseAppDelegate::processURL(const std::string& url)
@@ -762,12 +837,21 @@ void PurseAppDelegate::applicationDidRefuseFile(ui::Application&, const ui::Refu
     const std::string why = FailureText::refusedFile(file.reason);
     const auto message = base::L("\"%1\" could not be opened: %2.", { file.name, why });
     // Said once the app is unlocked, so the message never waits unseen beneath the lock.
-    Passcode::instance().whenUnlocked([message] { MessageAlert::show(base::L("File Not Opened"), message); });
+    whenScreensBuilt([message] {
+        Passcode::instance().whenUnlocked([message] { MessageAlert::show(base::L("File Not Opened"), message); });
+    });
 }
 
 void PurseAppDelegate::applicationPerformActionForShortcutItem(
-    ui::Application&, const ui::ShortcutItem& item, std::function<void(bool handled)> completion)
+    ui::Application& application, const ui::ShortcutItem& item, std::function<void(bool handled)> completion)
 {
+    if (!rootViewCtrl_) {
+        whenScreensBuilt([weakSelf = weak_from_this(), &application, item, completion] {
+            if (auto self = weakSelf.lock())
+                self->applicationPerformActionForShortcutItem(application, item, completion);
+        });
+        return;
+    }
     auto& shortcuts = PurseAppShortcuts::instance();
     shortcuts.setAppShortcutType(item.type);
     shortcuts.setAppLaunchedWithShortcut(true);

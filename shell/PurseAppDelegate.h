@@ -94,9 +94,20 @@ private:
     std::shared_ptr<RootViewCtrl> rootViewCtrl_;
     std::shared_ptr<SyncIndicatorView> syncLoaderView_;
     std::shared_ptr<AutoBackupViewController> autoBackupViewCtrl_;
+    std::vector<std::function<void()>> waitingForScreens_; // see whenScreensBuilt()
+    std::optional<std::filesystem::path> unwritableSettingsFolder_; // see checkSettingsFolder()
+    bool terminating_ = false; // the screens an open still under way would build are not built
 
-    // The launch's steps, in their order.
+    // The launch's steps, in their order: the store opened (off the main thread), the screens
+    // built behind the lock, then what the first screen does not show.
+    void storeOpened(const ui::LaunchOptions& options);
+    void buildScreens(const ui::LaunchOptions& options);
+    // Runs `work` at once when the screens are built, else once they are (never when the store
+    // could not be opened).
+    void whenScreensBuilt(std::function<void()> work);
     void finishLaunchingAfterFirstFrame();
+    // Any thread.
+    static void bringBalancesToToday();
     static void afterFirstFrame(std::function<void()> work);
     // Removes the temporaries that writes killed before their rename left in the home's folders.
     static void removeLeftoverTemporaries();
@@ -119,6 +130,7 @@ private:
     // Tells the user once, at the start, when changes cannot be saved: the data file is read-only,
     // or the home's folders cannot be written.
     void warnIfDataCannotBeSaved();
+    void checkSettingsFolder();
     // The words of warnIfDataCannotBeSaved: the store's problem with writing its file (ok when
     // none) and which of the data and settings folders cannot be written; "" when all is well.
     static std::string cannotSaveText(const base::Status& store, const std::string& dataFile,

@@ -36,28 +36,65 @@ std::string PurseAppStoreStack::dataFoldersUsage()
     return usage;
 }
 
-std::shared_ptr<data::Store> PurseAppStoreStack::persistentStoreCoordinator()
+PurseAppStoreStack::Opened PurseAppStoreStack::open(bool withContext)
 {
-    if (store_ || openTried_)
-        return store_;
-    openTried_ = true;
-    base::Status error;
-    store_ = data::Store::open(storePath(), managedObjectModel(), error);
-    if (!store_) {
-        openError_ = error;
-        base::log("Unresolved error " + error.message() + ", " + storePath().string());
-        return store_;
+    Opened opened;
+    opened.store = data::Store::open(storePath(), PurseAppModel::model(), opened.error);
+    if (!opened.store) {
+        base::log("Unresolved error " + opened.error.message() + ", " + storePath().string());
+        return opened;
     }
     // For window tests of what a crash leaves in the store's log: with TALLIBO_TEST_KEEP_COMMITS_IN_LOG
     // set, the store folds no commit into its file, as a process killed between its commits and
     // their folds leaves them.
     if (!base::Paths::environment("TALLIBO_TEST_KEEP_COMMITS_IN_LOG").empty())
-        store_->setFoldsCommitsForTesting(false);
+        opened.store->setFoldsCommitsForTesting(false);
+    if (withContext)
+        opened.context = data::Context::make(opened.store);
+    return opened;
+}
+
+void PurseAppStoreStack::openInBackground(std::function<void()> opened)
+{
+    if (store_ || openTried_) {
+        base::Dispatch::main().async(std::move(opened));
+        return;
+    }
+    openTried_ = true;
+    auto promise = std::make_shared<std::promise<Opened>>();
+    opening_ = promise->get_future().share();
+    base::Dispatch::globalThenMain([promise, opened = std::move(opened)]() mutable -> std::function<void()> {
+        promise->set_value(open(true));
+        return std::move(opened);
+    });
+}
+
+void PurseAppStoreStack::takeOpened()
+{
+    if (!opening_.valid())
+        return;
+    auto opened = opening_.get();
+    opening_ = {};
+    store_ = opened.store;
+    context_ = opened.context;
+    openError_ = opened.error;
+}
+
+std::shared_ptr<data::Store> PurseAppStoreStack::persistentStoreCoordinator()
+{
+    takeOpened();
+    if (store_ || openTried_)
+        return store_;
+    openTried_ = true;
+    auto opened = open(false);
+    store_ = opened.store;
+    openError_ = opened.error;
     return store_;
 }
 
 std::shared_ptr<data::Context> PurseAppStoreStack::managedObjectContext()
 {
+    takeOpened();
     if (context_)
         return context_;
     auto store = persistentStoreCoordinator();
@@ -93,6 +130,14 @@ void PurseAppStoreStack::checkpointStore()
 
 base::Status PurseAppStoreStack::closeStore()
 {
+    if (opening_.valid()) {
+        // An open still under way ends first (the window meanwhile drawn): what it opened is closed.
+        auto opened = opening_;
+        auto isOpen = [opened] { return opened.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+        if (!ui::Application::sharedApplication().waitWhileClosing(isOpen))
+            opened.wait();
+        takeOpened();
+    }
     if (!store_)
         return base::Status::ok();
     auto close = [store = store_, context = context_] {
@@ -127,6 +172,7 @@ base::Status PurseAppStoreStack::closeStore()
 
 base::Status PurseAppStoreStack::resetPersistentStore()
 {
+    takeOpened();
     context_.reset();
     store_.reset();
     openTried_ = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,17 @@
 class PurseAppStoreStack {
 public:
     static constexpr const char* kStoreFileName = "PurseApp.sqlite";
+
+    PurseAppStoreStack() = default;
+    PurseAppStoreStack(const PurseAppStoreStack&) = delete;
+    PurseAppStoreStack& operator=(const PurseAppStoreStack&) = delete;
+
+    // Opens the store and makes its context off the main thread: a new store is made, and a log
+    // left by a crash folded, with flushes to disk that a slow disk may keep waiting for seconds,
+    // and the window goes on meanwhile. `opened` runs on the main thread once the open has ended;
+    // managedObjectContext() and openError() then answer at once. closeStore() called before
+    // then waits for the open, and closes what it opened.
+    void openInBackground(std::function<void()> opened);
 
     std::shared_ptr<const data::Model> managedObjectModel() const;
     // The opened store, or nothing when it cannot be opened (see openError()).
@@ -61,6 +74,17 @@ public:
     static std::string dataFoldersUsage();
 
 private:
+    struct Opened {
+        std::shared_ptr<data::Store> store;
+        std::shared_ptr<data::Context> context;
+        base::Status error;
+    };
+    // Opens the store (and makes its context when `withContext`); any thread.
+    static Opened open(bool withContext);
+    // Takes what openInBackground() opened, waiting for it when it is still under way.
+    void takeOpened();
+
+    std::shared_future<Opened> opening_; // valid while an open in the background is not taken
     std::shared_ptr<data::Store> store_;
     std::shared_ptr<data::Context> context_;
     base::Status openError_;

@@ -123,7 +123,8 @@ void RootViewCtrl::viewDidLoad()
         });
     }
 
-    // 5. The user-details row, made (unsaved) when there is none.
+    // 5. The user-details row, made (unsaved) when there is none; the launch has made and saved it
+    // already (UserDetailsControl::settleUserDetails()).
     if (managedObjectContext_) {
         auto details = UserDetailsControl().getUserDetailsForContext(managedObjectContext_);
         if (!details)
@@ -260,23 +261,22 @@ void RootViewCtrl::refreshAfterRestore()
 
 void RootViewCtrl::processDefaultAccount()
 {
-    AccountManager manager;
-    defaultAccount_ = manager.getDefaultAccount();
-    auto accounts = manager.getAccountList();
-    if (!defaultAccount_ && accounts.empty())
-        resetAppDB();
-    if (!defaultAccount_ && !accounts.empty())
-        defaultAccount_ = accounts.front();
+    defaultAccount_ = settleDefaultAccount();
     if (defaultAccount_)
         amountFormatter_ = AmountFormatter().getNumberFormatter(defaultAccount_);
 }
 
-void RootViewCtrl::resetAppDB()
+std::shared_ptr<AccountRecord> RootViewCtrl::settleDefaultAccount()
 {
     AccountManager manager;
-    defaultAccount_ = manager.createDefaultHomeAccount();
+    if (auto account = manager.getDefaultAccount())
+        return account;
+    if (auto accounts = manager.getAccountList(); !accounts.empty())
+        return accounts.front();
+    auto account = manager.createDefaultHomeAccount();
     if (auto status = manager.saveContext(); !status)
         base::log("The default account could not be saved: " + status.message());
+    return account;
 }
 
 void RootViewCtrl::updateRecurringTransactionsDidFinished()

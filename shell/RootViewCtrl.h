@@ -73,9 +73,12 @@ public:
     // Settles the default account: the flagged one; else the first of the list; with no account
     // at all "Home" in "USD" is made and saved. Then rebuilds the formatter.
     void processDefaultAccount() override;
+    // The rule of processDefaultAccount() without the screens: the flagged account, else the first
+    // of the list, else "Home" in "USD", made and saved. Any thread (the launch settles it on the
+    // context's own thread before the screens are built, since the save flushes to disk).
+    static std::shared_ptr<AccountRecord> settleDefaultAccount();
     std::shared_ptr<AccountRecord> defaultAccount() const override { return defaultAccount_; }
     std::shared_ptr<base::NumberFormatter> amountFormatter() const override { return amountFormatter_; }
-    void resetAppDB();
     void updateRecurringTransactionsDidFinished() override;
     void didThemeSelected();
     void iCloudSyncFinished();

@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# A start on a disk that holds every flush (TALLIBO_TEST_HOLD_FLUSHES; the store's own folder is
-# let through, its syncs are the store's business), in a real window, with the passcode lock on:
-# 1. the first start of a new home: the lock screen is up in the first frame, and a passcode typed
-#    the moment the window shows lifts it while every other file the start writes (the settings,
-#    the reminders, the calendar's access answer) still waits for the disk. The window's thread
-#    made no flush: each flush is traced with its thread, and none outside the store is the main
-#    thread's. Once the disk lets go, the reminders are on disk, written by the writer's thread,
-#    and Ctrl+Q ends the app;
+# A start on a disk that holds every flush, the store's among them, in a real window, with the
+# passcode lock on. The disk is a library preloaded under the app (FsyncGate.cpp) that holds every
+# fsync and fdatasync while the gate file exists (TALLIBO_TEST_HOLD_FLUSHES) and writes each down
+# with its thread, whoever makes it: SQLite's syncs of the store, its log and its folder as well as
+# the app's own files.
+# 1. the first start of a new home, which makes the store and its default account: the lock screen
+#    is up in the first frame, and a passcode typed the moment the window shows lifts it while
+#    every file the start writes (the store and its record, the settings, the reminders, the
+#    calendar's access answer) still waits for the disk. Once the disk lets go, the screens behind
+#    the lock are built on the opened store, with the default account; the reminders are on disk,
+#    written by the writer's thread, and Ctrl+Q ends the app. The window's thread made no flush at
+#    all, held or not;
 # 2. a second start on the same day, the disk held again: the lock takes the passcode at once as
 #    before, and the reminders' file, which already holds the reminders that start asks for, is
 #    not written at all.
 #
-# usage: run-xvfb-slow-start.sh <path to tallibo> <path to tallibo-seed-passcode>
+# usage: run-xvfb-slow-start.sh <path to tallibo> <path to tallibo-seed-passcode> <path to the gate library>
 set -euo pipefail
 
 binary=$1
 seed=$2
+fsync_gate=$(realpath "$3")
 
 # shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
@@ -26,42 +31,55 @@ app_begin
 app_log_lines=80
 passcode=4827
 gate="$work/disk-held"
+flushes="$work/flushes"
 reminders="$work/home/Preferences/LocalNotifications.json"
+# A test that fails lets the disk go first, so that the app it ends can close.
+trap 'rm -f "$gate"; xvfb_cleanup' EXIT
 
-# Flushes of the window's thread outside the store's folder.
+# Flushes the window's thread made, of any file: those the disk saw, and those of the app's own
+# files that the app holds itself before they reach the disk (its "Flush ..." lines).
 main_thread_flushes() {
-    grep -E 'Flush (held|let through|made): .* \(main thread\)$' "$log" | grep -v -c -F "$work/home/Documents" || true
+    main_thread_flush_lines | grep -c . || true
+}
+main_thread_flush_lines() {
+    grep -h -E '\(main thread\)$' "$flushes" "$log" 2>/dev/null || true
 }
 
 # Starts the app on the held disk, types the passcode the moment the window shows, and waits for
 # the lock to lift while the disk still holds the writes of the start; $1 says which start.
 start_and_unlock() {
-    echo "$work/home/Documents" >"$gate"
-    app_start TALLIBO_TEST_HOLD_FLUSHES="$gate"
+    touch "$gate"
+    app_start TALLIBO_TEST_HOLD_FLUSHES="$gate" TALLIBO_TEST_FSYNC_LOG="$flushes" LD_PRELOAD="$fsync_gate"
     app_find_window
     xdotool type --window "$window" --delay 60 "$passcode"
     app_wait_for_more 'Lock lifted' 0 "the passcode typed as the window showed never lifted the lock ($1)"
     [ -e "$gate" ] || fail "the disk was let go before the lock lifted ($1)"
     grep -q 'Passcode step shown: kPasscodeViewTypeLogin' "$log" || fail "the lock screen never showed ($1)"
     [ "$(main_thread_flushes)" -eq 0 ] ||
-        fail "the window's thread flushed files while it started ($1): $(grep -F '(main thread)' "$log" | grep -v -F "$work/home/Documents")"
+        fail "the window's thread flushed files while it started ($1): $(main_thread_flush_lines)"
 }
 
-# Lets the disk go, quits by Ctrl+Q and waits for the end; $1 says which start.
+# Lets the disk go, waits for the screens behind the lock, quits by Ctrl+Q and waits for the end;
+# $1 says which start.
 release_and_quit() {
     rm -f "$gate"
+    app_wait_for_more 'Screens built behind the lock' 0 "the screens were never built once the disk let go ($1)"
     app_press ctrl+q
     app_wait_for_exit "Ctrl+Q ($1)"
     [ "$(main_thread_flushes)" -eq 0 ] ||
-        fail "the window's thread flushed files ($1): $(grep -F '(main thread)' "$log" | grep -v -F "$work/home/Documents")"
+        fail "the window's thread flushed files ($1): $(main_thread_flush_lines)"
 }
 
 # 1. A new home whose passcode is set, as the Passcode Lock screen sets it.
 "$seed" "$passcode" >/dev/null || fail "the passcode could not be seeded"
 start_and_unlock "first start"
+grep -q '^held .*/Documents/PurseApp\.sqlite' "$flushes" || fail "the disk held none of the store's flushes: the test shows nothing"
+[ "$(app_count 'Screens built behind the lock')" -eq 0 ] || fail "the screens were built before the disk let the new store go"
 [ "$(app_count 'Flush held: ')" -ge 1 ] || fail "the disk held nothing: the test shows nothing"
 [ ! -e "$reminders" ] || fail "the reminders were on disk while the disk was held"
 release_and_quit "first start"
+[ "$(sqlite3 "$work/home/Documents/PurseApp.sqlite" "select name from Account")" = "Home" ] ||
+    fail "the first start did not save the default account"
 grep -q -E 'Flush made: .*/\.LocalNotifications\.json\.tmp-[0-9-]+$' "$log" ||
     fail "the reminders were not written by the writer's thread"
 grep -q -E 'Flush (held|made): .*/Calendar/\.Access\.tmp-[0-9-]+$' "$log" ||
@@ -76,11 +94,12 @@ stamp=$(stat -c '%i %Y' "$reminders")
 
 # 2. The same day again: the same four reminders are asked for, and the file is left alone.
 mv "$log" "$work/first-start.log"
+mv "$flushes" "$work/first-start.flushes"
 start_and_unlock "second start"
 release_and_quit "second start"
 grep -q 'LocalNotifications' "$log" && fail "the reminders' file was written again with what it held: $(grep LocalNotifications "$log")"
 [ "$(stat -c '%i %Y' "$reminders")" = "$stamp" ] || fail "the reminders' file was replaced"
 
 echo "xvfb slow start: the lock showed at once and took a passcode typed at once while the disk held every" \
-    "write; the window's thread flushed nothing outside the store, and a reminders' file that held what was" \
+    "write; the window's thread flushed nothing, and a reminders' file that held what was" \
     "asked for was not written again"

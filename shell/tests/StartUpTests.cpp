@@ -8,6 +8,7 @@
 #include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
@@ -246,6 +248,60 @@ TEST_F(StartUpTest, ARestartRunsNoVersionWorkAndResigningActiveWritesTheWidgetDa
         ASSERT_EQ(records.size(), 2u) << day;
         EXPECT_EQ(records[0].ad_.name_, "Bank");
         EXPECT_EQ(records[1].ad_.name_, "Home");
+    }
+}
+
+// What the start writes is saved before the first screen can touch the store, and nothing of it
+// holds the store's write lock once the start is over: another program takes the lock at once,
+// with no busy wait, and the user-details row the root controller reads is in the file. Both on a
+// fresh install and on a start that finds the row missing (no seeding runs then, whose saves
+// could commit what the start left).
+TEST_F(StartUpTest, TheStartLeavesTheStoreFreeForOtherProgramsWithItsRowsSaved)
+{
+    const auto path = base::Paths::documents() / "PurseApp.sqlite";
+    struct Other {
+        sqlite3* db = nullptr;
+        ~Other() { sqlite3_close(db); }
+        int run(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+        std::int64_t count(const char* table)
+        {
+            sqlite3_stmt* statement = nullptr;
+            std::int64_t rows = -1;
+            const std::string sql = std::string("SELECT COUNT(*) FROM ") + table;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK
+                && sqlite3_step(statement) == SQLITE_ROW)
+                rows = sqlite3_column_int64(statement, 0);
+            sqlite3_finalize(statement);
+            return rows;
+        }
+    };
+    struct Start {
+        const char* name;
+        std::function<void(Other&)> before; // on the store as the last start left it
+    };
+    const Start starts[] = {
+        { "a fresh install", [](Other&) {} },
+        { "a start with the user-details row removed",
+            [](Other& other) { ASSERT_EQ(other.run("DELETE FROM UserDetails"), SQLITE_OK); } },
+    };
+    for (const auto& start : starts) {
+        if (std::filesystem::exists(path)) {
+            Other other;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &other.db), SQLITE_OK) << start.name;
+            start.before(other);
+        }
+        launch("iPhone 6");
+        waitForBackgroundWork();
+        ASSERT_TRUE(delegate->rootViewCtrl()) << start.name;
+        EXPECT_FALSE(StoreContext::get()->hasChanges()) << start.name;
+        Other other;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other.db), SQLITE_OK) << start.name;
+        EXPECT_EQ(other.run("BEGIN IMMEDIATE"), SQLITE_OK)
+            << start.name << ": the app holds the write lock: " << sqlite3_errmsg(other.db);
+        EXPECT_EQ(other.count("UserDetails"), 1) << start.name;
+        EXPECT_EQ(other.count("Account"), 1) << start.name;
+        (void)other.run("ROLLBACK");
+        shutDown();
     }
 }
 
