@@ -420,3 +420,22 @@ app_close_already_open_box() {
     kill -0 "$other" 2>/dev/null && fail "$what did not end once its message box was closed"
     return 0
 }
+
+# Another program on the store: sqlite3 reading its statements from a pipe on fd 7, named $1 (its
+# files $work/$1 and $work/$1.out, its pid in $sqlite_pid), given $2 and waited for until its
+# output shows $3. The caller ends it by writing to fd 7, closing it and waiting for $sqlite_pid.
+sqlite_session_begin() {
+    local name="$1" statements="$2" marker="$3"
+    rm -f "$work/$name" "$work/$name.out"
+    mkfifo "$work/$name"
+    sqlite3 "$store" <"$work/$name" >"$work/$name.out" 2>&1 &
+    sqlite_pid=$!
+    exec 7>"$work/$name"
+    echo "$statements" >&7
+    for _ in $(seq 600); do
+        grep -q "$marker" "$work/$name.out" 2>/dev/null && return 0
+        kill -0 "$sqlite_pid" 2>/dev/null || fail "the $name ended: $(cat "$work/$name.out")"
+        sleep 0.1
+    done
+    fail "the $name never showed '$marker': $(cat "$work/$name.out")"
+}

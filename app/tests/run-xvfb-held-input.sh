@@ -47,17 +47,8 @@ lock)
 
     # The other program: sqlite3 reading its statements from a pipe, holding the write lock from
     # BEGIN IMMEDIATE until it is told to roll back.
-    mkfifo "$work/writer"
-    sqlite3 "$store" <"$work/writer" >"$work/writer.out" 2>&1 &
-    writer=$!
-    exec 7>"$work/writer"
-    echo "BEGIN IMMEDIATE; SELECT 'lock held';" >&7
-    for _ in $(seq 600); do
-        grep -q 'lock held' "$work/writer.out" 2>/dev/null && break
-        kill -0 "$writer" 2>/dev/null || fail "the writer ended: $(cat "$work/writer.out")"
-        sleep 0.1
-    done
-    grep -q 'lock held' "$work/writer.out" || fail "the writer never took the lock: $(cat "$work/writer.out")"
+    sqlite_session_begin writer "BEGIN IMMEDIATE; SELECT 'lock held';" 'lock held'
+    writer=$sqlite_pid
 
     message="Ctrl+S never started the save" app_press_for 'Add screen saving: ' ctrl+s
     # Pressed while the save waits for the lock: held, then dropped when the failure shows.

@@ -62,18 +62,8 @@ quit() {
 # its read begun until reader_end. SQLite keeps every page that read may need where it is, so the
 # commits the app makes meanwhile stay in the store's log.
 reader_begin() {
-    rm -f "$work/reader" "$work/reader.out"
-    mkfifo "$work/reader"
-    sqlite3 "$store" <"$work/reader" >"$work/reader.out" 2>&1 &
-    reader=$!
-    exec 7>"$work/reader"
-    echo "BEGIN; SELECT 'reading ' || count(*) FROM Expense;" >&7
-    for _ in $(seq 600); do
-        grep -q 'reading' "$work/reader.out" 2>/dev/null && break
-        kill -0 "$reader" 2>/dev/null || fail "the reader ended: $(cat "$work/reader.out")"
-        sleep 0.1
-    done
-    grep -q 'reading' "$work/reader.out" || fail "the reader never began its read: $(cat "$work/reader.out")"
+    sqlite_session_begin reader "BEGIN; SELECT 'reading ' || count(*) FROM Expense;" 'reading'
+    reader=$sqlite_pid
 }
 
 # Ends the read and the reader (the app, still open, keeps it from folding the log on its way out).
