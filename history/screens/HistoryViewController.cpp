@@ -84,6 +84,16 @@ data::Predicate searchPredicate(const std::string& text, int scope)
     }
 }
 
+// The rows' identities in order: what a list of them shows.
+std::vector<std::string> identitiesOf(const std::vector<HistoryRow>& rows)
+{
+    std::vector<std::string> identities;
+    identities.reserve(rows.size());
+    for (const auto& row : rows)
+        identities.push_back(row.identity());
+    return identities;
+}
+
 } // namespace
 
 HistoryViewController::HistoryViewController()
@@ -443,10 +453,10 @@ void HistoryViewController::install(const HistoryListing& listing)
     totalExpenseLabel_->setText(listing.header.totalExpenseAmount_);
     totalIncomeCountLabel_->setText("(" + listing.header.totalIncomeCount_ + ")");
     totalExpenseCountLabel_->setText("(" + listing.header.totalExpenseCount_ + ")");
-    tableView_->reloadData();
     // A search on show follows what the period holds now (an edit, an addition, a deletion).
     if (isSearchActive_)
-        updateSearchResults();
+        findSearchResults();
+    tableView_->reloadData();
     if (samePeriod && appearing_) {
         // The focus comes back to the screen once it has appeared: the ring's row is known then.
         std::weak_ptr<HistoryViewController> weak = self();
@@ -652,6 +662,20 @@ void HistoryViewController::deleteRecordFromTableView(const HistoryRow& row)
 
 void HistoryViewController::updateSearchResults()
 {
+    showSearchResults(identitiesOf(listOnShow()));
+}
+
+void HistoryViewController::showSearchResults(const std::vector<std::string>& shownBefore)
+{
+    findSearchResults();
+    // The same rows (nothing typed yet finds every row) leave the list, its scroll and its ring as
+    // they are: a list read again would measure its rows anew and move them.
+    if (identitiesOf(transactionSearchArr_) != shownBefore)
+        tableView_->reloadData();
+}
+
+void HistoryViewController::findSearchResults()
+{
     const auto predicate = searchPredicate(searchBar_->text(), searchBar_->selectedScopeButtonIndex());
     transactionSearchArr_.clear();
     for (const auto& row : transactionsArr_) {
@@ -665,7 +689,6 @@ void HistoryViewController::updateSearchResults()
         if (matches)
             transactionSearchArr_.push_back(row);
     }
-    tableView_->reloadData();
     noResultsLabel_->setHidden(!transactionSearchArr_.empty() || searchBar_->text().empty());
     base::trace("History search \"" + searchBar_->text() + "\": rows " + std::to_string(transactionSearchArr_.size()));
 }
@@ -673,11 +696,12 @@ void HistoryViewController::updateSearchResults()
 void HistoryViewController::searchBarTextDidBeginEditing(ui::SearchBar& bar)
 {
     base::trace("History search editing");
+    const auto shownBefore = identitiesOf(listOnShow());
     isSearchActive_ = true;
     bar.setShowsScopeBar(true);
     sizeSearchBar();
     bar.setShowsCancelButton(true, true);
-    updateSearchResults();
+    showSearchResults(shownBefore);
 }
 
 void HistoryViewController::searchBarTextDidEndEditing(ui::SearchBar& bar)
@@ -704,7 +728,17 @@ void HistoryViewController::searchBarKeysDidLeave(ui::SearchBar& bar)
     // Passing through the field on the way round the screen starts no search; a typed search stays.
     if (!isSearchActive_ || !bar.text().empty())
         return;
-    searchBarCancelButtonClicked(bar);
+    // Nothing was typed, so the rows on show are the period's own: the list stays as it is, with
+    // its ring and its scroll, and the store is not asked again. A load here would answer after
+    // the next key and could take the ring's row away.
+    const bool sameRows = identitiesOf(transactionSearchArr_) == identitiesOf(transactionsArr_);
+    isSearchActive_ = false;
+    transactionSearchArr_.clear();
+    noResultsLabel_->setHidden(true);
+    searchBarTextDidEndEditing(bar);
+    if (!sameRows)
+        tableView_->reloadData();
+    base::trace("History search ended");
 }
 
 void HistoryViewController::searchBarCancelButtonClicked(ui::SearchBar& bar)

@@ -84,6 +84,7 @@ public:
     void didDeleteBtnTapped(int row) override;
     // Deletes the row (when it is still there) and takes it off the screen.
     void deleteRecordFromTableView(const HistoryRow& row);
+    // Searches the loaded period with the bar's text and scope and shows what it finds.
     void updateSearchResults();
 
     void previousDateTapped();
@@ -185,6 +186,11 @@ private:
     void confirmDeletion(const HistoryRow& row);
     void setNextButton();
     void sizeSearchBar();
+    // Finds the search's rows in the loaded period (transactionSearchArr_) and says "No results"
+    // when a typed search finds none. The list is not read again.
+    void findSearchResults();
+    // findSearchResults, then reads the list again unless it showed these same rows (identities).
+    void showSearchResults(const std::vector<std::string>& shownBefore);
     // Whether the ring is on a row of the list.
     bool isRingOnRow();
     // After a reload of the same period: a list scrolled away from its top brings the first row

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -484,6 +485,89 @@ TEST_F(HistoryScreen, TabbingPastTheSearchFieldLeavesNoSearchOn)
                     "$1,000.00 Jan 2, 2026")
             << c.name;
     }
+}
+
+// Counts the loads of the period asked of the store.
+class CountingScreen : public HistoryViewController {
+public:
+    mutable std::atomic<int> loads { 0 };
+
+protected:
+    HistoryListing fetchListing(const std::shared_ptr<AccountRecord>& account, base::Date date, int kind) const override
+    {
+        ++loads;
+        return HistoryViewController::fetchListing(account, date, kind);
+    }
+};
+
+// Tabbing past the search field with nothing typed used to end the search as its Cancel does: the
+// list was read again from the store and scrolled to its top, and the answer, landing after the
+// next key, could take the ring's row away. The list stays as it was: no load, no jump, the ring on
+// the same transaction, in sight.
+TEST_F(HistoryScreen, TabbingPastAnEmptySearchLeavesTheListAsItWas)
+{
+    // Enough rows this month that the list scrolls.
+    for (int day = 4; day <= 12; ++day) {
+        expense("1", at(2026, 1, day, 8), "Taxi");
+        expense("2", at(2026, 1, day, 9), "Books");
+    }
+    ASSERT_TRUE(context->save().isOk());
+    auto counting = show<CountingScreen>();
+    auto& table = *screen->tableView();
+    auto& field = screen->searchBar()->searchTextField();
+    auto& focus = window->keyboardFocus();
+    // The ring well down the list, which has scrolled to show it.
+    ASSERT_TRUE(focus.focus(table));
+    for (int step = 0; step < 14; ++step)
+        driver.pressKey(ui::Key::Down);
+    driver.pumpUntilIdle();
+    ASSERT_GT(table.contentOffset().y, 0) << "the list did not scroll";
+    const auto ringed = table.indexPathForKeyRow();
+    ASSERT_TRUE(ringed);
+    const auto identity = screen->listOnShow().at(std::size_t(ringed->row)).identity();
+    const double offset = table.contentOffset().y;
+    const int loads = counting->loads.load();
+
+    // Into the search field as Ctrl+F puts the keys there, then Tab on through the bar.
+    screen->focusSearchField();
+    ASSERT_TRUE(field.isFirstResponder());
+    ASSERT_TRUE(screen->isSearchActive());
+    driver.pumpUntilIdle();
+    // The scope bar under the field takes its height from the list while the search is on.
+    const double givenUp = table.frame().size.height;
+    for (int step = 0;
+         step < 10 && focus.focusedView() && focus.focusedView()->isDescendantOfView(screen->searchBar().get());
+         ++step) {
+        driver.pressKey(ui::Key::Tab);
+        driver.pumpUntilIdle();
+    }
+    ASSERT_TRUE(settle());
+    driver.pumpUntilIdle();
+
+    EXPECT_FALSE(screen->isSearchActive()) << "the search stayed on";
+    EXPECT_FALSE(screen->searchBar()->showsScopeBar());
+    EXPECT_FALSE(screen->searchBar()->showsCancelButton());
+    EXPECT_EQ(counting->loads.load(), loads) << "the list was read again from the store";
+    // Tab rings the row while the list is still short by the scope bar: it moves at most that much.
+    EXPECT_LE(std::abs(table.contentOffset().y - offset), table.frame().size.height - givenUp) << "the list scrolled";
+    EXPECT_EQ(focus.focusedView(), &table) << "Tab left the bar for another stop than the list";
+    const auto now = table.indexPathForKeyRow();
+    ASSERT_TRUE(now) << "the list rings no row";
+    EXPECT_EQ(screen->listOnShow().at(std::size_t(now->row)).identity(), identity) << "the ring changed rows";
+    const auto row = table.rectForRowAtIndexPath(*now);
+    const auto clear = table.unobscuredBounds();
+    EXPECT_TRUE(row.minY() >= clear.minY() - 0.5 && row.maxY() <= clear.maxY() + 0.5)
+        << "the ring's row is out of sight";
+
+    // A typed search ended by its Cancel reads the period again and starts at the top.
+    screen->focusSearchField();
+    ASSERT_TRUE(driver.typeText("Tax").isOk());
+    driver.pumpUntilIdle();
+    ASSERT_TRUE(driver.tap("Cancel").isOk());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(counting->loads.load(), loads + 1) << "Cancel did not read the list again";
+    EXPECT_EQ(table.contentOffset().y, 0);
+    EXPECT_FALSE(screen->isSearchActive());
 }
 
 // A click away from the search field with nothing typed left the search on, the scope bar and
