@@ -52,6 +52,7 @@ BackupView::BackupView(const ui::Rect& frame)
 
     backupBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     backupBtn_->setAccessibilityIdentifier(kBackupButtonId);
+    backupBtn_->setAccessibilityLabel(base::L("Backup Now")); // shown by its image alone
     if (auto image = ui::Image::named("backupNow"))
         backupBtn_->setImage(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
     backupBtn_->setTintColor(kBackupGreen);

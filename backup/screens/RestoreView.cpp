@@ -138,18 +138,21 @@ void RestoreView::updateRestoreList(const std::vector<services::DriveFile>& file
     oldRestoreButtonView_->setHidden(files.size() < 2);
     newFileId_.clear();
     oldFileId_.clear();
-    auto fill = [](const services::DriveFile& file, ui::Label& name, ui::Label& date) {
+    // The round button shows only an image: it is named after the backup it restores.
+    auto fill = [](const services::DriveFile& file, ui::Label& name, ui::Label& date, ui::Button& button) {
         auto details = getFileDetails(file.name);
         name.setText(details.fileName_.empty() ? file.name : details.fileName_);
         date.setText(details.dateTime_);
+        button.setAccessibilityLabel(base::L("Restore") + " " + name.text()
+            + (details.dateTime_.empty() ? std::string() : ", " + details.dateTime_));
     };
     if (!none) {
         newFileId_ = files[0].identifier;
-        fill(files[0], *newFileNameLabel_, *newFileDateLabel_);
+        fill(files[0], *newFileNameLabel_, *newFileDateLabel_, *newRestoreButton_);
     }
     if (files.size() >= 2) {
         oldFileId_ = files[1].identifier;
-        fill(files[1], *oldFileNameLabel_, *oldFileDateLabel_);
+        fill(files[1], *oldFileNameLabel_, *oldFileDateLabel_, *oldRestoreButton_);
     }
 }
 

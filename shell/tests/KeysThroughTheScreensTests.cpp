@@ -10,13 +10,18 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
 #include "platform/host/LaunchRequest.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/SignInClient.h"
+#include "platform/services/tests/FakeCloud.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 
+#include "backup/CloudBackupSettingManager.h"
 #include "backup/RestoreBackedUpData.h"
+#include "backup/screens/LoginController.h"
 #include "settings/PasscodeStore.h"
 #include "settings/screens/Passcode.h"
 #include "settings/screens/tests/PasscodeTestSupport.h"
@@ -291,6 +296,80 @@ TEST_F(KeysThroughTheScreensTest, TheSideMenuRingsTheCurrentScreensRow)
     ASSERT_EQ(ring(), "Menu › History");
     ASSERT_TRUE(tabTo("Menu")) << tabbed_;
     EXPECT_EQ(ring(), "Menu › Reports");
+}
+
+// Signed in to a fake Drive before each start, with no automatic backup to race the keys.
+class DriveRestoreByKeysTest : public KeysThroughTheScreensTest {
+protected:
+    void signInBeforeStart()
+    {
+        cloud.configureSettings();
+        fake::Browser browser;
+        auto outcome = services::SignInClient().signInAndWait("");
+        ASSERT_FALSE(outcome.error) << outcome.error->message;
+    }
+
+    void TearDown() override
+    {
+        KeysThroughTheScreensTest::TearDown();
+        LoginController::instance().reset();
+        services::ServiceSettings::reset();
+    }
+
+    fake::Cloud cloud;
+};
+
+// Used to go wrong: closing "The backup was restored." could leave the screen, and the ring with
+// it, and the pane's round buttons were named by their code ids. A Drive backup made and restored
+// by the keys alone: Backup Now, the Restore pane by the arrows, Enter on the backup asks (the ring
+// on the safe answer, as every question), Yes restores, and closing the message leaves the screen
+// as it was with the ring on the backup that was restored. The Drive keeps the phone's backup for
+// the tablet's run, whose own is then the newest of two.
+TEST_F(DriveRestoreByKeysTest, ABackupRestoredFromTheDriveKeepsTheRingOnIt)
+{
+    struct Case {
+        const char* device;
+        std::vector<std::string> toScreen;
+    };
+    const Case cases[] = {
+        { phone, { "Settings", "row:Security", "row:Automatic Backup Service" } },
+        { tablet, { "to:Menu › Accounts", "row:Security", "to:Security", "row:Automatic Backup Service" } },
+    };
+    int uploads = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        signInBeforeStart();
+        CloudBackupSettingManager::setBackupDay(CloudBackupSettingManager::kNoAutomaticBackup);
+        start(c.device);
+        ASSERT_TRUE(AccountManager().addAccountWithName("Trip", base::Clock::now(), "EUR", 0));
+        ASSERT_EQ(play(c.toScreen), "");
+        EXPECT_EQ(ring(), "Backup") << "the screen opens on its Backup / Restore switch";
+        ASSERT_EQ(play({ "Backup Now" }), "");
+        ASSERT_TRUE(waitFor([&] { return cloud.uploads() == uploads + 1; }));
+        ++uploads;
+        ASSERT_TRUE(AccountManager().deleteAccount(AccountManager().getAccountForAccountName("Trip")).isOk());
+
+        ASSERT_EQ(play({ "to:Backup", "right" }), "");
+        ASSERT_EQ(ring(), "Restore");
+        key(ui::Key::Tab);
+        const std::string backup = ring();
+        EXPECT_TRUE(backup.starts_with("Restore TalliboBackup, ")) << backup;
+        key(ui::Key::Return);
+        ASSERT_TRUE(waitFor([&] { return inChain("Yes"); })) << chainNames();
+        EXPECT_EQ(ring(), "No");
+        ASSERT_TRUE(tabTo("Yes")) << tabbed_;
+        key(ui::Key::Return);
+        waitForRestore();
+        ASSERT_TRUE(waitFor([&] { return inChain("Ok"); })) << chainNames();
+        ASSERT_EQ(ring(), "Ok");
+        key(ui::Key::Return);
+        EXPECT_TRUE(AccountManager().getAccountForAccountName("Trip")) << "the backup was restored";
+        EXPECT_EQ(ring(), backup) << chainNames();
+        EXPECT_TRUE(inChain("Signout") && inChain("Restore")) << "the screen went: " << chainNames();
+        shutDown();
+        LoginController::instance().reset();
+        services::ServiceSettings::reset();
+    }
 }
 
 } // namespace keysthroughthescreens
