@@ -39,6 +39,9 @@ NavigationBar::NavigationBar(const Rect& frame)
         setTintColor(defaults.tintColor);
     if (defaults.borderColor)
         layer().setBorderColor(*defaults.borderColor);
+    // Its items may fill its height (a back button as tall as the bar): their rings are kept
+    // inside the bar, not across its lower edge over the screen below.
+    setClipsToBounds(true);
 
     titleLabel_ = std::make_shared<detail::TitleButton>("", titleFont());
     titleLabel_->setUserInteractionEnabled(false);

@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 
@@ -92,7 +93,9 @@ TEST_F(KeysThroughTheScreensTest, TheAmountPopupsDoneTakesTheRingOnceAValueIsTyp
 
 // Used to go wrong: the recurring editor's Amount page showed no ring at all. It opens ringed on
 // the amount the keys type into, and once a value is typed its Done ("Back", which hands the
-// amount over) takes the ring, as the amount popup's Done does.
+// amount over) takes the ring, as the amount popup's Done does. Back fills the bar's height, and
+// its ring lay across the bar's lower edge; it stays inside the bar now. Snapshots
+// recurring-amount-back-ring-<phone|tablet>.png.
 TEST_F(KeysThroughTheScreensTest, TheRecurringAmountPageRingsTheAmountThenItsDone)
 {
     for (const char* device : { phone, tablet }) {
@@ -122,6 +125,18 @@ TEST_F(KeysThroughTheScreensTest, TheRecurringAmountPageRingsTheAmountThenItsDon
         EXPECT_EQ(ring(), "Amount") << chainNames();
         type("5");
         EXPECT_EQ(ring(), "Back") << chainNames();
+        // Back fills its bar's height: its ring stays inside the bar, not across its lower edge.
+        auto* back = focus().focusedView();
+        auto ringArea = focus().ringArea();
+        ASSERT_TRUE(back && ringArea);
+        ui::View* bar = back->superview();
+        while (bar && bar->superview() && !dynamic_cast<ui::NavigationBar*>(bar))
+            bar = bar->superview();
+        ASSERT_TRUE(dynamic_cast<ui::NavigationBar*>(bar)) << "Back is not on a bar";
+        EXPECT_TRUE(bar->convertRect(bar->bounds(), nullptr).contains(*ringArea)) << "the ring reaches out of the bar";
+        const std::string picture
+            = std::string("recurring-amount-back-ring-") + (device == phone ? "phone" : "tablet") + ".png";
+        ASSERT_TRUE(driver->snapshot(picture).isOk());
         // Enter there hands the amount typed over to the editor.
         key(ui::Key::Return);
         EXPECT_EQ(ring(), "Edit › Amount, $5.00");
