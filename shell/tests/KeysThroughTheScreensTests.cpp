@@ -23,6 +23,7 @@
 #include "backup/CloudBackupSettingManager.h"
 #include "backup/RestoreBackedUpData.h"
 #include "backup/screens/LoginController.h"
+#include "interface/AppThemeConfig.h"
 #include "settings/PasscodeStore.h"
 #include "settings/screens/Passcode.h"
 #include "settings/screens/tests/PasscodeTestSupport.h"
@@ -95,11 +96,28 @@ TEST_F(KeysThroughTheScreensTest, TheAmountPopupsDoneTakesTheRingOnceAValueIsTyp
 // the amount the keys type into, and once a value is typed its Done ("Back", which hands the
 // amount over) takes the ring, as the amount popup's Done does. Back fills the bar's height, and
 // its ring lay across the bar's lower edge; it stays inside the bar now. Snapshots
-// recurring-amount-back-ring-<phone|tablet>.png.
+// recurring-amount-back-ring-<phone|tablet>-<light|dark>.png.
 TEST_F(KeysThroughTheScreensTest, TheRecurringAmountPageRingsTheAmountThenItsDone)
 {
-    for (const char* device : { phone, tablet }) {
-        SCOPED_TRACE(device);
+    struct Case {
+        const char* device;
+        const char* theme;
+        const char* picture;
+    };
+    const Case cases[] = {
+        { phone, "Tallibo Light", "phone-light" },
+        { tablet, "Tallibo Dark", "tablet-dark" },
+        { phone, "Tallibo Dark", "phone-dark" },
+        { tablet, "Tallibo Light", "tablet-light" },
+    };
+    // The next test starts in the light theme again, however this one ends.
+    struct LightAgain {
+        ~LightAgain() { AppThemeConfig::instance().setTheme("Tallibo Light"); }
+    } lightAgain;
+    for (const auto& c : cases) {
+        const char* device = c.device;
+        SCOPED_TRACE(c.picture);
+        AppThemeConfig::instance().setTheme(c.theme);
         start(device);
         SubCategoryData category;
         category.name_ = "Rent";
@@ -134,9 +152,7 @@ TEST_F(KeysThroughTheScreensTest, TheRecurringAmountPageRingsTheAmountThenItsDon
             bar = bar->superview();
         ASSERT_TRUE(dynamic_cast<ui::NavigationBar*>(bar)) << "Back is not on a bar";
         EXPECT_TRUE(bar->convertRect(bar->bounds(), nullptr).contains(*ringArea)) << "the ring reaches out of the bar";
-        const std::string picture
-            = std::string("recurring-amount-back-ring-") + (device == phone ? "phone" : "tablet") + ".png";
-        ASSERT_TRUE(driver->snapshot(picture).isOk());
+        ASSERT_TRUE(driver->snapshot(std::string("recurring-amount-back-ring-") + c.picture + ".png").isOk());
         // Enter there hands the amount typed over to the editor.
         key(ui::Key::Return);
         EXPECT_EQ(ring(), "Edit › Amount, $5.00");
