@@ -10,6 +10,7 @@
 # Enter asks, Escape answers: the ring comes back on that very Delete (its "Focus: " line), and a
 # second Enter asks about the same transaction ("Delete Tag"); then the question's Ok deletes it.
 # sqlite3 then reads the store: the row chosen is gone and every other row stays, nine at the end.
+# The walk down the list by Tab rings a row each time it rings the list.
 #
 # Used to go wrong: on the last row, Escape gave the ring to the row above, out of sight, and Enter
 # and Ok then deleted that row instead.
@@ -92,6 +93,11 @@ app_wait_for_history_rows 13 thirteen
 # The rows' Delete buttons, in the order Tab meets them.
 app_deletes_by_tab 60
 [ "${#deletes[@]}" -eq 13 ] || fail "Tab met the Delete of ${#deletes[@]} rows, not 13: ${deletes[*]}"
+# Each time the walk rang the list, it rang one of its rows: a list ringed without a row gives
+# Enter nothing to act on.
+if grep -qE 'Focus: Transactions$' "$log"; then
+    fail "Tab rang the list of transactions without a row"
+fi
 
 # 1. The last row, reached by Tab down the list.
 app_tab_to "${deletes[12]}" shift+Tab
