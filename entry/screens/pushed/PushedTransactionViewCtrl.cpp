@@ -456,7 +456,7 @@ bool PushedTransactionViewCtrl::tellOutcome(const TransactionDraft::Outcome& sav
 
 void PushedTransactionViewCtrl::deleteTransaction()
 {
-    if (!isEditing())
+    if (!isEditing() || save_.isSaving())
         return;
     auto otherAccount = TransferLegs::twinAccountOf(row_);
     auto question = ConfirmAlert::deletingTransaction(isExpense_ ? "" : base::L("Alert"),
@@ -467,15 +467,28 @@ void PushedTransactionViewCtrl::deleteTransaction()
         auto screen = weak.lock();
         if (!screen || screen->row_->isDeleted())
             return;
-        // A transfer's other side goes in the same save.
-        auto status = TransferLegs::deleteWithTwin(screen->row_);
-        if (!status.isOk()) {
-            base::log("The transaction could not be deleted: " + status.message());
-            entryform::showFailure(FailureText::Operation::DeleteTransaction, status);
-            return;
-        }
-        ParentViewRefresher::refresh(screen->presentingViewController());
-        screen->leave();
+        // A transfer's other side goes in the same save. The commit waits for the disk, so it
+        // runs on a worker, and the screen takes no input until the answer.
+        const bool started
+            = screen->save_.start<base::Status>([row = screen->row_] { return TransferLegs::deleteWithTwin(row); },
+                [weak](base::Status deleted) {
+                    if (auto screen = weak.lock())
+                        screen->deleteEnded(deleted);
+                });
+        if (started)
+            screen->view()->setUserInteractionEnabled(false);
     };
     ConfirmAlert::show(std::move(question));
+}
+
+void PushedTransactionViewCtrl::deleteEnded(const base::Status& deleted)
+{
+    view()->setUserInteractionEnabled(true);
+    if (!deleted.isOk()) {
+        base::log("The transaction could not be deleted: " + deleted.message());
+        entryform::showFailure(FailureText::Operation::DeleteTransaction, deleted);
+        return;
+    }
+    ParentViewRefresher::refresh(presentingViewController());
+    leave();
 }

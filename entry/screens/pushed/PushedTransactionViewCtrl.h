@@ -8,6 +8,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
+#include "platform/base/Status.h"
 #include "platform/ui/BackgroundSave.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -111,6 +112,8 @@ private:
     void save(std::function<void(bool saved)> ended);
     // Leaves after a save that ended, or stays with what was typed.
     void saveEnded(bool saved);
+    // Leaves after the delete was saved, or says why it was not and stays.
+    void deleteEnded(const base::Status& deleted);
     // Shows why the draft was not saved, if it was not; true when saved.
     static bool tellOutcome(const TransactionDraft::Outcome& saved, bool editing);
 
