@@ -115,3 +115,10 @@ base::Status TransferDraft::save(std::string* words) const
         *words = accountDeletedMessage(missing.name);
     return booked;
 }
+
+TransferDraft::Booking TransferDraft::book() const
+{
+    Booking booking;
+    booking.status = save(&booking.words);
+    return booking;
+}

@@ -17,7 +17,8 @@
 // currency, the date, the repetition with its end, the reminder and the comment. Both transfer
 // screens (the full-screen form and the popup) fill one and leave every rule to it: validate()
 // says whether it can be booked, with the message the screens show, and save() books it through
-// the store as one unit. Plain values, made per commit; main thread (it reads the store's context).
+// the store as one unit. Plain values, made per commit; any thread (the store's context guards
+// itself): the screens check it on the window's thread and book it on a worker (book()).
 //
 //     TransferDraft draft;
 //     draft.fromAccount_ = from; draft.toAccount_ = to; draft.amount_ = amount; ...
@@ -65,6 +66,15 @@ struct TransferDraft {
     // is the message the screens show, naming it (accountDeletedMessage); else `words` is left
     // empty.
     [[nodiscard]] base::Status save(std::string* words = nullptr) const;
+
+    // What a booking came to: the store's answer (ok when booked), and the words save() gives
+    // for an account another program deleted (empty otherwise).
+    struct Booking {
+        base::Status status;
+        std::string words;
+    };
+    // save() with its words, for a screen that books on a worker (ui::BackgroundSave).
+    Booking book() const;
 
     // The words for a transfer whose account another program deleted; names it as the sheet
     // showed it.

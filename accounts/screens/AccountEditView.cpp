@@ -345,7 +345,7 @@ bool AccountEditView::handleOwnKey(const ui::KeyEvent& event)
 
 void AccountEditView::doneButtonTapped()
 {
-    if (closing_)
+    if (closing_ || save_.isSaving())
         return;
     accountNameTxtField_->resignFirstResponder();
     const auto name = StringUtils::trimString(accountNameTxtField_->text());
@@ -366,9 +366,53 @@ void AccountEditView::doneButtonTapped()
     if (!isAcceptableName(name))
         return;
     const auto amount = initialAmount_.isNegative() ? -initialAmount_ : initialAmount_;
-    const bool saved = isEdit_ ? updateAccount(name, amount) : saveNewAccount(name, amount);
-    if (!saved)
+    save(name, amount);
+}
+
+void AccountEditView::save(const std::string& name, const base::Decimal& amount)
+{
+    std::weak_ptr<AccountEditView> weak = std::static_pointer_cast<AccountEditView>(sharedView());
+    auto answer = [weak](SaveOutcome outcome) {
+        if (auto popup = weak.lock())
+            popup->saveEnded(outcome);
+    };
+    bool started = false;
+    if (isEdit_) {
+        started = save_.start<SaveOutcome>(
+            [manager = *accountSummaryManager_, account = account_, name, isPositive = isPositive_, amount] {
+                return updateAccount(manager, account, name, isPositive, amount);
+            },
+            answer);
+    } else {
+        started = save_.start<SaveOutcome>(
+            [manager = *accountSummaryManager_, currency = accountSummaryManager_->currencyForNewAccount(), name,
+                isPositive = isPositive_,
+                amount] { return saveNewAccount(manager, name, currency, isPositive, amount); },
+            answer);
+    }
+    if (!started)
         return;
+    base::trace(isEdit_ ? "Account saving" : "Account adding");
+    doneBtn_->setEnabled(false);
+}
+
+void AccountEditView::saveEnded(SaveOutcome outcome)
+{
+    doneBtn_->setEnabled(true);
+    switch (outcome) {
+    case SaveOutcome::AccountNotSaved:
+        AccountSummaryManager::showMessage(base::L("The account could not be saved."));
+        return;
+    case SaveOutcome::BalanceNotSaved:
+        AccountSummaryManager::showMessage(base::L("The opening balance could not be saved."));
+        return;
+    case SaveOutcome::SavedWithoutBalance:
+        // The account stands; only its opening balance is missing, which an edit can add.
+        AccountSummaryManager::showMessage(base::L("The opening balance could not be saved."));
+        break;
+    case SaveOutcome::Saved:
+        break;
+    }
     base::trace(isEdit_ ? "Account saved" : "Account added");
     closeInAnimation();
     if (auto delegate = accountDelegate_.lock())
@@ -399,40 +443,40 @@ bool AccountEditView::isAcceptableName(const std::string& name) const
     return true;
 }
 
-bool AccountEditView::saveNewAccount(const std::string& name, const base::Decimal& amount)
+AccountEditView::SaveOutcome AccountEditView::saveNewAccount(const AccountSummaryManager& manager,
+    const std::string& name, const std::string& currency, bool isPositive, const base::Decimal& amount)
 {
-    auto account = accountSummaryManager_->addAccount(name);
-    if (!account) {
-        AccountSummaryManager::showMessage(base::L("The account could not be saved."));
-        return false;
-    }
-    if (auto status = accountSummaryManager_->saveInitialBal(account, isPositive_, amount); !status.isOk()) {
-        // The account stands; only its opening balance is missing, which an edit can add.
+    auto account = manager.addAccount(name, currency);
+    if (!account)
+        return SaveOutcome::AccountNotSaved;
+    if (auto status = manager.saveInitialBal(account, isPositive, amount); !status.isOk()) {
         base::log("AccountEditView -> the opening balance was not saved: " + status.message());
-        AccountSummaryManager::showMessage(base::L("The opening balance could not be saved."));
+        return SaveOutcome::SavedWithoutBalance;
     }
-    return true;
+    return SaveOutcome::Saved;
 }
 
-bool AccountEditView::updateAccount(const std::string& name, const base::Decimal& amount)
+AccountEditView::SaveOutcome AccountEditView::updateAccount(const AccountSummaryManager& manager,
+    const std::shared_ptr<AccountRecord>& account, const std::string& name, bool isPositive,
+    const base::Decimal& amount)
 {
-    if (name != account_->text("name")) {
-        if (auto status = accountSummaryManager_->updateAccount(account_, name); !status.isOk()) {
+    if (name != account->text("name")) {
+        if (auto status = manager.updateAccount(account, name); !status.isOk()) {
             base::log("AccountEditView -> the new name was not saved: " + status.message());
-            AccountSummaryManager::showMessage(base::L("The account could not be saved."));
-            return false;
+            return SaveOutcome::AccountNotSaved;
         }
     }
-    if (auto status = accountSummaryManager_->updateBalance(account_, isPositive_, amount); !status.isOk()) {
+    if (auto status = manager.updateBalance(account, isPositive, amount); !status.isOk()) {
         base::log("AccountEditView -> the opening balance was not saved: " + status.message());
-        AccountSummaryManager::showMessage(base::L("The opening balance could not be saved."));
-        return false;
+        return SaveOutcome::BalanceNotSaved;
     }
-    return true;
+    return SaveOutcome::Saved;
 }
 
 void AccountEditView::cancelButtonTapped()
 {
+    if (save_.isSaving())
+        return; // the save's answer closes the popup or keeps it
     accountNameTxtField_->resignFirstResponder();
     closeInAnimation();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/Decimal.h"
+#include "platform/ui/BackgroundSave.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
@@ -24,7 +25,8 @@ class VXCalcButtonView;
 // The popup in which the user adds an account or edits one: the name in a text field and the
 // opening balance typed on the calculator keypad, whose sign chooses an income balance (green) or
 // an expense balance (red). It covers the window, slides its panel up from the bottom and saves
-// through AccountSummaryManager. A name that is empty closes the popup without saving; the name
+// through AccountSummaryManager, on a worker: until the save's answer, Done and Cancel do nothing
+// and the input given meanwhile waits. A name that is empty closes the popup without saving; the name
 // field stops at the longest name an account can have, and says so; a name past it, one with
 // special characters, or one that another account already has (letter case ignored), is refused
 // with a message that says why, and the popup stays open. An opening balance that cannot be read
@@ -87,9 +89,23 @@ private:
     void setColors();
     void changeSegmentLabelColor();
     static bool isPositiveNumber(const std::string& text);
-    // Each answers whether the popup may close: false after a refusal (shown as an alert).
-    bool saveNewAccount(const std::string& name, const base::Decimal& amount);
-    bool updateAccount(const std::string& name, const base::Decimal& amount);
+    // What a save of the popup came to.
+    enum class SaveOutcome {
+        Saved,
+        SavedWithoutBalance, // a new account stands without its opening balance
+        AccountNotSaved,
+        BalanceNotSaved, // the edited account's opening balance
+    };
+    // Saves the account on a worker (its commits wait for the disk), then answers on the
+    // window's thread: closes, or keeps the popup after saying why.
+    void save(const std::string& name, const base::Decimal& amount);
+    void saveEnded(SaveOutcome outcome);
+    // The saves themselves; on a worker, touching only the store and the settings.
+    static SaveOutcome saveNewAccount(const AccountSummaryManager& manager, const std::string& name,
+        const std::string& currency, bool isPositive, const base::Decimal& amount);
+    static SaveOutcome updateAccount(const AccountSummaryManager& manager,
+        const std::shared_ptr<AccountRecord>& account, const std::string& name, bool isPositive,
+        const base::Decimal& amount);
     // Refuses a name longer than an account's may be, special characters and names another
     // account has, each with its reason; answers whether it passes.
     bool isAcceptableName(const std::string& name) const;
@@ -117,6 +133,7 @@ private:
     std::weak_ptr<AppFrame> rootViewCtrl_;
     std::shared_ptr<AccountRecord> account_; // empty when adding
     std::shared_ptr<AccountSummaryManager> accountSummaryManager_;
+    ui::BackgroundSave save_; // the save Done started, off the window's thread
     std::weak_ptr<AccountEditViewDelegate> accountDelegate_;
     base::Decimal initialAmount_;
     bool isPositive_ = true;

@@ -100,11 +100,16 @@ base::Status AccountSummaryManager::deleteAccount(const std::shared_ptr<AccountR
     return base::Status::ok();
 }
 
-std::shared_ptr<AccountRecord> AccountSummaryManager::addAccount(const std::string& name) const
+std::string AccountSummaryManager::currencyForNewAccount() const
 {
     auto root = rootViewCtrl_.lock();
     auto defaultAccount = root ? root->defaultAccount() : AccountManager().getDefaultAccount();
-    const auto currency = defaultAccount ? defaultAccount->text("currencyCode") : std::string("USD");
+    return defaultAccount ? defaultAccount->text("currencyCode") : std::string("USD");
+}
+
+std::shared_ptr<AccountRecord> AccountSummaryManager::addAccount(
+    const std::string& name, const std::string& currency) const
+{
     auto account = AccountManager().addAccountWithName(name, base::Clock::now(), currency, 0);
     if (!account)
         return nullptr;

@@ -41,9 +41,12 @@ public:
     [[nodiscard]] base::Status deleteAccount(const std::shared_ptr<AccountRecord>& account) const;
     // Whether this account is the one the app shows (flagged, or the frame's default account).
     bool isDefaultAccount(const std::shared_ptr<AccountRecord>& account) const;
-    // Adds an account in the default account's currency, last in the user's order; nothing
-    // when the save failed.
-    std::shared_ptr<AccountRecord> addAccount(const std::string& name) const;
+    // The currency a new account gets: the default account's. Main thread.
+    std::string currencyForNewAccount() const;
+    // Adds an account in `currency`, last in the user's order; nothing when the save failed.
+    // This, saveInitialBal, updateBalance and updateAccount touch only the store and the
+    // settings, so a worker may run them on a copy of the manager.
+    std::shared_ptr<AccountRecord> addAccount(const std::string& name, const std::string& currency) const;
     [[nodiscard]] base::Status saveInitialBal(
         const std::shared_ptr<AccountRecord>& account, bool isPositive, const base::Decimal& amount) const;
     [[nodiscard]] base::Status updateBalance(

@@ -540,8 +540,8 @@ void AccountTransferView::showFailure(const base::Status& failure) const
 
 void AccountTransferView::doneButtonTapped()
 {
-    if (closing_)
-        return;
+    if (closing_ || save_.isSaving())
+        return; // one save at a time: the first one's answer decides
     closeDecimalPad();
     TransferDraft draft;
     draft.fromAccount_ = fromAccount_;
@@ -557,22 +557,47 @@ void AccountTransferView::doneButtonTapped()
         showMessage(refusal);
         return;
     }
+    // The booking commits and flushes on a worker; the sheet says it is saving until the answer.
+    std::weak_ptr<AccountTransferView> weak = std::static_pointer_cast<AccountTransferView>(sharedView());
+    const bool started = save_.start<TransferDraft::Booking>([draft] { return draft.book(); },
+        [weak](TransferDraft::Booking booked) {
+            if (auto sheet = weak.lock())
+                sheet->transferEnded(booked);
+        });
+    if (!started)
+        return;
+    showSaving(true);
+    base::trace("Account transfer saving");
+}
+
+void AccountTransferView::transferEnded(const TransferDraft::Booking& booked)
+{
+    showSaving(false);
     // An account another program deleted is named; the sheet keeps what was typed.
-    std::string words;
-    if (auto booked = draft.save(&words); !booked) {
-        base::log("AccountTransferView -> the transfer was not saved: " + booked.message());
-        if (words.empty())
-            showFailure(booked);
+    if (!booked.status) {
+        base::log("AccountTransferView -> the transfer was not saved: " + booked.status.message());
+        if (booked.words.empty())
+            showFailure(booked.status);
         else
-            showMessage(words);
+            showMessage(booked.words);
         return;
     }
     base::trace("Account transfer booked");
     closeInAnimation();
 }
 
+void AccountTransferView::showSaving(bool saving)
+{
+    doneBtn_->setTitle(saving ? base::L("Saving…") : base::L("Done"));
+    doneBtn_->setEnabled(!saving);
+    cancelBtn_->setEnabled(!saving);
+    tableView_value_->setUserInteractionEnabled(!saving);
+}
+
 void AccountTransferView::cancelButtonTapped()
 {
+    if (save_.isSaving())
+        return; // the save under way ends within the store's bound, and then says how it went
     closeDecimalPad();
     // What the user typed (an amount, a comment) is not thrown away without a word, as in the
     // app's other popups.

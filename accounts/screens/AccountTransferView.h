@@ -9,6 +9,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
+#include "platform/ui/BackgroundSave.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 
@@ -135,6 +136,10 @@ private:
     void showMessage(const std::string& message) const;
     // An alert that says the transfer was not saved, in the words of the failure's kind.
     void showFailure(const base::Status& failure) const;
+    // The answer of the booking Done started: closes on success, else says why and keeps the sheet.
+    void transferEnded(const TransferDraft::Booking& booked);
+    // Done shows "Saving…" and the sheet takes no input while the booking is under way.
+    void showSaving(bool saving);
     // An action sheet of `options`, opening on `current`.
     void chooseFromList(const std::string& title, const std::vector<std::string>& options, const std::string& current,
         void (AccountTransferView::*chosen)(const std::string&));
@@ -158,4 +163,5 @@ private:
     std::shared_ptr<base::NumberFormatter> receivedFormatter_;
     std::optional<Row> selectedRow_;
     bool closing_ = false;
+    ui::BackgroundSave save_; // the booking Done started, off the window's thread
 };

@@ -77,6 +77,7 @@ void AccountTransferViewCtrl::viewDidLoad()
         },
         ui::ControlEvents::TouchUpInside);
     navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+    backBtn_ = back;
 
     const auto bounds = view()->bounds();
     tableView_ = std::make_shared<ui::TableView>(
@@ -393,6 +394,8 @@ void AccountTransferViewCtrl::showMissingInput(const std::string& message)
 
 void AccountTransferViewCtrl::commitTransfer()
 {
+    if (save_.isSaving())
+        return; // one save at a time: the first one's answer decides
     // Leaving a form nothing was entered in is leaving without a transfer; anything entered is
     // never dropped without a word.
     if (isUntouched()) {
@@ -416,19 +419,41 @@ void AccountTransferViewCtrl::commitTransfer()
             showMessage(refusal);
         return;
     }
-    // An account another program deleted is named; the sheet keeps what was typed.
-    std::string words;
-    if (auto booked = draft.save(&words); !booked) {
-        base::log("AccountTransferViewCtrl -> the transfer was not saved: " + booked.message());
-        if (words.empty())
-            showFailure(booked);
+    // The booking commits and flushes on a worker; the screen takes no input until the answer.
+    std::weak_ptr<AccountTransferViewCtrl> weak = self();
+    const bool started = save_.start<TransferDraft::Booking>([draft] { return draft.book(); },
+        [weak](TransferDraft::Booking booked) {
+            if (auto screen = weak.lock())
+                screen->transferEnded(booked);
+        });
+    if (!started)
+        return;
+    showSaving(true);
+    base::trace("Account transfer saving");
+}
+
+void AccountTransferViewCtrl::transferEnded(const TransferDraft::Booking& booked)
+{
+    showSaving(false);
+    // An account another program deleted is named; the screen keeps what was typed.
+    if (!booked.status) {
+        base::log("AccountTransferViewCtrl -> the transfer was not saved: " + booked.status.message());
+        if (booked.words.empty())
+            showFailure(booked.status);
         else
-            showMessage(words);
+            showMessage(booked.words);
         return;
     }
     base::trace("Account transfer booked");
     ParentViewRefresher::refresh(presentingViewController());
     close();
+}
+
+void AccountTransferViewCtrl::showSaving(bool saving)
+{
+    if (backBtn_)
+        backBtn_->setEnabled(!saving);
+    view()->setUserInteractionEnabled(!saving);
 }
 
 void AccountTransferViewCtrl::close()

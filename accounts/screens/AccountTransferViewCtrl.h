@@ -10,6 +10,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
+#include "platform/ui/BackgroundSave.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -23,6 +24,9 @@
 #include "store/ReminderOffsets.h"
 #include "store/RepeatType.h"
 
+namespace ui {
+class Button;
+}
 class AppFrame;
 
 // Nothing in the app opens this screen; it is built and tested for a host that wants it.
@@ -111,6 +115,8 @@ private:
     std::array<std::string, RowCount> tableRowValue_;
     std::shared_ptr<ui::TableView> tableView_;
     std::weak_ptr<AppFrame> rootViewCtrl_;
+    std::shared_ptr<ui::Button> backBtn_; // commits the transfer
+    ui::BackgroundSave save_; // the booking Back started, off the window's thread
 
     std::shared_ptr<AccountTransferViewCtrl> self();
     std::vector<Row> visibleRows() const;
@@ -122,6 +128,10 @@ private:
     // An alert that says the transfer was not saved, in the words of the failure's kind.
     void showFailure(const base::Status& failure);
     void showMissingInput(const std::string& message);
+    // The answer of the booking Back started: leaves on success, else says why and keeps the form.
+    void transferEnded(const TransferDraft::Booking& booked);
+    // The screen takes no input while the booking is under way.
+    void showSaving(bool saving);
     void showSelectAccount(const std::string& side);
     void push(const std::shared_ptr<ui::ViewController>& editor);
     void popToThis();

@@ -234,6 +234,15 @@ bool PopupFrameView::isSaveEnabled() const
     return !doneView_->isHidden();
 }
 
+void PopupFrameView::showSaving(bool saving)
+{
+    doneView_->setTitle(saving ? base::L("Saving…") : base::L("Done"));
+    doneView_->setEnabled(!saving);
+    closeView_->setEnabled(!saving);
+    closeButton_->setEnabled(!saving);
+    popupView_->setUserInteractionEnabled(!saving);
+}
+
 void PopupFrameView::setFrameColors()
 {
     auto theme = AppThemeConfig::instance().getTheme();

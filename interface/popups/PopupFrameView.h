@@ -52,6 +52,9 @@ public:
     void enableSaveBtn(); // shows Done, hides Close
     void disableSaveBtn(); // shows Close, hides Done
     bool isSaveEnabled() const;
+    // While a save Done started is under way: Done says "Saving…" and, with the close controls and
+    // the content, takes no input; false gives them back.
+    void showSaving(bool saving);
 
     void openInAnimation();
     // Closes once; later calls do nothing. With a delay the popup stays as it is for that long

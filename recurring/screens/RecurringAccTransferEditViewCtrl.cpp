@@ -73,8 +73,12 @@ void RecurringAccTransferEditViewCtrl::changeAccount(const char* key, const std:
         RecurringEditSupport::returnTo(*this);
         return;
     }
-    finish(RecurringTransferEdit().update(
-        recuAcTransfer_, [&](RecurringAccountTransfer& transfer) { transfer.setValue(key, account); }));
+    const std::string field = key;
+    storeInBackground([field, account](RecurringEditorViewCtrl& self) {
+        auto& screen = static_cast<RecurringAccTransferEditViewCtrl&>(self);
+        return RecurringTransferEdit().update(
+            screen.recuAcTransfer_, [&](RecurringAccountTransfer& transfer) { transfer.setValue(field, account); });
+    });
 }
 
 void RecurringAccTransferEditViewCtrl::fromAccountDidSelected(const std::string& name)
@@ -89,7 +93,10 @@ void RecurringAccTransferEditViewCtrl::toAccountDidSelected(const std::string& n
 
 void RecurringAccTransferEditViewCtrl::dateDidSelected(base::Date date)
 {
-    finish(RecurringTransferEdit().changeStartDate(recuAcTransfer_, date));
+    storeInBackground([date](RecurringEditorViewCtrl& self) {
+        return RecurringTransferEdit().changeStartDate(
+            static_cast<RecurringAccTransferEditViewCtrl&>(self).recuAcTransfer_, date);
+    });
 }
 
 base::Status RecurringAccTransferEditViewCtrl::storeAmount(const base::Decimal& amount)

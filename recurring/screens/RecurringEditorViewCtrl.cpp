@@ -103,13 +103,41 @@ void RecurringEditorViewCtrl::deleteRecurringTrans()
         auto screen = weak.lock();
         if (!screen)
             return;
-        auto status = screen->deleteItem();
-        if (!status.isOk()) {
-            screen->showNotSaved(status);
-            return;
-        }
-        screen->close();
+        screen->storeInBackground([](RecurringEditorViewCtrl& self) { return self.deleteItem(); },
+            [](RecurringEditorViewCtrl& self, const base::Status& status) {
+                if (!status.isOk()) {
+                    self.showNotSaved(status);
+                    return;
+                }
+                self.close();
+            });
     });
+}
+
+void RecurringEditorViewCtrl::storeInBackground(Change store, Answer answered)
+{
+    struct Stored {
+        base::Status status;
+        // Held until the answer, so that the screen goes, if it goes, on the window's thread.
+        std::shared_ptr<RecurringEditorViewCtrl> screen;
+    };
+    std::weak_ptr<RecurringEditorViewCtrl> weak = std::static_pointer_cast<RecurringEditorViewCtrl>(sharedController());
+    (void)save_.start<Stored>(
+        [weak, store = std::move(store)] {
+            Stored stored;
+            stored.screen = weak.lock();
+            if (stored.screen)
+                stored.status = store(*stored.screen);
+            return stored;
+        },
+        [answered = std::move(answered)](Stored stored) {
+            if (!stored.screen)
+                return;
+            if (answered)
+                answered(*stored.screen, stored.status);
+            else
+                stored.screen->finish(stored.status);
+        });
 }
 
 void RecurringEditorViewCtrl::finish(const base::Status& status, const StoredReferences::Missing* missing)
@@ -170,7 +198,7 @@ void RecurringEditorViewCtrl::amountDidEntered(const std::string& text)
         RecurringEditSupport::showInvalidAmount();
         return;
     }
-    finish(storeAmount(*amount));
+    storeInBackground([amount = *amount](RecurringEditorViewCtrl& self) { return self.storeAmount(amount); });
 }
 
 void RecurringEditorViewCtrl::repeatTypeDidSelected(const std::string& repeatType)
@@ -180,22 +208,24 @@ void RecurringEditorViewCtrl::repeatTypeDidSelected(const std::string& repeatTyp
         RecurringEditSupport::returnTo(*this);
         return;
     }
-    finish(storeRepeatType(RepeatType::fromText(repeatType).value_or(RepeatType::None)));
+    const auto chosen = RepeatType::fromText(repeatType).value_or(RepeatType::None);
+    storeInBackground([chosen](RecurringEditorViewCtrl& self) { return self.storeRepeatType(chosen); });
 }
 
 void RecurringEditorViewCtrl::recurringEndDateDidSelected(base::Date date, bool isForever)
 {
-    finish(storeEndDate(isForever ? std::nullopt : std::optional<base::Date>(date)));
+    const auto end = isForever ? std::nullopt : std::optional<base::Date>(date);
+    storeInBackground([end](RecurringEditorViewCtrl& self) { return self.storeEndDate(end); });
 }
 
 void RecurringEditorViewCtrl::didSelectNotification(const std::string& notification)
 {
-    finish(storeNotification(notification));
+    storeInBackground([notification](RecurringEditorViewCtrl& self) { return self.storeNotification(notification); });
 }
 
 void RecurringEditorViewCtrl::commentDidEntered(const std::string& comment)
 {
-    finish(storeComments(comment));
+    storeInBackground([comment](RecurringEditorViewCtrl& self) { return self.storeComments(comment); });
 }
 
 void RecurringEditorViewCtrl::push(std::shared_ptr<ui::ViewController> next)

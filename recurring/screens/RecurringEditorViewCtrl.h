@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
+#include "platform/ui/BackgroundSave.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -120,11 +122,20 @@ protected:
     // delete in, and the item went with it), and so is a category another program deleted
     // (`missing`, as the edit found it); else the words are those of the failure's kind.
     void finish(const base::Status& status, const StoredReferences::Missing* missing = nullptr);
+    // Runs `store` (a store*() of this screen, or another change of the item that saves) on a
+    // worker, as the store's commit waits for the disk and for another program's lock, and then
+    // `answered` on the window's thread with its answer; finish() by default. One change at a time:
+    // a second one while one is under way is dropped, and the input given meanwhile waits for the
+    // answer (ui::BackgroundSave). `store` may touch the item and missing_, no view.
+    using Change = std::function<base::Status(RecurringEditorViewCtrl& screen)>;
+    using Answer = std::function<void(RecurringEditorViewCtrl& screen, const base::Status& status)>;
+    void storeInBackground(Change store, Answer answered = {});
+    bool isSaving() const { return save_.isSaving(); }
     // Says why a change of the item was not saved, as finish() does.
     void showNotSaved(const base::Status& status, const StoredReferences::Missing* missing = nullptr) const;
     // What the last store*() found gone, for finish() when it is given nothing; a subclass whose
     // edit checks what it refers to fills it.
-    StoredReferences::Missing missing_;
+    StoredReferences::Missing missing_; // written by the change under way, read once it has answered
     // The accounts the screen showed the item in, kept so that one another program deleted is
     // still known, by name, once the app has folded the delete in (and the item went with it).
     std::vector<std::shared_ptr<data::Object>> shownAccounts_;
@@ -159,4 +170,5 @@ private:
     base::NumberFormatter amountFormatter_;
     bool isUpdated_ = false;
     std::shared_ptr<ui::TableView> tableView_;
+    ui::BackgroundSave save_; // the change under way, off the window's thread
 };

@@ -93,11 +93,13 @@ void RecurringTransEditViewCtrl::storeCategory(const std::string& category)
             screen->finish(base::Status::notFound("the recurring item was deleted by another program"));
             return;
         }
-        RecurringTemplateEdit::Values values;
-        values.category = category;
-        StoredReferences::Missing missing;
-        auto status = RecurringTemplateEdit().updateValues(screen->recurringTransRec_, values, &missing);
-        screen->finish(status, &missing);
+        screen->storeInBackground([category](RecurringEditorViewCtrl& self) {
+            auto& edited = static_cast<RecurringTransEditViewCtrl&>(self);
+            RecurringTemplateEdit::Values values;
+            values.category = category;
+            edited.missing_ = {};
+            return RecurringTemplateEdit().updateValues(edited.recurringTransRec_, values, &edited.missing_);
+        });
     });
 }
 

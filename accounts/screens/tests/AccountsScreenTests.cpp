@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <vector>
 
+#include "platform/base/Dispatch.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -316,6 +320,33 @@ TEST_F(AccountsScreen, EditingRenamesAndTurnsAnExpenseBalanceIntoAnIncomeBalance
     driver.pumpUntilIdle();
     EXPECT_TRUE(driver.find("An account with this name already exists."));
     EXPECT_EQ(order(), "Home 1, Savings 0");
+}
+
+// The popup's add and rename used to be saved on the window's thread, whose commits wait for the
+// disk: on a slow disk the window froze until they ended. Both are saved on a worker, and the
+// popup closes once they are.
+TEST_F(AccountsScreen, AddingAndRenamingAreSavedOffTheWindowsThread)
+{
+    showAccounts();
+    std::atomic<int> onWindowsThread { 0 };
+    std::atomic<int> elsewhere { 0 };
+    auto observation = base::NotificationCenter::defaultCenter().addObserver(data::Context::kDidSaveNotification,
+        [&](const base::Notification&) { ++(base::Dispatch::isMainThread() ? onWindowsThread : elsewhere); });
+    addAccount("Bank", { "2", "0" });
+    EXPECT_FALSE(popup<AccountEditView>());
+    EXPECT_EQ(onWindowsThread.load(), 0) << "the new account was saved on the window's thread";
+    const int addSaves = elsewhere.load();
+    EXPECT_GT(addSaves, 0);
+
+    ASSERT_TRUE(driver.tapTag(1 + AccountSwipeTableViewCell::kRenameTagBase).isOk());
+    popup<AccountEditView>()->accountNameTxtField().setText("Savings");
+    ASSERT_TRUE(driver.tapId("AccountEditView.done").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_FALSE(popup<AccountEditView>());
+    EXPECT_EQ(onWindowsThread.load(), 0) << "the rename was saved on the window's thread";
+    EXPECT_GT(elsewhere.load(), addSaves);
+    EXPECT_EQ(order(), "Home 1, Savings 0");
+    EXPECT_EQ(rowsOf("Savings"), "Income Initial Balance 20 marked; totals 20/0");
 }
 
 // The popups' Cancel fills their title bar's height: its ring stays inside the bar, not across the

@@ -111,9 +111,23 @@ void EditIncomeExpenseView::layoutContent(const ui::Rect& content)
 
 void EditIncomeExpenseView::doneButtonTapped()
 {
-    if (!canAnswer())
-        return;
-    if (!visibleForm().update())
+    if (!canAnswer() || visibleForm().isSaving())
+        return; // one save at a time: the first one's answer decides
+    std::weak_ptr<EditIncomeExpenseView> weak = std::static_pointer_cast<EditIncomeExpenseView>(shared_from_this());
+    const auto ended = [weak](bool saved) {
+        if (auto popup = weak.lock())
+            popup->updateEnded(saved);
+    };
+    if (!visibleForm().update(ended))
+        return; // the form has said why; everything stays as typed
+    showSaving(true);
+    base::trace("Edit popup saving: " + navLabel_->text());
+}
+
+void EditIncomeExpenseView::updateEnded(bool saved)
+{
+    showSaving(false);
+    if (!saved || !canAnswer())
         return; // the form has said why; everything stays as typed
     base::trace("Edit popup saved: " + navLabel_->text());
     answerAndClose([this] {
@@ -124,6 +138,8 @@ void EditIncomeExpenseView::doneButtonTapped()
 
 void EditIncomeExpenseView::cancelButtonTapped()
 {
+    if (visibleForm().isSaving())
+        return; // the save under way ends within the store's bound, and then says how it went
     closeInAnimation();
 }
 
@@ -151,7 +167,7 @@ void EditIncomeExpenseView::didAccountUpdated()
 
 void EditIncomeExpenseView::didDeleteTapped()
 {
-    if (!canAnswer())
+    if (!canAnswer() || visibleForm().isSaving())
         return;
     answerAndClose([this] {
         if (auto delegate = delegate_.lock())

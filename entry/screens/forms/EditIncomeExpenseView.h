@@ -70,6 +70,8 @@ protected:
     void layoutContent(const ui::Rect& content) override;
 
 private:
+    // The answer of the save Done started: closes when saved, else keeps the popup as typed.
+    void updateEnded(bool saved);
     void build(const std::shared_ptr<AppFrame>& rootViewCtrl, const std::shared_ptr<data::Object>& row);
 
     const bool isExpense_;

@@ -106,11 +106,27 @@ void EditTransactionTableView::didChangeValue()
         delegate->didAccountUpdated();
 }
 
-bool EditTransactionTableView::update()
+bool EditTransactionTableView::update(std::function<void(bool saved)> ended)
 {
+    if (isSaving())
+        return false;
     auto edit = draft(selectedAccount_value_);
     edit.row_ = row_;
-    const auto saved = edit.save();
+    if (const auto problem = edit.problem(); problem != TransactionDraft::Problem::None) {
+        (void)tellOutcome({ .problem = problem, .status = edit.validate() });
+        return false;
+    }
+    // The edit commits and flushes on a worker; the popup waits for the answer.
+    return backgroundSave().start<TransactionDraft::Outcome>([edit] { return edit.save(); },
+        [ended = std::move(ended)](TransactionDraft::Outcome outcome) {
+            const bool saved = tellOutcome(outcome);
+            if (ended)
+                ended(saved);
+        });
+}
+
+bool EditTransactionTableView::tellOutcome(const TransactionDraft::Outcome& saved)
+{
     switch (saved.problem) {
     case TransactionDraft::Problem::None:
         return true;

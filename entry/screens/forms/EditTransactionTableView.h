@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,10 +33,12 @@ public:
     void setSelectedAccount_(std::shared_ptr<AccountRecord> account) { selectedAccount_value_ = std::move(account); }
 
     // Writes every held change into the row and saves once, through the form's draft
-    // (TransactionDraft with the row). Shows the draft's refusal (an amount not above zero, an end
-    // before the date, one side of a transfer) and tells a failed save; false keeps the form as
-    // it is.
-    bool update();
+    // (TransactionDraft with the row), on a worker (as EntryTableView::save does): true when the
+    // save has started, and `ended` then runs on the main thread with whether it was saved. Shows
+    // the draft's refusal (an amount not above zero, an end before the date, one side of a
+    // transfer) and tells a failed save; false, or an answer that it was not saved, keeps the form
+    // as it is. While a save is under way (isSaving()) a second one is refused without a word.
+    bool update(std::function<void(bool saved)> ended);
 
     int numberOfSectionsInTableView(ui::TableView& tableView) override;
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
@@ -54,6 +57,9 @@ protected:
     void askToSave() override;
 
 private:
+    // Shows why the edit was not saved, if it was not; true when saved.
+    static bool tellOutcome(const TransactionDraft::Outcome& saved);
+
     std::shared_ptr<data::Object> row_;
     std::shared_ptr<AccountRecord> selectedAccount_value_;
     std::weak_ptr<EditTableViewDelegate> delegate_;

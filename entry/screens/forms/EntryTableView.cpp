@@ -7,7 +7,6 @@
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/HeldInput.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
@@ -459,7 +458,7 @@ TransactionDraft EntryTableView::draft(const std::shared_ptr<AccountRecord>& acc
 bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed,
     std::function<void(const base::Status&)> done)
 {
-    if (saving_)
+    if (save_.isSaving())
         return false;
     const auto transaction = draft(account);
     if (auto refusal = transaction.refusal(); !refusal.empty()) {
@@ -479,39 +478,34 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::fu
     // Whatever follows the latest entry (History opens on its period) moves to now, whatever the
     // save answers.
     TransactionSavedNotice::post(base::Clock::now());
-    saving_ = true;
+    struct Saved {
+        TransactionDraft::Outcome outcome;
+        base::Status reminder;
+    };
     std::weak_ptr<EntryTableView> weak = self();
-    // Keys typed meanwhile wait for the answer and for the screen it closes.
-    auto busy = std::make_shared<ui::HeldInput::Busy>();
-    base::Dispatch::globalThenMain(
-        [weak, transaction, done = std::move(done), busy = std::move(busy)]() mutable -> std::function<void()> {
-            // Off the main thread: a store another program writes to may keep the save waiting for its
-            // lock, and the window goes on meanwhile.
-            auto reminder = std::make_shared<base::Status>();
-            auto saved = std::make_shared<TransactionDraft::Outcome>(transaction.save(reminder.get()));
-            // The hold goes with the answer, so that it ends on the window's thread.
-            return [weak, transaction, done, saved, reminder, busy = std::move(busy)]() mutable {
-                auto form = weak.lock();
-                if (form)
-                    form->saving_ = false;
-                const bool deleted = saved->problem == TransactionDraft::Problem::AccountDeleted
-                    || saved->problem == TransactionDraft::Problem::CategoryDeleted;
-                if (deleted && form) {
-                    form->offerAnotherChoice(*saved);
-                } else if (!*saved) {
-                    base::log("A new transaction was not saved: " + saved->message());
-                    entryform::showFailure(transaction.isEditing() ? FailureText::Operation::EditTransaction
-                                                                   : FailureText::Operation::SaveTransaction,
-                        saved->status);
-                } else if (!*reminder) {
-                    entryform::showReminderNotMade(*reminder);
-                }
-                if (form && done)
-                    done(saved->status);
-                busy.reset();
-            };
+    return save_.start<Saved>(
+        [transaction] {
+            Saved saved;
+            saved.outcome = transaction.save(&saved.reminder);
+            return saved;
+        },
+        [weak, transaction, done = std::move(done)](Saved saved) {
+            auto form = weak.lock();
+            const bool deleted = saved.outcome.problem == TransactionDraft::Problem::AccountDeleted
+                || saved.outcome.problem == TransactionDraft::Problem::CategoryDeleted;
+            if (deleted && form) {
+                form->offerAnotherChoice(saved.outcome);
+            } else if (!saved.outcome) {
+                base::log("A new transaction was not saved: " + saved.outcome.message());
+                entryform::showFailure(transaction.isEditing() ? FailureText::Operation::EditTransaction
+                                                               : FailureText::Operation::SaveTransaction,
+                    saved.outcome.status);
+            } else if (!saved.reminder) {
+                entryform::showReminderNotMade(saved.reminder);
+            }
+            if (form && done)
+                done(saved.outcome.status);
         });
-    return true;
 }
 
 void EntryTableView::offerAnotherChoice(const TransactionDraft::Outcome& refused)

@@ -10,6 +10,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
+#include "platform/ui/BackgroundSave.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
@@ -106,7 +107,7 @@ public:
     // answer, the form keeps everything as typed.
     bool save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed = {},
         std::function<void(const base::Status& saved)> done = {});
-    bool isSaving() const { return saving_; }
+    bool isSaving() const { return save_.isSaving(); }
     // How far from today, in days either way, a date is saved only after a question.
     static constexpr int kFarDays = TransactionDraft::kFarDays;
 
@@ -170,6 +171,9 @@ protected:
     explicit EntryTableView(bool isExpense);
     EntryTableView(bool isExpense, std::string identifierPrefix);
 
+    // The form's one save at a time, off the window's thread; a kind of form that saves otherwise
+    // (an edit) goes through it too.
+    ui::BackgroundSave& backgroundSave() { return save_; }
     // Called after every answer of a popup that changed a value.
     virtual void didChangeValue() { }
     // A popup of the form asked to save: tells the form's delegate (formDidAskToSave).
@@ -202,7 +206,7 @@ private:
     bool isForever_ = true;
     bool farDateConfirmed_ = false; // the user said Save to the date now in the form
     bool hasChanges_ = false; // a popup's answer changed a value since the defaults
-    bool saving_ = false; // a save started and has not ended yet
+    ui::BackgroundSave save_; // one save at a time, off the window's thread
     std::optional<Row> selectedIndex_; // the row of the date popup opened last
     std::shared_ptr<VXDateSelectionView> dateSelectionView_value_;
     base::Decimal amount_value_;

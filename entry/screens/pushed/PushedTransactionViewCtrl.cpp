@@ -353,10 +353,25 @@ void PushedTransactionViewCtrl::accountDidSelected(const std::shared_ptr<Account
 
 void PushedTransactionViewCtrl::backButtonTapped()
 {
+    if (save_.isSaving())
+        return; // one save at a time: the first one's answer decides
+    std::weak_ptr<PushedTransactionViewCtrl> weak = self();
     // An edited row deleted elsewhere meanwhile has nothing left to write.
-    bool done = (isEditing() && row_->isDeleted()) || save();
-    if (!done)
+    if (isEditing() && row_->isDeleted()) {
+        saveEnded(true);
         return;
+    }
+    save([weak](bool saved) {
+        if (auto screen = weak.lock())
+            screen->saveEnded(saved);
+    });
+}
+
+void PushedTransactionViewCtrl::saveEnded(bool saved)
+{
+    view()->setUserInteractionEnabled(true);
+    if (!saved)
+        return; // the screen said why, and keeps what was typed
     ParentViewRefresher::refresh(presentingViewController());
     leave();
 }
@@ -397,16 +412,31 @@ TransactionDraft PushedTransactionViewCtrl::draft() const
     return draft;
 }
 
-bool PushedTransactionViewCtrl::save()
+void PushedTransactionViewCtrl::save(std::function<void(bool saved)> ended)
 {
     const auto transaction = draft();
     // An untouched amount of a new transaction, and a new one without an account, leave without
     // storing anything.
-    if (!isEditing() && amount_.isZero())
-        return true;
-    if (!isEditing() && !selectedAccount_value_ && transaction.problem() != TransactionDraft::Problem::Amount)
-        return true;
-    const auto saved = transaction.save();
+    const bool nothingToStore = (!isEditing() && amount_.isZero())
+        || (!isEditing() && !selectedAccount_value_ && transaction.problem() != TransactionDraft::Problem::Amount);
+    if (nothingToStore) {
+        ended(true);
+        return;
+    }
+    if (const auto problem = transaction.problem(); problem != TransactionDraft::Problem::None) {
+        ended(tellOutcome({ .problem = problem, .status = transaction.validate() }, isEditing()));
+        return;
+    }
+    // The save commits and flushes on a worker; the screen takes no input until the answer.
+    const bool editing = isEditing();
+    const bool started = save_.start<TransactionDraft::Outcome>([transaction] { return transaction.save(); },
+        [editing, ended](TransactionDraft::Outcome saved) { ended(tellOutcome(saved, editing)); });
+    if (started)
+        view()->setUserInteractionEnabled(false);
+}
+
+bool PushedTransactionViewCtrl::tellOutcome(const TransactionDraft::Outcome& saved, bool editing)
+{
     switch (saved.problem) {
     case TransactionDraft::Problem::None:
         return true;
@@ -414,10 +444,9 @@ bool PushedTransactionViewCtrl::save()
         entryform::showEndDateWarning();
         return false;
     case TransactionDraft::Problem::NotSaved:
-        base::log(std::string(isEditing() ? "The edit" : "A new transaction") + " was not saved: " + saved.message());
+        base::log(std::string(editing ? "The edit" : "A new transaction") + " was not saved: " + saved.message());
         entryform::showFailure(
-            isEditing() ? FailureText::Operation::EditTransaction : FailureText::Operation::SaveTransaction,
-            saved.status);
+            editing ? FailureText::Operation::EditTransaction : FailureText::Operation::SaveTransaction, saved.status);
         return false;
     default:
         entryform::showMessage(saved.refusal());
@@ -427,7 +456,7 @@ bool PushedTransactionViewCtrl::save()
 
 void PushedTransactionViewCtrl::deleteTransaction()
 {
-    if (!isEditing())
+    if (!isEditing() || save_.isSaving())
         return;
     auto otherAccount = TransferLegs::twinAccountOf(row_);
     auto question = ConfirmAlert::deletingTransaction(isExpense_ ? "" : base::L("Alert"),
@@ -438,15 +467,28 @@ void PushedTransactionViewCtrl::deleteTransaction()
         auto screen = weak.lock();
         if (!screen || screen->row_->isDeleted())
             return;
-        // A transfer's other side goes in the same save.
-        auto status = TransferLegs::deleteWithTwin(screen->row_);
-        if (!status.isOk()) {
-            base::log("The transaction could not be deleted: " + status.message());
-            entryform::showFailure(FailureText::Operation::DeleteTransaction, status);
-            return;
-        }
-        ParentViewRefresher::refresh(screen->presentingViewController());
-        screen->leave();
+        // A transfer's other side goes in the same save. The commit waits for the disk, so it
+        // runs on a worker, and the screen takes no input until the answer.
+        const bool started
+            = screen->save_.start<base::Status>([row = screen->row_] { return TransferLegs::deleteWithTwin(row); },
+                [weak](base::Status deleted) {
+                    if (auto screen = weak.lock())
+                        screen->deleteEnded(deleted);
+                });
+        if (started)
+            screen->view()->setUserInteractionEnabled(false);
     };
     ConfirmAlert::show(std::move(question));
+}
+
+void PushedTransactionViewCtrl::deleteEnded(const base::Status& deleted)
+{
+    view()->setUserInteractionEnabled(true);
+    if (!deleted.isOk()) {
+        base::log("The transaction could not be deleted: " + deleted.message());
+        entryform::showFailure(FailureText::Operation::DeleteTransaction, deleted);
+        return;
+    }
+    ParentViewRefresher::refresh(presentingViewController());
+    leave();
 }

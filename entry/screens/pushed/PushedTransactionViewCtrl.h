@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,8 @@
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
+#include "platform/base/Status.h"
+#include "platform/ui/BackgroundSave.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -103,11 +106,20 @@ private:
     void leave();
     // What the screen holds, as a draft of a new transaction or of the edit of the row.
     TransactionDraft draft() const;
-    // Saves the draft; false, with the refusal or the failure told, keeps the screen.
-    bool save();
+    // Saves the draft on a worker, and runs `ended` on the main thread with whether the screen
+    // may leave: true when saved or when there is nothing to store, false, with the refusal or
+    // the failure told, keeps the screen.
+    void save(std::function<void(bool saved)> ended);
+    // Leaves after a save that ended, or stays with what was typed.
+    void saveEnded(bool saved);
+    // Leaves after the delete was saved, or says why it was not and stays.
+    void deleteEnded(const base::Status& deleted);
+    // Shows why the draft was not saved, if it was not; true when saved.
+    static bool tellOutcome(const TransactionDraft::Outcome& saved, bool editing);
 
     const bool isExpense_;
     const std::shared_ptr<data::Object> row_;
+    ui::BackgroundSave save_; // the save Back started, off the window's thread
     std::weak_ptr<AppFrame> rootViewCtrl_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<base::NumberFormatter> numFormatter_;

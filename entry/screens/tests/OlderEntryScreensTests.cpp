@@ -1,9 +1,13 @@
+#include <atomic>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/data/Context.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
@@ -235,12 +239,20 @@ TEST_F(OlderScreensTest, TheOlderEditScreenWritesOnBackAndDeletesAfterAsking)
     ASSERT_TRUE(driver.tap(base::L("Cancel")).isOk());
     ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_FALSE(row->isDeleted());
+    // The delete used to be saved on the window's thread, whose commit waits for the disk: it is
+    // saved on a worker, and the screen leaves once it is.
+    std::atomic<int> savedOnWindowsThread { 0 };
+    std::atomic<int> savedElsewhere { 0 };
+    auto observation = base::NotificationCenter::defaultCenter().addObserver(data::Context::kDidSaveNotification,
+        [&](const base::Notification&) { ++(base::Dispatch::isMainThread() ? savedOnWindowsThread : savedElsewhere); });
     ASSERT_TRUE(driver.tapId("PushedTransaction.Delete").isOk());
     ASSERT_TRUE(driver.pumpUntilIdle());
     ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
     ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_TRUE(row->isDeleted());
     EXPECT_FALSE(isPresented());
+    EXPECT_EQ(savedOnWindowsThread.load(), 0) << "the delete was saved on the window's thread";
+    EXPECT_EQ(savedElsewhere.load(), 1);
 }
 
 } // namespace

@@ -186,6 +186,7 @@ TEST_F(RecurringFlow, EditorsRefuseAmountsThatAreNotAboveZero)
     EXPECT_EQ(rows(recurring), before);
     EXPECT_FALSE(editor()->isUpdated());
     editor()->amountDidEntered("12.");
+    ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_EQ(recurring->decimal("amount"), dec("12"));
     EXPECT_TRUE(editor()->isUpdated());
 }

@@ -1,4 +1,11 @@
+#include <atomic>
+#include <functional>
+
 #include <gtest/gtest.h>
+
+#include "platform/base/Dispatch.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/data/Context.h"
 
 #include "RecurringScreenFixture.h"
 #include "interface/accounts/AccountPickerViewCtrl.h"
@@ -58,6 +65,7 @@ TEST_F(TransferFlow, AccountPickersStartOnTheSidesOwnAccount)
     // An explicit choice is stored at once: Home to Savings, so that neither side is the first
     // account of the list.
     editor()->toAccountDidSelected("Savings");
+    ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_EQ(transfer->object("toAccount"), savings);
     EXPECT_FALSE(context->hasChanges());
     EXPECT_EQ(editor()->value(RecurringAccTransferEditViewCtrl::To), "Savings");
@@ -96,6 +104,7 @@ TEST_F(TransferFlow, EditsAreSavedAtOnceAndDeleteTakesTheEvent)
     EXPECT_EQ(editor()->value(RecurringAccTransferEditViewCtrl::Notification), "  1 day before");
 
     editor()->amountDidEntered("250");
+    ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_EQ(transfer->decimal("amount"), dec("250"));
     EXPECT_FALSE(context->hasChanges());
     // An emptied amount (0) keeps the old one without the alert; a negative one is refused.
@@ -108,12 +117,16 @@ TEST_F(TransferFlow, EditsAreSavedAtOnceAndDeleteTakesTheEvent)
     EXPECT_EQ(transfer->decimal("amount"), dec("250"));
 
     editor()->commentDidEntered("Rent and fees");
+    ASSERT_TRUE(driver.pumpUntilIdle());
     editor()->recurringEndDateDidSelected(at(2026, 12, 31), false);
+    ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_FALSE(context->hasChanges());
     EXPECT_EQ(editor()->value(RecurringAccTransferEditViewCtrl::RecurringUntil), "Dec 31, 2026");
     editor()->repeatTypeDidSelected("None");
+    ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_EQ(editor()->shownRows().size(), 7u);
     editor()->repeatTypeDidSelected("Weekly");
+    ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_EQ(editor()->shownRows().size(), 8u);
     EXPECT_FALSE(context->hasChanges());
 
@@ -127,6 +140,49 @@ TEST_F(TransferFlow, EditsAreSavedAtOnceAndDeleteTakesTheEvent)
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->arrow().isHidden());
     EXPECT_EQ(row->amountLabel().text(), "");
+}
+
+// The editor's answers and its deletion used to be saved on the window's thread, whose commit
+// waits for the disk: on a slow disk the window froze for each. Each is now saved on a worker, and
+// the editor shows it once saved.
+TEST_F(TransferFlow, EachAnswerIsSavedOffTheWindowsThread)
+{
+    openEditor();
+    std::atomic<int> onWindowsThread { 0 };
+    std::atomic<int> elsewhere { 0 };
+    auto observation = base::NotificationCenter::defaultCenter().addObserver(data::Context::kDidSaveNotification,
+        [&](const base::Notification&) { ++(base::Dispatch::isMainThread() ? onWindowsThread : elsewhere); });
+    struct Answer {
+        const char* name;
+        std::function<void(RecurringAccTransferEditViewCtrl& editor)> give;
+    };
+    const Answer answers[] = {
+        { "amount", [](auto& editor) { editor.amountDidEntered("250"); } },
+        { "account", [](auto& editor) { editor.toAccountDidSelected("Savings"); } },
+        { "date", [](auto& editor) { editor.dateDidSelected(at(2026, 3, 5, 9)); } },
+        { "comment", [](auto& editor) { editor.commentDidEntered("Rent and fees"); } },
+        { "repetition", [](auto& editor) { editor.repeatTypeDidSelected("Weekly"); } },
+    };
+    for (const auto& answer : answers) {
+        const int before = elsewhere;
+        answer.give(*editor());
+        ASSERT_TRUE(driver.pumpUntilIdle()) << answer.name;
+        EXPECT_GT(elsewhere, before) << answer.name << " was not saved off the window's thread";
+        ASSERT_TRUE(editor()) << answer.name;
+        EXPECT_TRUE(editor()->isUpdated()) << answer.name;
+    }
+    EXPECT_EQ(transfer->decimal("amount"), dec("250"));
+    EXPECT_EQ(transfer->object("toAccount"), savings);
+    EXPECT_EQ(transfer->text("comments"), "Rent and fees");
+    EXPECT_EQ(editor()->value(RecurringAccTransferEditViewCtrl::Comments), "Rent and fees");
+
+    const int before = elsewhere;
+    tapId("Row Delete");
+    tap("Ok");
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_TRUE(transfer->isDeleted());
+    EXPECT_GT(elsewhere, before) << "the deletion was not saved off the window's thread";
+    EXPECT_EQ(onWindowsThread, 0);
 }
 
 // The editors used to change the app-wide currency formatter (two fraction digits at most, also
