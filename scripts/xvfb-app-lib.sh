@@ -119,7 +119,7 @@ app_click() {
     local x y
     read -r x y <<<"$(app_at "$1" "$2")"
     app_mark_frames
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
+    xvfb_pointer_at "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
     app_settled "a click at ($1, $2)"
     app_settle
 }

@@ -67,7 +67,7 @@ menu_row() {
     local x y
     read -r x y <<<"$(at 128 $((131 + 65 * $1)))"
     app_mark_frames
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click row $1"
+    xvfb_pointer_at "$window" "$x" "$y" click 1 || fail "xdotool could not click row $1"
     app_settled "a click on the side menu's row $1"
 }
 
@@ -80,7 +80,7 @@ push() {
     before=$(tablet_title)
     read -r x y <<<"$(at "$1" "$2")"
     app_mark_frames
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
+    xvfb_pointer_at "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
     app_settled "a click at ($1, $2)"
     dump
     [ "$(tablet_title)" != "$before" ] || fail_with_picture "$3"

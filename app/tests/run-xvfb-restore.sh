@@ -156,7 +156,7 @@ for file in "$work"/hostile/*.tbk; do
     app_settled_after 'Asked to restore an opened backup'
     confirmed=$(count 'Restore confirmed')
     for _ in 1 2 3 4 5; do
-        xdotool mousemove --sync --window "$window" "$yes_x" "$yes_y" click 1 || true
+        xvfb_pointer_at "$window" "$yes_x" "$yes_y" click 1 || true
         wait_for_count 'Restore confirmed' "$confirmed" && break
     done
     wait_for_count 'Restore not done: ' "$refused" || fail "$(basename "$file") was not refused"
