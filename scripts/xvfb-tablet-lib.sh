@@ -28,7 +28,7 @@ readonly tablet_pane_left=257 tablet_bar_bottom=64
 
 tablet_start() {
     app_start
-    xvfb_wait_for_line "$log" 'Fire DataSync' 300 >/dev/null || fail "the tablet never started"
+    app_wait_for_line_of_start 'Fire DataSync' "the tablet never started"
     app_find_window
     app_settled_after 'Fire DataSync'
 }
