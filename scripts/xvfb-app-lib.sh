@@ -54,6 +54,7 @@ fail() {
 app_starts=0
 app_start() {
     app_starts=$((app_starts + 1))
+    app_mark_start
     local environment=()
     while [ $# -gt 0 ] && [[ "$1" == [A-Za-z_]*=* ]]; do
         environment+=("$1")
@@ -66,9 +67,28 @@ app_start() {
     pid=$!
 }
 
+# Every start appends to the same log: notes how many lines it holds before a start, so that a
+# wait for what the start shows is not met by a line of an earlier start. app_start calls it; a
+# script that starts $binary in its own way calls it first.
+app_mark_start() {
+    app_start_lines=0
+    [ ! -f "$log" ] || app_start_lines=$(wc -l <"$log")
+}
+
+# Waits for a line matching $1 that the latest start wrote; fails with $2.
+app_wait_for_line_of_start() {
+    for _ in $(seq "${app_wait_tenths:-600}"); do
+        [ -f "$log" ] && PATTERN="$1" awk -v from="${app_start_lines:-0}" \
+            'NR > from && $0 ~ ENVIRON["PATTERN"] { found = 1; exit } END { exit !found }' "$log" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "tallibo ended: $2"
+        sleep 0.1
+    done
+    fail "$2"
+}
+
 # Waits for the Home tab of the latest start.
 app_wait_for_home() {
-    xvfb_wait_for_line "$log" 'Tab shown: Home' 600 >/dev/null || fail "the Home tab never showed (start $app_starts)"
+    app_wait_for_line_of_start 'Tab shown: Home' "the Home tab never showed (start $app_starts)"
 }
 
 # Asks the app to close and fails unless it ends with status 0; $1, when given, says when.
@@ -119,7 +139,7 @@ app_click() {
     local x y
     read -r x y <<<"$(app_at "$1" "$2")"
     app_mark_frames
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
+    xvfb_pointer_at "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
     app_settled "a click at ($1, $2)"
     app_settle
 }

@@ -28,7 +28,7 @@ readonly tablet_pane_left=257 tablet_bar_bottom=64
 
 tablet_start() {
     app_start
-    xvfb_wait_for_line "$log" 'Fire DataSync' 300 >/dev/null || fail "the tablet never started"
+    app_wait_for_line_of_start 'Fire DataSync' "the tablet never started"
     app_find_window
     app_settled_after 'Fire DataSync'
 }
@@ -67,7 +67,7 @@ menu_row() {
     local x y
     read -r x y <<<"$(at 128 $((131 + 65 * $1)))"
     app_mark_frames
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click row $1"
+    xvfb_pointer_at "$window" "$x" "$y" click 1 || fail "xdotool could not click row $1"
     app_settled "a click on the side menu's row $1"
 }
 
@@ -80,7 +80,7 @@ push() {
     before=$(tablet_title)
     read -r x y <<<"$(at "$1" "$2")"
     app_mark_frames
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
+    xvfb_pointer_at "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
     app_settled "a click at ($1, $2)"
     dump
     [ "$(tablet_title)" != "$before" ] || fail_with_picture "$3"

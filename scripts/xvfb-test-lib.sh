@@ -102,6 +102,17 @@ xvfb_find_window() {
     echo "$window"
 }
 
+# Moves the pointer to ($2, $3) of the window $1, waiting until it is there, then runs the xdotool
+# commands that follow ("click 1", "mousedown 1") at that point. xdotool's --sync waits for the
+# pointer to leave where it was, and when it is already at the point (the same button clicked again)
+# it waits some fifteen seconds before it gives up: the pointer is first put one pixel aside, so that
+# the synced move is always a real one.
+xvfb_pointer_at() {
+    local window=$1 x=$2 y=$3
+    shift 3
+    xdotool mousemove --window "$window" $((x + 1)) "$y" mousemove --sync --window "$window" "$x" "$y" "$@"
+}
+
 # Clicks the window $1 at ($2, $3) until a new line matching $5 shows in the file $4 (a click can be
 # lost while the window is still being mapped), five clicks at most, two seconds for each; prints
 # the last match.
@@ -111,7 +122,7 @@ xvfb_click_until() {
     # opened before) says nothing of this click.
     [ ! -f "$file" ] || before=$(grep -c -E "$pattern" "$file" || true)
     for _ in 1 2 3 4 5; do
-        xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || true
+        xvfb_pointer_at "$window" "$x" "$y" click 1 || true
         for _ in $(seq 20); do
             if [ -f "$file" ] && [ "$(grep -c -E "$pattern" "$file" || true)" -gt "$before" ]; then
                 grep -E "$pattern" "$file" | tail -n 1

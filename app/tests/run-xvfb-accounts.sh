@@ -58,7 +58,7 @@ drag_row() {
     ended=$(count_lines 'Account drag ended')
     for _ in 1 2 3 4 5; do
         began=$(count_lines 'Account drag began')
-        xdotool mousemove --sync --window "$window" "$x" "$y" mousedown 1 || fail "xdotool could not press ($1, $2)"
+        xvfb_pointer_at "$window" "$x" "$y" mousedown 1 || fail "xdotool could not press ($1, $2)"
         if wait_for_more_lines 'Account drag began' "$began" 50; then
             for step in $(seq "$steps"); do
                 xdotool mousemove --window "$window" $((x + (to_x - x) * step / steps)) $((y + (to_y - y) * step / steps))

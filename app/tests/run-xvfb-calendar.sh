@@ -42,7 +42,7 @@ click_once() { # x y
     local x y
     read -r x y <<<"$(at "$1" "$2")"
     app_mark_frames
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
+    xvfb_pointer_at "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
     app_settled "a click at ($1, $2)"
 }
 press() {

@@ -31,7 +31,8 @@ region() {
     "$pixels" "$work/window.xwd" "$1" "$x" "$y" "$w" "$h"
 }
 
-# Waits up to five seconds for the title's pixels to be $1 again; fails with $2.
+# Waits up to five seconds for the title's pixels to be $1 again; fails with $2, leaving the last dump
+# and the one Home's title was read from as pictures beside each other.
 wait_for_bar() {
     for _ in $(seq 25); do
         dump
@@ -39,6 +40,7 @@ wait_for_bar() {
         sleep 0.2
     done
     "$pixels" "$work/window.xwd" png "${TMPDIR:-/tmp}/xvfb-chrome-failed.png" || true
+    "$pixels" "$work/home.xwd" png "${TMPDIR:-/tmp}/xvfb-chrome-reference.png" || true
     fail "$2"
 }
 
@@ -53,6 +55,7 @@ app_first_start
 app_open
 app_settled_after 'Tab shown: Home'
 dump
+cp "$work/window.xwd" "$work/home.xwd"
 home_bar=$(region digest 110 22 155 40)
 
 # 1. Back, Escape and Alt+Left each leave Recent.

@@ -51,7 +51,7 @@ click_until_more() {
     before=$(count "$3")
     read -r x y <<<"$(app_at "$1" "$2")"
     for _ in 1 2 3 4 5; do
-        xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || true
+        xvfb_pointer_at "$window" "$x" "$y" click 1 || true
         for _ in $(seq 20); do
             [ "$(count "$3")" -gt "$before" ] && return 0
             sleep 0.1

@@ -25,6 +25,7 @@ head -c $((8 << 20)) /dev/urandom >"$work/big.tbk"
 # 2. The start with the file, under the limit. A write past it fails (EFBIG) rather than ending
 #    the process, as on a full disk: the signal it would raise is ignored, as the app's own
 #    writers expect.
+app_mark_start
 (
     trap '' XFSZ
     ulimit -f 4096

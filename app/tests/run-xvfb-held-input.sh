@@ -85,7 +85,7 @@ double-click)
     # Done sits in the middle of the bar at the bottom, just above the + tab of the screen below.
     read -r x y <<<"$(app_at 187 625)"
     app_mark_frames
-    xdotool mousemove --sync --window "$window" "$x" "$y" click --repeat 2 --delay 80 1 \
+    xvfb_pointer_at "$window" "$x" "$y" click --repeat 2 --delay 80 1 \
         || fail "xdotool could not double-click Done"
     xvfb_wait_for_line "$log" 'Add screen saved: ' 600 >/dev/null || fail "the double click on Done saved nothing"
     for _ in $(seq 600); do

@@ -38,7 +38,7 @@ open_app() {
         return
     fi
     app_start
-    xvfb_wait_for_line "$log" 'Fire DataSync' 600 >/dev/null || fail "the tablet never settled after its start"
+    app_wait_for_line_of_start 'Fire DataSync' "the tablet never settled after its start"
     app_find_window
     app_settled_after 'Fire DataSync'
 }

@@ -55,7 +55,7 @@ app_settled_after 'Asked: This transaction is one side of a transfer'
 deleted=""
 for y in 372 384 396 408 420 432; do
     read -r x py <<<"$(app_at 255 "$y")"
-    xdotool mousemove --sync --window "$window" "$x" "$py" click 1 || true
+    xvfb_pointer_at "$window" "$x" "$py" click 1 || true
     if xvfb_wait_for_line "$log" "History shown: $today: income \\\$0\\.00 \\(0 items\\), expense \\\$0\\.00 \\(0 items\\), rows 0" 100 >/dev/null; then
         deleted=yes
         break

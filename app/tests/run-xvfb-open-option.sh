@@ -55,7 +55,7 @@ restore_after_question() {
     # The alert closes with the click: one that comes late would land on the screen beneath.
     read -r x y <<<"$(app_at "$ok_x" "$ok_y")"
     for _ in 1 2 3 4 5; do
-        xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || true
+        xvfb_pointer_at "$window" "$x" "$y" click 1 || true
         wait_for_count 'Restore alert closed' "$closed" && break
     done
     [ "$(count 'Restore alert closed')" -gt "$closed" ] || fail "$which: the outcome alert could not be closed"

@@ -138,7 +138,7 @@ done
 # 2. Each key that goes back elsewhere, and a click beside the boxes, reaches the lock (it says so)
 # and the window stays what it was, meanwhile and after.
 read -r x y <<<"$(at "$beside_x" "$beside_y")"
-xdotool mousemove --sync --window "$window" "$x" "$y"
+xvfb_pointer_at "$window" "$x" "$y"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 # Waits for the lock to say that $1 reached it (more lines matching $2 than $3), failing as soon
 # as the window shows anything but the lock meanwhile; then checks the window once more.

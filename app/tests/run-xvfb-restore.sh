@@ -2,7 +2,7 @@
 # Opening a backup in a real window on a private X server: `tallibo --open FILE` of a backup the
 # app made asks first and, after "Yes", restores it (the deleted account comes back with its
 # expense); every hostile archive opened the same way (handed to the running app) shows the
-# failure alert and leaves the store as it was.
+# failure alert in the words of its cause and leaves the store as it was.
 #
 # usage: run-xvfb-restore.sh <path to tallibo> <path to tallibo-make-backup>
 set -euo pipefail
@@ -145,18 +145,43 @@ app_click_until "$ok_x" "$ok_y" 'Restore alert closed' "the outcome alert could 
 [ -z "$(ls -A "$work/home/Documents/Inbox" 2>/dev/null)" ] || fail "the Inbox copy was left"
 [ -e "$work/Trip.TBK" ] || fail "the user's own file was removed"
 
-# 4. Each hostile archive, handed to the running app: the failure alert, and nothing changed.
+# 4. Each hostile archive, handed to the running app: the failure alert in the words of its cause,
+#    and nothing changed.
+declare -A cause=(
+    ["absolute path"]="the backup holds files named to be written outside its folder"
+    ["compression bomb"]="the backup is larger than a Tallibo backup can be"
+    ["empty database"]="the data in the backup is damaged"
+    ["empty zip"]="this zip archive is empty"
+    ["folder member"]="this file holds other files than a Tallibo backup does"
+    ["foreign schema"]="the backup holds another program's data"
+    ["link member"]="this file holds other files than a Tallibo backup does"
+    ["newer schema"]="a newer version of Tallibo made this backup"
+    ["no store member"]="this file holds other files than a Tallibo backup does"
+    ["not SQLite"]="the data in the backup is damaged"
+    ["not a zip"]="this file is not a Tallibo backup (it is not a zip archive)"
+    ["our schema with a stranger table"]="the backup holds another program's data"
+    ["path traversal"]="the backup holds files named to be written outside its folder"
+    ["same member twice"]="this file holds other files than a Tallibo backup does"
+    ["too many members"]="the backup holds more files than a Tallibo backup does"
+    ["traversal inside a known name"]="the backup holds files named to be written outside its folder"
+    ["truncated database"]="the data in the backup is damaged"
+    ["unknown member beside the store"]="this file holds other files than a Tallibo backup does"
+)
+[ "${#cause[@]}" -eq "$(ls "$work/hostile" | wc -l)" ] || fail "an archive has no cause to be refused for"
 before=$(store_content)
 for file in "$work"/hostile/*.tbk; do
+    name=$(basename "$file" .tbk)
+    [ -n "${cause[$name]:-}" ] || fail "no cause is known for $name"
     asked=$(count 'Asked to restore an opened backup')
     refused=$(count 'Restore not done: ')
     closed=$(count 'Restore alert closed')
+    failures=$(count 'Restore alert: failure')
     timeout 60 "$binary" --open "$file" || fail "the second start for $(basename "$file") failed"
     wait_for_count 'Asked to restore an opened backup' "$asked" || fail "no question for $(basename "$file")"
     app_settled_after 'Asked to restore an opened backup'
     confirmed=$(count 'Restore confirmed')
     for _ in 1 2 3 4 5; do
-        xdotool mousemove --sync --window "$window" "$yes_x" "$yes_y" click 1 || true
+        xvfb_pointer_at "$window" "$yes_x" "$yes_y" click 1 || true
         wait_for_count 'Restore confirmed' "$confirmed" && break
     done
     wait_for_count 'Restore not done: ' "$refused" || fail "$(basename "$file") was not refused"
@@ -168,7 +193,11 @@ for file in "$work"/hostile/*.tbk; do
         wait_for_count 'Restore alert closed' "$closed" && break
     done
     [ "$(count 'Restore alert closed')" -gt "$closed" ] || fail "the failure alert for $(basename "$file") could not be closed"
-    grep -q 'Restore alert: failure' "$log" || fail "no failure alert for $(basename "$file")"
+    [ "$(count 'Restore alert: failure')" -gt "$failures" ] || fail "no failure alert for $name"
+    # The alert's words are those of this archive's fault, and say that nothing was changed.
+    shown=$(grep -E 'Message shown: ' "$log" | tail -n 1)
+    [[ "$shown" == *"Message shown: Restore not successful: ${cause[$name]}"*"Your data was not changed."* ]] \
+        || fail "$name was refused without its cause (wanted: ${cause[$name]}): $shown"
     [ "$(store_content)" = "$before" ] || fail "$(basename "$file") changed the store"
     [ ! -e "$work/outside" ] || fail "$(basename "$file") wrote outside the app's folders"
     [ ! -e "$work/home/Documents/Unzipped" ] || fail "$(basename "$file") left work files"

@@ -48,7 +48,7 @@ click_until() { # x y pattern what
 click_once() { # x y
     local x y
     read -r x y <<<"$(at "$1" "$2")"
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
+    xvfb_pointer_at "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
     app_settle
 }
 # Presses the key $1 with the window focused.

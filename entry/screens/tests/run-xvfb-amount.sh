@@ -30,7 +30,7 @@ app_settled_after 'Amount popup opened' # the popup springs open
 click() {
     local released
     released=$(app_count 'Pointer released$')
-    xdotool mousemove --sync --window "$window" "$1" "$2" click 1
+    xvfb_pointer_at "$window" "$1" "$2" click 1
     app_wait_for_more 'Pointer released$' "$released" "the click at ($1, $2) was never handled"
 }
 click 72 351  # 1
