@@ -535,6 +535,38 @@ TEST_F(DashboardScreen, AReturnMakesTheTopListsRowsAgainOnlyForAnotherTheme)
     EXPECT_EQ(firstRowColor(), dark);
 }
 
+// Home takes each account's remembered period as it appears; the stored array is decoded again only
+// when its bytes changed (here, by another settings object while Home was covered).
+TEST_F(DashboardScreen, AReturnDecodesTheRememberedPeriodsOnlyWhenTheyChanged)
+{
+    show();
+    ASSERT_EQ(panel(), "Jan 2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50");
+    auto coverHome = [&] {
+        nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    };
+    auto uncoverHome = [&] {
+        nav->popViewControllerAnimated(false);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    };
+
+    auto decodes = DashboardAccountSettings::decodesForTesting();
+    coverHome();
+    uncoverHome();
+    EXPECT_EQ(DashboardAccountSettings::decodesForTesting() - decodes, 0) << "decoded though unchanged";
+    EXPECT_EQ(panel(), "Jan 2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50");
+
+    coverHome();
+    auto record = stored(account);
+    ASSERT_TRUE(record);
+    record->date_ = at(2025, 12, 10, 12);
+    DashboardAccountSettings().updateAccount(*record);
+    decodes = DashboardAccountSettings::decodesForTesting();
+    uncoverHome();
+    EXPECT_GT(DashboardAccountSettings::decodesForTesting() - decodes, 0);
+    EXPECT_EQ(panel(), "Dec 2025 | Food $40.00, Books $20.00 | Food $40.00, Books $20.00");
+}
+
 // Changes that keep coming while the panel is read are read together, once, after it: a read per
 // change fell ever further behind a program that commits without pause.
 TEST_F(DashboardScreen, ChangesWhileThePanelIsReadAreReadOnceMoreTogether)
