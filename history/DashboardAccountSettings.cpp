@@ -13,6 +13,15 @@ namespace {
 constexpr const char* kKey = "kDashboardTableHandler";
 constexpr int kMonthFilter = 1;
 
+// The array as last decoded, with the bytes it was decoded from: Home reads it each time it
+// appears, and the same bytes decode to the same records.
+struct Decoded {
+    base::Value::Data data;
+    std::vector<DashboardAccountDate> records;
+};
+std::optional<Decoded> lastDecoded;
+int decodes = 0;
+
 } // namespace
 
 std::optional<std::vector<DashboardAccountDate>> DashboardAccountSettings::getDashboardDateArr() const
@@ -20,11 +29,22 @@ std::optional<std::vector<DashboardAccountDate>> DashboardAccountSettings::getDa
     auto data = base::Defaults::standard().dataForKey(kKey);
     if (!data)
         return std::nullopt;
+    if (lastDecoded && lastDecoded->data == *data)
+        return lastDecoded->records;
+    ++decodes;
     base::Status status;
     auto records = base::Archive::unarchiveArray<DashboardAccountDate>(*data, &status);
-    if (!records)
+    if (!records) {
         base::log("The dashboard dates under " + std::string(kKey) + " could not be read: " + status.message());
+        return records;
+    }
+    lastDecoded = Decoded { std::move(*data), *records };
     return records;
+}
+
+int DashboardAccountSettings::decodesForTesting()
+{
+    return decodes;
 }
 
 void DashboardAccountSettings::setDashboardDateArr(const std::vector<DashboardAccountDate>& records) const

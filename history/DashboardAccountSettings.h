@@ -9,9 +9,12 @@
 // The dashboard's remembered period per account, kept as one archived array under
 // "kDashboardTableHandler" in the standard defaults, in the order the records were added.
 // Every operation reads the array afresh and every change writes it whole and synchronizes.
-// Made per use; holds nothing. Main thread.
+// Made per use; holds nothing (the array last decoded is kept with its bytes, for all). Main thread.
 class DashboardAccountSettings {
 public:
+    // How many times the stored array has been decoded.
+    static int decodesForTesting();
+
     // The stored array, or nothing when the key is missing or unreadable.
     std::optional<std::vector<DashboardAccountDate>> getDashboardDateArr() const;
     void setDashboardDateArr(const std::vector<DashboardAccountDate>& records) const;

@@ -184,9 +184,13 @@ void DashboardTableView::setColors()
     for (const auto& button : { previousDateButton_, nextDateBtn_ })
         button->setTintColor(theme->fg_color_set_.theme_font_color_);
     dateLabel_->setTextColor(theme->fg_color_set_.theme_font_color_);
+    const bool sameTheme = rowsThemed_.lock() == theme;
+    rowsThemed_ = theme;
     for (const auto& table : { topExpCategoryTableView_, topExpensesTableView_ }) {
         table->setBackgroundColor(cards);
-        table->reloadData();
+        // Each return to the screen comes here; rows made in this theme already show its colours.
+        if (!sameTheme)
+            table->reloadData();
     }
 }
 

@@ -16,6 +16,7 @@ namespace ui {
 class Button;
 class Label;
 }
+class AppTheme;
 class DashboardTableViewDelegate;
 class DashboardTopListOpener;
 
@@ -101,6 +102,8 @@ private:
     // Whether each table shows its list as amountFormatter_ writes it.
     bool categoriesWritten_ = false;
     bool expensesWritten_ = false;
+    // The theme the tables' rows were last made in: rows are made again only for another one.
+    std::weak_ptr<const AppTheme> rowsThemed_;
     base::Date selectedDate_;
     int filterType_ = 1;
     std::weak_ptr<DashboardTableViewDelegate> dashboardDateDelegate_;

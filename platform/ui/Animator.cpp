@@ -20,6 +20,7 @@ struct Animator::ViewAccess {
     static unsigned& properties(View& view) { return view.animatedProperties_; }
     static bool& blocksInteraction(View& view) { return view.animationBlocksInteraction_; }
     static void requestRedraw(View& view) { view.requestRedraw(); }
+    static void noteSubtreeChanged(View& view) { view.noteSubtreeChanged(); }
 };
 
 namespace {
@@ -473,6 +474,8 @@ void Animator::tick(base::Date now)
                 view->setNeedsDisplay();
             else if (view->isShownOnScreen())
                 Access::requestRedraw(*view);
+            else
+                Access::noteSubtreeChanged(*view); // DamageTracker still counts it as animating
             s.layerViews.push_back(view);
         }
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/NoDestructor.h"
+#include "platform/ui/DrawCounts.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -22,6 +23,7 @@ struct DamageTracker::ViewAccess {
     static const View::DrawnArea& drawn(const View& view) { return view.drawn_; }
     static bool takeNeedsDisplay(View& view) { return std::exchange(view.needsDisplay_, false); }
     static bool takeSubtreeNeedsDisplay(View& view) { return std::exchange(view.subtreeNeedsDisplay_, false); }
+    static bool takeSubtreeChanged(View& view) { return std::exchange(view.subtreeChanged_, false); }
     static Rect drawingArea(const View& view) { return view.drawingArea(); }
     static bool hasPicture(const View& view) { return view.keptLayer_ != nullptr; }
     // What is no longer drawn, or no longer followed, needs no picture kept.
@@ -168,10 +170,11 @@ namespace {
 
     class Walk {
     public:
-        Walk(std::uint64_t previousFrame, bool allowsBlits)
+        Walk(std::uint64_t previousFrame, bool allowsBlits, bool passesUnchanged)
             : previous_(previousFrame)
             , current_(tracker().frame)
             , allowsBlits_(allowsBlits)
+            , passesUnchanged_(passesUnchanged)
         {
         }
 
@@ -227,6 +230,14 @@ namespace {
             std::uint64_t order = 0; // in the frame before, on whatever surface
         };
         Was wasOf(const View& view, const Above& above) const;
+        // Whether `view` and its subviews land as they did last frame: nothing in its subtree
+        // changed, and its superviews place it as they did then, on the screen or on the same
+        // picture, with no change above that reaches it and no scroll or switch of surface.
+        bool isUnchanged(const View& view, bool subtreeChanged, const Above& above) const;
+        // Takes over what `view` and its subviews noted last frame for this one, in this frame's
+        // order of drawing, without looking at them again.
+        void keepPlaced(View& view);
+        void keepPlacedSubtree(View& view, std::int64_t shift);
         // Whether a view that starts or stops being drawn through its picture, where it was, shows
         // the same pixels inside its bounds either way: it paints them over with an opaque colour,
         // and its picture is put down pixel for pixel.
@@ -304,6 +315,7 @@ namespace {
         std::uint64_t previous_;
         std::uint64_t current_;
         bool allowsBlits_;
+        bool passesUnchanged_; // subtrees that did not change are kept without a look (see isUnchanged)
         std::uint64_t order_ = 0;
         // What changed on the picture being walked; nullptr on the screen, whose changes are
         // entries_, made into the frame's damage once by finish().
@@ -352,9 +364,53 @@ namespace {
             && !opaqueArea(view, style, toSurface, above.clip).isEmpty();
     }
 
+    bool Walk::isUnchanged(const View& view, bool subtreeChanged, const Above& above) const
+    {
+        const auto& drawn = DrawnAccess::drawn(view);
+        return passesUnchanged_ && !subtreeChanged && !above.forced && !above.scroll && !above.former
+            && drawn.frame == previous_ && drawn.surface == above.surface && drawn.givenPlain == above.plain
+            && drawn.givenClip == above.clip && drawn.givenToSurface == above.toSurface;
+    }
+
+    void Walk::keepPlaced(View& view)
+    {
+        const auto& drawn = DrawnAccess::drawn(view);
+        keepPlacedSubtree(view, std::int64_t(order_ + 1) - std::int64_t(drawn.order));
+        order_ = drawn.lastInSubtree;
+    }
+
+    void Walk::keepPlacedSubtree(View& view, std::int64_t shift)
+    {
+        ++DrawCounts::current().viewsKeptForDamage;
+        auto& drawn = DrawnAccess::drawn(view);
+        std::uint64_t wasOrder = drawn.order;
+        drawn.frame = current_;
+        drawn.order += std::uint64_t(shift);
+        drawn.lastInSubtree += std::uint64_t(shift);
+        lastPlaced_ = &view;
+        // As the walk notes them for a view that did not change: what hides what lies below it,
+        // and on the screen, what it draws over a scroll's moved pixels.
+        if (!drawn.cover.isEmpty())
+            tracker().covers.push_back({ drawn.cover, drawn.order, wasOrder });
+        if (drawn.surface == nullptr && !scrolls_.empty()) {
+            const Rect& area = drawn.layered ? drawn.subtree : drawn.own;
+            damageOverScrolls(area, area, drawn.order);
+        }
+        // Subviews that were not drawn last frame (hidden, transparent) are not drawn now either.
+        for (const auto& subview : view.subviews()) {
+            if (DrawnAccess::drawn(*subview).frame == previous_)
+                keepPlacedSubtree(*subview, shift);
+        }
+    }
+
     void Walk::visit(View& view, const Above& above)
     {
         auto& drawn = DrawnAccess::drawn(view);
+        if (isUnchanged(view, DrawnAccess::takeSubtreeChanged(view), above)) {
+            keepPlaced(view);
+            return;
+        }
+        ++DrawCounts::current().viewsVisitedForDamage;
         Was was = wasOf(view, above);
         bool needsDisplay = DrawnAccess::takeNeedsDisplay(view);
         bool subtreeNeedsDisplay = DrawnAccess::takeSubtreeNeedsDisplay(view);
@@ -462,10 +518,13 @@ namespace {
         }
         if (above.surface == nullptr)
             damageOverScrolls(oldOwn, own, order);
+        Rect cover;
         if (above.plain && above.surface == nullptr) {
             Rect opaque = opaqueArea(view, style, toSurface, above.clip);
-            if (opaque.width() * opaque.height() >= kSmallestCover)
+            if (opaque.width() * opaque.height() >= kSmallestCover) {
+                cover = opaque;
                 tracker().covers.push_back({ opaque, order, was.placed ? was.order : 0 });
+            }
         }
 
         Above below { toSurface, above.clip, above.surface, true, reachesSubviews, above.plain, above.scroll,
@@ -516,8 +575,20 @@ namespace {
         }
 
         auto kept = std::move(drawn);
-        drawn = { own, subtree, toSurface, style.opacity, current_, order, order_, above.surface, false, {}, {}, true,
-            0, {}, unclipped, false, {} };
+        drawn = {};
+        drawn.frame = current_;
+        drawn.order = order;
+        drawn.lastInSubtree = order_;
+        drawn.surface = above.surface;
+        drawn.cover = cover;
+        drawn.givenPlain = above.plain;
+        drawn.givenToSurface = above.toSurface;
+        drawn.givenClip = above.clip;
+        drawn.own = own;
+        drawn.subtree = subtree;
+        drawn.placement = toSurface;
+        drawn.opacity = style.opacity;
+        drawn.unclipped = unclipped;
         // Once all of it changed, the picture is as good as none.
         if (follows && !kept.pictureChanges.contains(kept.pictureArea)) {
             drawn.pictureArea = kept.pictureArea;
@@ -620,10 +691,13 @@ namespace {
             damageOverScrolls(oldPlaced, placed, order);
         // A picture put down pixel for pixel hides what lies below it where its view paints an
         // opaque background, as the view drawn there directly does.
+        drawn.cover = Rect();
         if (above.plain && above.surface == nullptr && toSurface.a == 1 && toSurface.d == 1) {
             Rect opaque = opaqueArea(view, style, toSurface, above.clip);
-            if (opaque.width() * opaque.height() >= kSmallestCover)
+            if (opaque.width() * opaque.height() >= kSmallestCover) {
+                drawn.cover = opaque;
                 tracker().covers.push_back({ opaque, order, was.placed ? was.order : 0 });
+            }
         }
         if (!drawn.pictureStale)
             drawn.pictureChanges.add(changedInside);
@@ -640,6 +714,9 @@ namespace {
         drawn.pictureArea = area;
         drawn.pictureGeneration = generation;
         drawn.keepsPicture = false;
+        drawn.givenToSurface = above.toSurface;
+        drawn.givenClip = above.clip;
+        drawn.givenPlain = above.plain;
     }
 
     Rect Walk::visitSubviews(View& view, const Above& below, Rect area, Parts* parts)
@@ -868,7 +945,7 @@ namespace {
         std::uint64_t previous = state.frame++;
         Rect screen = Screen::main().bounds();
         state.covers.clear();
-        Walk walk(previous, allowsBlits && !state.everything);
+        Walk walk(previous, allowsBlits && !state.everything, !state.everything);
         // Windows are placed at their frame on the screen, their bounds origin at its top left corner.
         auto windows = Screen::main().windows();
         for (auto& window : windows) {

@@ -31,6 +31,8 @@ class View;
 // - on a picture, what changed on it; on the screen, where the picture is put down: all of it when
 //   it moved or faded, else where it changed, grown by the reach of the group's shadow;
 // - whatever add() and addEverything() were given.
+// The walk looks only at the views marked changed (View::subtreeChanged_) and those above them: a
+// subtree with nothing changed, placed as before, keeps what it noted the frame before.
 // Main thread only.
 class DamageTracker {
 public:

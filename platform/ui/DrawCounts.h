@@ -19,6 +19,10 @@ struct DrawCounts {
     std::uint64_t viewsVisitedForLayout = 0; // views a layout pass looked at, laid out or not
     std::uint64_t focusChainsCollected = 0; // walks of a key scope for its focus chain (KeyboardFocus)
     std::uint64_t cellsAsked = 0; // cells a TableView asked its data source for
+    // Views DamageTracker's walk looked at, and those it kept as placed the frame before because
+    // nothing in a subtree around them changed.
+    std::uint64_t viewsVisitedForDamage = 0;
+    std::uint64_t viewsKeptForDamage = 0;
 
     // The counts of the whole program.
     static DrawCounts& current();

@@ -159,6 +159,7 @@ void View::setHidden(bool hidden)
     if (Window* owner = window(); hidden && owner && owner != this)
         owner->keyboardFocus().viewWillLeave(*this);
     hidden_ = hidden;
+    noteSubtreeChanged();
     // Showing or hiding changes the picture even though a hidden view asks for no redraws.
     if (Window* owner = window())
         owner->setNeedsRedraw();
@@ -604,6 +605,7 @@ void View::setNeedsDisplay()
 
 void View::requestRedraw()
 {
+    noteSubtreeChanged();
     // Nothing inside a hidden view is drawn, so its changes need no new picture.
     const View* root = this;
     for (; root->superview_; root = root->superview_) {
@@ -612,6 +614,14 @@ void View::requestRedraw()
     }
     if (auto* owner = const_cast<View*>(root)->asWindow(); owner && !owner->hidden_)
         owner->setNeedsRedraw();
+}
+
+void View::noteSubtreeChanged()
+{
+    // Up to the window every time: the walk clears a mark only where it looks, so a view marked
+    // says nothing about those above it.
+    for (View* view = this; view; view = view->superview_)
+        view->subtreeChanged_ = true;
 }
 
 void View::setNeedsDisplayOfSubtree()

@@ -412,15 +412,24 @@ private:
     // screen (screen coordinates), or the picture of the nearest superview drawn through a layer
     // of its own (that view's bounds coordinates).
     struct DrawnArea {
-        Rect own; // its background, content, border and shadow; for a layered view, on its picture
-        Rect subtree; // the same for it and its subviews; for a layered view, its picture put down
-        AffineTransform placement; // from its bounds coordinates to its surface's
-        double opacity = 1;
+        // What each frame reads of every view, together.
         std::uint64_t frame = 0; // the DamageTracker::collect() that placed it; 0 for none
         std::uint64_t order = 0; // its place in the order of drawing of that frame
         std::uint64_t lastInSubtree = 0; // the place of the last view of its subtree drawn
         const View* surface = nullptr; // the layered view it was drawn on; nullptr for the screen
         bool layered = false; // drawn through a picture of its own
+        Rect cover; // where it hides what lies below it on the screen; empty when nowhere
+        // What its superviews gave it to be placed by: the transform to the surface, the clip,
+        // and whether that clip is a plain rectangle. A view whose subtree has not changed since,
+        // given the same, is placed as before.
+        bool givenPlain = false;
+        AffineTransform givenToSurface;
+        Rect givenClip;
+
+        Rect own; // its background, content, border and shadow; for a layered view, on its picture
+        Rect subtree; // the same for it and its subviews; for a layered view, its picture put down
+        AffineTransform placement; // from its bounds coordinates to its surface's
+        double opacity = 1;
         Rect pictureArea; // layered: what its picture holds, in its bounds coordinates
         // Layered: what changed on its picture since ui::Renderer last brought the picture up to
         // date (bounds coordinates), and whether all of it did.
@@ -457,6 +466,9 @@ private:
     // Asks the window for a new frame without marking anything of this view as changed (the tree
     // changed under it: DamageTracker finds what).
     void requestRedraw();
+    // Marks this view and those above it as changed for DamageTracker's walk (see
+    // subtreeChanged_), without asking for a frame.
+    void noteSubtreeChanged();
     std::size_t indexOf(const View* subview) const;
     AffineTransform transformToSuperview() const;
     AffineTransform transformToAncestor(const View* ancestor) const; // nullptr: to the top of the tree
@@ -491,9 +503,13 @@ private:
     std::weak_ptr<Responder> owningController_;
 
     // Redraw state, kept by DamageTracker.
-    DrawnArea drawn_;
     bool needsDisplay_ = false;
     bool subtreeNeedsDisplay_ = false;
+    // Something in the view's subtree, itself included, changed since DamageTracker's walk last
+    // looked at it: a redraw asked, a move, a fade, a view added, removed, shown or hidden. A
+    // subtree without it is placed as it was and the walk passes over it.
+    bool subtreeChanged_ = true;
+    DrawnArea drawn_;
 
     // Animation state, kept by ui::Animator.
     unsigned animatedProperties_ = 0; // AnimatedProperty bits with a running animation

@@ -15,6 +15,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CountingLabel.h"
+#include "platform/ui/DrawCounts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
@@ -495,6 +496,75 @@ TEST_F(DashboardScreen, ThePanelIsNotReadWhileHomeIsOffScreen)
     EXPECT_EQ(panel(),
         "Jan 2026 | Rent $800.00, Food $42.50, Gifts $18.00 | Rent $800.00, Food $30.00, Food $12.50, Gifts $7.00, "
         "Gifts $6.00, Gifts $5.00");
+}
+
+// A return to Home (a tab switch, a screen closed over it) makes no top-list row again when the
+// lists and the theme are as they were; a theme chosen meanwhile colours the rows it shows.
+TEST_F(DashboardScreen, AReturnMakesTheTopListsRowsAgainOnlyForAnotherTheme)
+{
+    AppThemeConfig::instance().setTheme("Tallibo Light");
+    show();
+    ASSERT_EQ(panel(), "Jan 2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50");
+    auto comeBack = [&] {
+        nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        nav->popViewControllerAnimated(false);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        (void)panel();
+    };
+    auto firstRowColor = [&] {
+        auto cell = std::dynamic_pointer_cast<DashboardTableViewCell>(
+            screen->accountTableView()->topExpensesTableView()->cellForRowAtIndexPath({ 0, 0 }));
+        return cell ? cell->label()->textColor() : ui::Color::clear();
+    };
+
+    auto asked = ui::DrawCounts::current().cellsAsked;
+    comeBack();
+    EXPECT_EQ(ui::DrawCounts::current().cellsAsked - asked, 0U) << "rows made again on a return";
+    EXPECT_EQ(panel(), "Jan 2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50");
+
+    nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    AppThemeConfig::instance().setTheme("Tallibo Dark");
+    const auto dark = AppThemeConfig::instance().getTheme()->fg_color_set_.text_font_color_;
+    ASSERT_NE(firstRowColor(), dark);
+    asked = ui::DrawCounts::current().cellsAsked;
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_GT(ui::DrawCounts::current().cellsAsked - asked, 0U) << "rows kept in another theme";
+    EXPECT_EQ(firstRowColor(), dark);
+}
+
+// Home takes each account's remembered period as it appears; the stored array is decoded again only
+// when its bytes changed (here, by another settings object while Home was covered).
+TEST_F(DashboardScreen, AReturnDecodesTheRememberedPeriodsOnlyWhenTheyChanged)
+{
+    show();
+    ASSERT_EQ(panel(), "Jan 2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50");
+    auto coverHome = [&] {
+        nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    };
+    auto uncoverHome = [&] {
+        nav->popViewControllerAnimated(false);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    };
+
+    auto decodes = DashboardAccountSettings::decodesForTesting();
+    coverHome();
+    uncoverHome();
+    EXPECT_EQ(DashboardAccountSettings::decodesForTesting() - decodes, 0) << "decoded though unchanged";
+    EXPECT_EQ(panel(), "Jan 2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50");
+
+    coverHome();
+    auto record = stored(account);
+    ASSERT_TRUE(record);
+    record->date_ = at(2025, 12, 10, 12);
+    DashboardAccountSettings().updateAccount(*record);
+    decodes = DashboardAccountSettings::decodesForTesting();
+    uncoverHome();
+    EXPECT_GT(DashboardAccountSettings::decodesForTesting() - decodes, 0);
+    EXPECT_EQ(panel(), "Dec 2025 | Food $40.00, Books $20.00 | Food $40.00, Books $20.00");
 }
 
 // Changes that keep coming while the panel is read are read together, once, after it: a read per

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Animator.h"
 #include "platform/ui/DamageTracker.h"
+#include "platform/ui/DrawCounts.h"
 #include "platform/ui/Label.h"
 
 #include "UiTestSupport.h"
@@ -158,14 +159,60 @@ TEST(DamageTracker, EachChangeDamagesWhatItChanges)
             { Rect(0, 0, 250 + 60 + kCardReach, 480) } },
         { "the same value set again: nothing", [](Scene& s) { s.card->layer().setCornerRadius(0); }, {} },
     };
-    for (const auto& c : cases) {
-        installCleanSlate();
-        Screen::main().reset();
-        Scene scene;
-        (void)DamageTracker::collect();
-        c.change(scene);
-        EXPECT_TRUE(coversExactly(DamageTracker::collect(), c.expected)) << c.name;
+    // After a frame that looked at every view, and after one that changed nothing and so kept
+    // every view as it was placed.
+    for (int idleFrames : { 0, 1 }) {
+        for (const auto& c : cases) {
+            installCleanSlate();
+            Screen::main().reset();
+            Scene scene;
+            for (int frame = 0; frame <= idleFrames; ++frame)
+                (void)DamageTracker::collect();
+            c.change(scene);
+            EXPECT_TRUE(coversExactly(DamageTracker::collect(), c.expected))
+                << c.name << ", after " << idleFrames << " idle frames";
+        }
     }
+}
+
+// The walk looked at every view of the window each frame, a few hundred for a key on a keypad.
+// It looks only at what changed and the views above it; the others keep their places, and their
+// order of drawing follows a view added before them.
+TEST(DamageTracker, AFrameLooksOnlyAtTheViewsThatChangedAndThoseAboveThem)
+{
+    installCleanSlate();
+    Scene scene;
+    (void)DamageTracker::collect();
+    const std::vector<View*> views = { scene.window.get(), scene.box.get(), scene.inner.get(), scene.overhang.get(),
+        scene.card.get(), scene.clip.get(), scene.wide.get() };
+    auto orders = [&] {
+        std::string text;
+        for (View* view : views) {
+            auto order = DamageTracker::orderOf(*view);
+            text += order ? std::to_string(order->first) + "-" + std::to_string(order->last) + " " : "none ";
+        }
+        return text;
+    };
+    const std::string allLookedAt = orders();
+    ASSERT_EQ(allLookedAt, "1-7 2-4 3-3 4-4 5-5 6-7 7-7 ");
+
+    auto& counts = DrawCounts::current();
+    auto visited = counts.viewsVisitedForDamage;
+    auto kept = counts.viewsKeptForDamage;
+    scene.inner->setNeedsDisplay();
+    EXPECT_TRUE(coversExactly(DamageTracker::collect(), { Rect(30, 30, 50, 50) }));
+    EXPECT_EQ(counts.viewsVisitedForDamage - visited, 3u) << "the window, the box and the view that changed";
+    EXPECT_EQ(counts.viewsKeptForDamage - kept, 4u) << "the box's other subview, the card, the clip and its subview";
+    EXPECT_EQ(orders(), allLookedAt) << "the same order of drawing";
+
+    scene.box->addSubview(std::make_shared<View>(Rect(100, 100, 10, 10)));
+    EXPECT_TRUE(coversExactly(DamageTracker::collect(), { Rect(110, 110, 10, 10) }));
+    EXPECT_EQ(orders(), "1-8 2-5 3-3 4-4 6-6 7-8 8-8 ") << "the views after the new one come one later";
+
+    visited = counts.viewsVisitedForDamage;
+    scene.wide->setNeedsDisplay();
+    EXPECT_TRUE(coversExactly(DamageTracker::collect(), { Rect(0, 400, 100, 50) })) << "a change in a kept subtree";
+    EXPECT_EQ(counts.viewsVisitedForDamage - visited, 3u) << "the window, the clip and its subview";
 }
 
 TEST(DamageTracker, AnimationsDamageEachFrameWhereTheViewIsShown)
