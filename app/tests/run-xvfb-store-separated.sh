@@ -24,6 +24,13 @@
 #          next start has every save told as saved, once. Then 34 saved, the app stopped (SIGSTOP)
 #          so that it cannot see the log go before the crash, the log removed, and the app killed:
 #          the file holds 34, which it had before the save was told.
+# removed-after-read:
+#          another program's read keeps a save in the store's log, and ends; the log is then
+#          removed, and the app is killed as soon as its folder watch has followed the change,
+#          before its next look (no save, no key in between): the store folded the removed log
+#          into its file as it saw it go, so the file holds the save. Three times: 41, 42 and 43.
+#          (A kill that comes before the watch could see the log go is not waited out: the save
+#          lives only in that log then, which the crash takes with it.)
 #
 # usage: run-xvfb-store-separated.sh <path to tallibo> <moved|renamed|removed>
 set -euo pipefail
@@ -204,6 +211,26 @@ removed)
     [ "$(amounts)" = "31,32,33,34" ] ||
         fail "after the log was removed from the stopped app and it was killed the store holds [$(amounts)], not 31 to 34"
     echo "xvfb store separated (removed): every save told as saved survived its log's removal and a crash"
+    ;;
+removed-after-read)
+    app_first_start
+    told=""
+    for amount in 41 42 43; do
+        app_open
+        reader_begin
+        app_book "$amount" 'Add screen saved: '
+        in_log "$amount"
+        reader_end
+        told="${told:+$told,}$amount"
+        watched=$(app_count 'Store files followed as the folder changed')
+        rm "$store-wal"
+        followed 'Store files followed as the folder changed' "$watched" \
+            "the store's folder watch never followed the removal of its log"
+        app_kill
+        [ "$(amounts)" = "$told" ] ||
+            fail "the log removed once the read ended and the app killed as the watch followed it: the store holds [$(amounts)], not the $amount told as saved ($told)"
+    done
+    echo "xvfb store separated (removed-after-read): every save a read had kept in the log survived the log's removal and a crash as the watch followed it"
     ;;
 *)
     fail "no such case: $case"

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 
+#include "platform/base/Log.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/data/detail/Coercion.h"
 #include "platform/data/detail/Connection.h"
@@ -106,9 +107,11 @@ std::shared_ptr<Context> Context::make(std::shared_ptr<Store> store)
     // The thread calls into the context until it is stopped, first thing in the destructor.
     const auto& path = context->store_->path();
     const std::string name = path.filename().string();
-    context->filesThread_ = std::make_unique<detail::StoreFilesThread>(path.parent_path(),
-        std::vector<std::string> { name, name + "-wal", name + "-shm" },
-        [raw = context.get()] { (void)raw->followStoreFiles(); });
+    context->filesThread_ = std::make_unique<detail::StoreFilesThread>(
+        path.parent_path(), std::vector<std::string> { name, name + "-wal", name + "-shm" }, [raw = context.get()] {
+            (void)raw->followStoreFiles();
+            base::trace("Store files followed as the folder changed");
+        });
     auto* thread = context->filesThread_.get();
     context->store_->setRecordFlusher([thread](std::function<void()> flush) { thread->post(std::move(flush)); });
     // The record the open wrote goes to the disk from there.
