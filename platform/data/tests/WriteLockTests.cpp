@@ -99,10 +99,12 @@ using WriteLock = StoreTest;
 // Used to go wrong: with another program committing one row at a time without pause, 3 of 10 saves
 // failed after 5 s with "database is locked": SQLite's busy handler slept in growing steps and
 // lost the lock to the next commit every time it woke. A write tries again every moment and takes
-// the lock in a gap between two commits, well within the bound, whether the window's thread writes
-// at once or a worker waits for the lock (performWriting). Each write is made while the other
-// program is known to be committing: its count moves right before the write and again right after
-// it, however long a loaded machine leaves its thread without a turn.
+// the lock in a gap between two commits, within the bound, whether the window's thread writes at
+// once or a worker waits for the lock (performWriting): a write still waiting at the bound is
+// refused, so every write saved is the proof. (How long a write takes in all, with its flushes, is
+// the loaded machine's business: it is not timed.) Each write is made while the other program is
+// known to be committing: its count moves right before the write and again right after it, however
+// long a loaded machine leaves its thread without a turn.
 TEST_F(WriteLock, AWriteIsNeverRefusedWhileAnotherProgramCommitsWithoutPause)
 {
     const auto bound = std::chrono::milliseconds(2000);
@@ -114,12 +116,10 @@ TEST_F(WriteLock, AWriteIsNeverRefusedWhileAnotherProgramCommitsWithoutPause)
 
     constexpr int kWrites = 12;
     int saved = 0;
-    auto slowest = SteadyClock::duration::zero();
     for (int i = 0; i < kWrites; ++i) {
         const bool onWorker = i % 2 == 1;
         const std::string which = "write " + std::to_string(i) + (onWorker ? " (on a worker)" : "");
         ASSERT_TRUE(other.commitsAgain()) << "the other program stopped committing before " << which;
-        const auto started = SteadyClock::now();
         base::Status status;
         auto write = [&] {
             addExpense(home, "2", "Mine", day(i));
@@ -134,7 +134,6 @@ TEST_F(WriteLock, AWriteIsNeverRefusedWhileAnotherProgramCommitsWithoutPause)
         } else {
             write();
         }
-        slowest = std::max(slowest, SteadyClock::now() - started);
         EXPECT_TRUE(status.isOk()) << which << ": " << status.message();
         if (status.isOk())
             ++saved;
@@ -144,8 +143,6 @@ TEST_F(WriteLock, AWriteIsNeverRefusedWhileAnotherProgramCommitsWithoutPause)
     }
     other.stop();
     EXPECT_EQ(saved, kWrites);
-    EXPECT_LT(slowest, bound) << "the slowest write took "
-                              << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count() << " ms";
     FetchRequest mine("Expense");
     mine.setPredicate(data::Predicate::format("category == 'Mine'"));
     EXPECT_EQ(fetch(mine).size(), std::size_t(kWrites));
