@@ -16,18 +16,25 @@
 #include "store/IncomeControl.h"
 #include "store/VXDateTimeUtils.h"
 
-bool AccountSummaryManager::setAsDefault(const std::shared_ptr<AccountRecord>& account)
+void AccountSummaryManager::setAsDefault(const std::shared_ptr<AccountRecord>& account, std::function<void(bool)> done)
 {
-    if (!account)
-        return false;
-    if (auto status = AccountManager().setDefaultAccount(account); !status.isOk()) {
-        base::log("AccountSummaryManager -> the default account could not be saved: " + status.message());
-        showMessage(base::L("The default account could not be changed."));
-        return false;
+    if (!account) {
+        if (done)
+            done(false);
+        return;
     }
-    if (auto root = rootViewCtrl_.lock())
-        root->processDefaultAccount();
-    return true;
+    const auto answer = [root = rootViewCtrl_, done](base::Status status) {
+        if (!status.isOk()) {
+            base::log("AccountSummaryManager -> the default account could not be saved: " + status.message());
+            showMessage(base::L("The default account could not be changed."));
+        } else if (auto frame = root.lock()) {
+            frame->processDefaultAccount();
+        }
+        if (done)
+            done(status.isOk());
+    };
+    if (!save_.start<base::Status>([account] { return AccountManager().setDefaultAccount(account); }, answer))
+        answer(base::Status::refused("another change of the accounts is being saved"));
 }
 
 void AccountSummaryManager::fillAccountDetails(
@@ -54,12 +61,15 @@ void AccountSummaryManager::resetAccount(
     ConfirmAlert::show({ .message = message,
         .goAhead = base::L("OK"),
         .confirmed =
-            [manager = *this, account, completion] {
-                const auto done = manager.reset(account);
-                if (!done)
-                    showMessage(base::L("The account could not be reset."));
-                if (completion)
-                    completion(done);
+            [manager = *this, account, completion]() mutable {
+                const auto answer = [completion](base::Status done) {
+                    if (!done)
+                        showMessage(base::L("The account could not be reset."));
+                    if (completion)
+                        completion(done);
+                };
+                if (!manager.save_.start<base::Status>([manager, account] { return manager.reset(account); }, answer))
+                    answer(base::Status::refused("another change of the accounts is being saved"));
             },
         .cancelled =
             [completion] {
@@ -89,6 +99,26 @@ base::Status AccountSummaryManager::deleteAccount(const std::shared_ptr<AccountR
         return base::Status::other("No account to delete");
     if (isDefaultAccount(account))
         return base::Status::other("The default account cannot be deleted");
+    return removeAccount(account);
+}
+
+void AccountSummaryManager::deleteAccount(
+    const std::shared_ptr<AccountRecord>& account, std::function<void(const base::Status&)> completion)
+{
+    const auto answer = [completion](base::Status status) {
+        if (completion)
+            completion(status);
+    };
+    if (!account)
+        return answer(base::Status::other("No account to delete"));
+    if (isDefaultAccount(account))
+        return answer(base::Status::other("The default account cannot be deleted"));
+    if (!save_.start<base::Status>([account] { return removeAccount(account); }, answer))
+        answer(base::Status::refused("another change of the accounts is being saved"));
+}
+
+base::Status AccountSummaryManager::removeAccount(const std::shared_ptr<AccountRecord>& account)
+{
     const auto accountId = account->text("accountId");
     if (auto status = AccountManager().deleteAccount(account); !status.isOk())
         return status;

@@ -6,6 +6,7 @@
 
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
+#include "platform/ui/BackgroundSave.h"
 
 #include "store/PurseAppModel.h"
 
@@ -13,10 +14,14 @@ class AppFrame;
 
 // What the Accounts screen does to accounts: make one the default account, compute the texts of
 // an account card, reset an account after asking, delete one, add one, and keep its opening
-// balance (an income or expense row of its own, see AccountOpeningBalance). Every change is saved
-// before the operation returns; a change that could not be saved is rolled back, and the
-// operations that the user started answer the failure with an alert.
-// Main thread; made per screen with std::make_shared, holds only the frame.
+// balance (an income or expense row of its own, see AccountOpeningBalance). A change that could
+// not be saved is rolled back, and the operations that the user started answer the failure with
+// an alert.
+// The user's changes from the cards (the default, a reset, a deletion) are saved on a worker
+// (ui::BackgroundSave), one at a time for the manager and its copies, so that the window never
+// waits for the disk; each is answered on the main thread once saved. The operations that
+// return a status save before they return, on the thread that calls them.
+// Main thread, except where said; made per screen with std::make_shared, holds the frame weakly.
 class AccountSummaryManager {
 public:
     // The texts of an account card: formatted balance, income, expense, and the opening date.
@@ -25,20 +30,26 @@ public:
 
     void setRootViewCtrl_(std::weak_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
 
-    // Makes the account the only default account (one save) and settles the app's default again.
-    // A failed save changes nothing and shows an alert. Answers whether it moved.
-    bool setAsDefault(const std::shared_ptr<AccountRecord>& account);
+    // Makes the account the only default account (one save, on a worker); once saved, settles the
+    // app's default again and calls `done` with true. A failed save changes nothing, shows an alert
+    // and calls `done` with false, as does a start while another change of the manager is saved.
+    void setAsDefault(const std::shared_ptr<AccountRecord>& account, std::function<void(bool moved)> done = {});
     // Calls the completion at once with the card's texts, each amount in the account's own
     // currency, by the store's one balance rule (rows dated before the start of tomorrow).
     void fillAccountDetails(const std::shared_ptr<AccountRecord>& account, const DetailsCompletion& completion) const;
-    // Asks first; "OK" empties the account and completes with the reset's outcome, "Cancel" with
-    // Refused.
+    // Asks first; "OK" empties the account (on a worker) and completes with the reset's outcome
+    // once saved, an alert telling a failure; "Cancel" completes with Refused.
     void resetAccount(
         const std::shared_ptr<AccountRecord>& account, std::function<void(const base::Status&)> completion);
     [[nodiscard]] base::Status reset(const std::shared_ptr<AccountRecord>& account) const;
     // Deletes the account with its rows, templates and transfers (one save), then its order row
     // and dashboard setting. The effective default account is refused.
     [[nodiscard]] base::Status deleteAccount(const std::shared_ptr<AccountRecord>& account) const;
+    // The same, the saves on a worker: refuses the default account at once, then completes with
+    // the deletion's outcome on the main thread once saved (Refused, saving nothing, when another
+    // change of the manager is still being saved).
+    void deleteAccount(
+        const std::shared_ptr<AccountRecord>& account, std::function<void(const base::Status&)> completion);
     // Whether this account is the one the app shows (flagged, or the frame's default account).
     bool isDefaultAccount(const std::shared_ptr<AccountRecord>& account) const;
     // The currency a new account gets: the default account's. Main thread.
@@ -61,5 +72,9 @@ public:
     static void showMessage(const std::string& message);
 
 private:
+    // Deletes the account, its order row and its dashboard setting; any thread.
+    static base::Status removeAccount(const std::shared_ptr<AccountRecord>& account);
+
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame of the screen that made the manager
+    ui::BackgroundSave save_; // the user's change under way, shared with the manager's copies
 };

@@ -115,8 +115,11 @@ void AccountSummaryTableView::setDefaultAccount()
     auto account = accountAt(selectedIndex_);
     if (!account || account->integer("isDefault") == 1)
         return;
-    accountSummaryManager_->setAsDefault(account);
-    table_->reloadData();
+    std::weak_ptr<AccountSummaryTableView> weak = std::static_pointer_cast<AccountSummaryTableView>(sharedView());
+    accountSummaryManager_->setAsDefault(account, [weak](bool) {
+        if (auto list = weak.lock(); list && list->table_)
+            list->table_->reloadData();
+    });
 }
 
 void AccountSummaryTableView::deleteAccount(const std::shared_ptr<AccountRecord>& account)
@@ -138,11 +141,14 @@ void AccountSummaryTableView::deleteAccount(const std::shared_ptr<AccountRecord>
             auto list = weak.lock();
             if (!list)
                 return;
-            if (auto status = list->accountSummaryManager_->deleteAccount(account); !status.isOk()) {
-                base::log("AccountSummaryTableView -> the account was not deleted: " + status.message());
-                AccountSummaryManager::showMessage(base::L("The account could not be deleted."));
-            }
-            list->loadAccount();
+            list->accountSummaryManager_->deleteAccount(account, [weak](const base::Status& status) {
+                if (!status.isOk()) {
+                    base::log("AccountSummaryTableView -> the account was not deleted: " + status.message());
+                    AccountSummaryManager::showMessage(base::L("The account could not be deleted."));
+                }
+                if (auto shown = weak.lock())
+                    shown->loadAccount();
+            });
         } });
 }
 
@@ -188,7 +194,7 @@ void AccountSummaryTableView::didResetButtonTapped(ui::Button& button)
     selectedIndex_ = row;
     std::weak_ptr<AccountSummaryTableView> weak = std::static_pointer_cast<AccountSummaryTableView>(sharedView());
     accountSummaryManager_->resetAccount(account, [weak](const base::Status& done) {
-        if (auto list = weak.lock(); list && done)
+        if (auto list = weak.lock(); list && done && list->table_)
             list->table_->reloadData();
     });
 }

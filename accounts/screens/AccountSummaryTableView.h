@@ -27,9 +27,9 @@ public:
     void setup(std::weak_ptr<AppFrame> root);
     // Fetches the accounts in the user's order again and reloads.
     void loadAccount();
-    // Makes the account at selectedIndex_ the default account.
+    // Makes the account at selectedIndex_ the default account; the cards show it once saved.
     void setDefaultAccount();
-    // Refuses the default account, else asks and deletes.
+    // Refuses the default account, else asks and deletes; the cards follow once it is saved.
     void deleteAccount(const std::shared_ptr<AccountRecord>& account);
     // The view shown under a swiped row: the image above a title of up to two lines.
     std::shared_ptr<ui::View> getSwipeView(const std::string& title, const std::string& image) const;

@@ -1,0 +1,192 @@
+// The changes the Accounts screen saves (the default, a reset, a deletion, a move of the order)
+// on a disk that takes its time: each is saved off the window's thread, which meanwhile goes on
+// answering, and the store holds it once the screen has been told.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/base/Dispatch.h"
+#include "platform/data/testing/FlushRecorder.h"
+#include "platform/ui/TableView.h"
+
+#include "AccountsScreenFixture.h"
+#include "accounts/AccountOpeningBalance.h"
+#include "accounts/screens/AccountSummaryTableView.h"
+#include "accounts/screens/AccountSwipeTableViewCell.h"
+
+namespace {
+
+using accountstest::AccountsScreenTest;
+using storetest::dec;
+
+// Holds the first commit of the context made off the window's thread, just before it is made,
+// until the window's thread has run a piece of work handed to it meanwhile (at most 20 s), as a
+// commit waits for a slow disk. Only the first: a screen that follows the store reads it again on
+// the window's thread after each save, and that read waits for the context's lock, which a later
+// commit holds. A commit made on the window's thread cannot wait for that thread: it is counted,
+// and not held.
+class HeldCommits {
+public:
+    explicit HeldCommits(std::shared_ptr<data::Context> context)
+        : context_(std::move(context))
+    {
+        context_->setBeforeCommitForTesting([counts = counts_] {
+            if (base::Dispatch::isMainThread()) {
+                ++counts->onWindowsThread;
+                return;
+            }
+            if (++counts->offWindowsThread > 1)
+                return;
+            struct Answer {
+                std::mutex mutex;
+                std::condition_variable given;
+                bool answered = false;
+            };
+            auto answer = std::make_shared<Answer>();
+            base::Dispatch::main().async([answer] {
+                {
+                    std::lock_guard lock(answer->mutex);
+                    answer->answered = true;
+                }
+                answer->given.notify_all();
+            });
+            std::unique_lock lock(answer->mutex);
+            if (answer->given.wait_for(lock, std::chrono::seconds(20), [&] { return answer->answered; }))
+                counts->answeredWhileHeld = true;
+        });
+    }
+    ~HeldCommits() { context_->setBeforeCommitForTesting({}); }
+    HeldCommits(const HeldCommits&) = delete;
+    HeldCommits& operator=(const HeldCommits&) = delete;
+
+    int onWindowsThread() const { return counts_->onWindowsThread; }
+    int offWindowsThread() const { return counts_->offWindowsThread; }
+    bool answeredWhileHeld() const { return counts_->answeredWhileHeld; }
+
+private:
+    struct Counts {
+        std::atomic<int> onWindowsThread { 0 }; // commits made on the window's thread
+        std::atomic<int> offWindowsThread { 0 }; // commits made on another thread, the first one held
+        std::atomic<bool> answeredWhileHeld { false }; // the window's thread answered while it was
+    };
+    std::shared_ptr<data::Context> context_;
+    std::shared_ptr<Counts> counts_ = std::make_shared<Counts>();
+};
+
+// The Accounts screen over Home (the default), Bank, Cash (20 of opening balance) and Card. The
+// flush recorder is made before the store opens, so that it counts the store's syncs by thread.
+class AccountsOnASlowDisk : public AccountsScreenTest {
+protected:
+    void SetUp() override
+    {
+        AccountsScreenTest::SetUp();
+        for (const auto& [name, opening] : { std::pair { "Bank", "0" }, { "Cash", "20" }, { "Card", "0" } }) {
+            auto account = AccountManager().addAccountWithName(name, base::Clock::now(), "USD", 0);
+            ASSERT_TRUE(account);
+            ASSERT_TRUE(AccountReordering().appendAccount(account->text("accountId"), name).isOk());
+            ASSERT_TRUE(AccountOpeningBalance().saveInitialBal(account, true, dec(opening)).isOk());
+        }
+    }
+
+    // "PurseApp.sqlite-wal by SQLite, ...": the store's flushes the window's thread made.
+    std::string storeFlushesOnWindowsThread() const
+    {
+        std::string text;
+        for (const auto& flush : flushes.flushes()) {
+            if (flush.thread == std::this_thread::get_id() && flush.file.find("PurseApp.sqlite") != std::string::npos)
+                text += (text.empty() ? "" : ", ") + flush.file + (flush.bySQLite ? " by SQLite" : "");
+        }
+        return text;
+    }
+
+    // "Home 0 0, Bank 1 0, ...": the accounts in the user's order, each with its default flag and
+    // its balance.
+    static std::string accounts()
+    {
+        std::string text;
+        for (const auto& account : AccountManager().getAccountOrder())
+            text += (text.empty() ? "" : ", ") + account->text("name") + " "
+                + std::to_string(account->integer("isDefault")) + " "
+                + (account->decimal("totalIncome") - account->decimal("totalExpense")).toString();
+        return text;
+    }
+
+    // Taps the button of the card at `row` whose tags start at `tagBase`, scrolled into sight.
+    void tapCardButton(int row, int tagBase)
+    {
+        auto& table = *screen->accountSummaryTableView_()->tableView_();
+        table.scrollToRowAtIndexPath({ 0, row }, ui::TableViewScrollPosition::Top, false);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        auto tapped = driver.tapTag(tagBase + row);
+        ASSERT_TRUE(tapped.isOk()) << tapped.message();
+    }
+
+    data::testing::FlushRecorder flushes;
+};
+
+// The default, a reset and a deletion used to be saved on the window's thread, whose commit waits
+// for the disk: on a slow disk the window froze until each ended. Each is saved on a worker; while
+// its commit waits, the window's thread answers, and the cards show the change once it is saved.
+TEST_F(AccountsOnASlowDisk, TheCardsChangesAreSavedOffTheWindowsThreadWhichAnswersMeanwhile)
+{
+    showAccounts();
+    ASSERT_EQ(accounts(), "Home 1 0, Bank 0 0, Cash 0 20, Card 0 0");
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        const char* accounts; // what the store holds once it is saved
+        const char* cards; // the accounts the cards show then
+    };
+    const Change changes[] = {
+        { "Bank made the default by a swipe",
+            [&] {
+                auto& table = *screen->accountSummaryTableView_()->tableView_();
+                ASSERT_TRUE(driver.swipeView(table.cellForRowAtIndexPath({ 0, 1 }), ui::SwipeDirection::Right).isOk());
+            },
+            "Home 0 0, Bank 1 0, Cash 0 20, Card 0 0", "Home, Bank, Cash, Card" },
+        { "Cash reset",
+            [&] {
+                ASSERT_NO_FATAL_FAILURE(tapCardButton(2, AccountSwipeTableViewCell::kResetTagBase));
+                ASSERT_TRUE(driver.find("All of your data for 'Cash' will be deleted. Do you want to proceed ?"));
+                ASSERT_TRUE(driver.tap("OK").isOk());
+            },
+            "Home 0 0, Bank 1 0, Cash 0 0, Card 0 0", "Home, Bank, Cash, Card" },
+        { "Card deleted",
+            [&] {
+                ASSERT_NO_FATAL_FAILURE(tapCardButton(3, AccountSwipeTableViewCell::kDeleteTagBase));
+                ASSERT_TRUE(driver.find(
+                    "The account \"Card\" and all of its transactions will be deleted. Do you want to proceed?"));
+                ASSERT_TRUE(driver.tap("OK").isOk());
+            },
+            "Home 0 0, Bank 1 0, Cash 0 0", "Home, Bank, Cash" },
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        flushes.forget();
+        {
+            HeldCommits commits(context);
+            ASSERT_NO_FATAL_FAILURE(change.make());
+            ASSERT_TRUE(driver.pumpUntilIdle());
+            EXPECT_EQ(commits.onWindowsThread(), 0) << "saved on the window's thread";
+            EXPECT_GT(commits.offWindowsThread(), 0) << "nothing was saved: the case shows nothing";
+            EXPECT_TRUE(commits.answeredWhileHeld())
+                << "the window's thread did not answer while the save waited for the disk";
+        }
+        EXPECT_EQ(storeFlushesOnWindowsThread(), "") << "the window's thread flushed the store";
+        EXPECT_EQ(accounts(), change.accounts);
+        std::string cards;
+        for (const auto& account : screen->accountSummaryTableView_()->accountList_())
+            cards += (cards.empty() ? "" : ", ") + account->text("name");
+        EXPECT_EQ(cards, change.cards);
+        EXPECT_FALSE(driver.find("The default account could not be changed."));
+        EXPECT_FALSE(driver.find("The account could not be reset."));
+        EXPECT_FALSE(driver.find("The account could not be deleted."));
+    }
+}
+
+} // namespace
