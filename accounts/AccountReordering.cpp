@@ -83,6 +83,19 @@ base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context)
 }
 
 // Runs `change` under the context's lock and saves it whole.
+// Moves the row at position `from` to position `to` (both from 1) and renumbers the rows 1..n.
+base::Status moveRow(RowList& rows, int from, int to)
+{
+    auto count = static_cast<int>(rows.size());
+    if (from < 1 || to < 1 || from > count || to > count)
+        return base::Status::other("No account at position " + std::to_string(from < 1 || from > count ? from : to));
+    auto moved = rows[static_cast<std::size_t>(from - 1)];
+    rows.erase(rows.begin() + (from - 1));
+    rows.insert(rows.begin() + (to - 1), moved);
+    renumber(rows);
+    return base::Status::ok();
+}
+
 template <typename Change> base::Status changeAndSave(Change&& change)
 {
     auto context = StoreContext::get();
@@ -251,16 +264,26 @@ base::Status AccountReordering::moveAccountIndex(int from, int to) const
         auto read = readOrderedRows(context);
         if (!read)
             return unreadableOrder();
-        auto& rows = *read;
-        auto count = static_cast<int>(rows.size());
-        if (from < 1 || to < 1 || from > count || to > count)
-            return base::Status::other(
-                "No account at position " + std::to_string(from < 1 || from > count ? from : to));
-        auto moved = rows[static_cast<std::size_t>(from - 1)];
-        rows.erase(rows.begin() + (from - 1));
-        rows.insert(rows.begin() + (to - 1), moved);
-        renumber(rows);
-        return base::Status::ok();
+        return moveRow(*read, from, to);
+    });
+}
+
+base::Status AccountReordering::moveAccountToPlaceOf(const std::string& accountId, const std::string& targetId) const
+{
+    return changeAndSave([&](const std::shared_ptr<data::Context>& context) {
+        auto read = readOrderedRows(context);
+        if (!read)
+            return unreadableOrder();
+        const auto positionOf = [&rows = *read](const std::string& id) {
+            auto found = std::find_if(
+                rows.begin(), rows.end(), [&](const auto& row) { return row->text("accountId") == id; });
+            return found == rows.end() ? 0 : int(found - rows.begin()) + 1;
+        };
+        const int from = positionOf(accountId);
+        const int to = positionOf(targetId);
+        if (from == 0 || to == 0)
+            return base::Status::other("The account " + (from == 0 ? accountId : targetId) + " has no place in the order");
+        return moveRow(*read, from, to);
     });
 }
 

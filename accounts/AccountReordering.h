@@ -44,6 +44,10 @@ public:
     // position changes get a new modifiedDate; the others keep theirs. One save. Positions
     // outside 1..n change nothing and answer an error.
     [[nodiscard]] base::Status moveAccountIndex(int from, int to) const;
+    // Moves the account to the position the target account holds now, as moveAccountIndex does;
+    // one save. Either account without a record changes nothing and answers an error. For moves
+    // saved in turn on a worker: each finds the positions as the moves before it left them.
+    [[nodiscard]] base::Status moveAccountToPlaceOf(const std::string& accountId, const std::string& targetId) const;
     // Renumbers the records from place `start` (counted from 0) on to start + 1, start + 2 ...
     // and saves; returns the renumbered records.
     std::vector<AccountOrderData> renameAccountIndexes(int start) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/DisplayLink.h"
@@ -20,20 +21,6 @@ constexpr double kReorderEstimatedRowHeight = 90;
 // Points scrolled per display frame at a rate of 1.
 constexpr double kScrollStep = 10;
 constexpr double kSnapshotScale = 1.05;
-
-// The position (from 1) of the account's record in the order store, or nothing.
-std::optional<int> orderPositionOf(const std::shared_ptr<AccountRecord>& account)
-{
-    auto records = AccountReordering().getAll();
-    if (!records || !account)
-        return std::nullopt;
-    const auto accountId = account->text("accountId");
-    for (std::size_t i = 0; i < records->size(); ++i) {
-        if ((*records)[i].accountId == accountId)
-            return int(i) + 1;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -59,6 +46,9 @@ void AccountReorderTableView::setup(std::weak_ptr<AppFrame> root)
 void AccountReorderTableView::loadAccountOrder()
 {
     accounts_ = AccountManager().getAccountOrder();
+    accountIds_.clear();
+    for (const auto& account : accounts_)
+        accountIds_.push_back(account->text("accountId"));
     if (table_)
         table_->reloadData();
 }
@@ -186,17 +176,34 @@ ui::IndexPath AccountReorderTableView::moveAccount(int from, int to)
     if (from < 0 || to < 0 || from >= count || to >= count || from == to)
         return { 0, from };
     auto account = accounts_[std::size_t(from)];
-    auto target = accounts_[std::size_t(to)];
-    const auto fromPosition = orderPositionOf(account);
-    const auto toPosition = orderPositionOf(target);
     accounts_.erase(accounts_.begin() + from);
     accounts_.insert(accounts_.begin() + to, account);
+    auto accountId = accountIds_[std::size_t(from)];
+    moves_->waiting.emplace_back(accountId, accountIds_[std::size_t(to)]);
+    accountIds_.erase(accountIds_.begin() + from);
+    accountIds_.insert(accountIds_.begin() + to, std::move(accountId));
     table_->moveRowAtIndexPath({ 0, from }, { 0, to });
-    if (fromPosition && toPosition) {
-        if (auto status = AccountReordering().moveAccountIndex(*fromPosition, *toPosition); !status.isOk())
-            base::log("AccountReorderTableView -> the move was not saved: " + status.message());
-    }
+    saveNextMove(moves_);
     return { 0, to };
+}
+
+void AccountReorderTableView::saveNextMove(const std::shared_ptr<Moves>& moves)
+{
+    if (moves->saving || moves->waiting.empty())
+        return;
+    auto [accountId, targetId] = std::move(moves->waiting.front());
+    moves->waiting.pop_front();
+    moves->saving = true;
+    base::Dispatch::globalThenMain(
+        [moves, accountId = std::move(accountId), targetId = std::move(targetId)]() -> std::function<void()> {
+            auto status = AccountReordering().moveAccountToPlaceOf(accountId, targetId);
+            return [moves, status] {
+                if (!status.isOk())
+                    base::log("AccountReorderTableView -> the move was not saved: " + status.message());
+                moves->saving = false;
+                saveNextMove(moves);
+            };
+        });
 }
 
 void AccountReorderTableView::createSnapshotForCellAtIndexPath(const ui::IndexPath& indexPath, ui::Point point)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/IndexPath.h"
@@ -20,8 +23,9 @@ class LongPressGestureRecognizer;
 // follows the finger, the list scrolls by itself near its top and bottom edges, and each time
 // the finger passes a row the dragged account moves there: in the list, in the table and in the
 // order store (AccountReordering's move: the account leaves its place and is inserted at the new
-// one, the order renumbered). The moves are written one at a time in the order they are made,
-// on the main thread, so quick successive drags never reach the store out of order.
+// one, the order renumbered). The moves are saved on a worker, so that the drag never waits for
+// the disk, one at a time in the order they are made, so quick successive drags never reach the
+// store out of order.
 // Main thread; made with std::make_shared, then setup().
 class AccountReorderTableView : public AccountListTableView {
 public:
@@ -39,14 +43,25 @@ public:
     std::optional<ui::IndexPath> getCellIndexPathWithPoint(ui::Point point) const;
     // The auto-scroll rate for a touch at `point` (negative up, positive down, 0 in the middle).
     double calculateScroll(ui::Point point) const;
-    // Moves the account of row `from` to row `to` in the list, the table and the store; answers
-    // the account's new row.
+    // Moves the account of row `from` to row `to` in the list and the table at once, and in the
+    // store after the moves made before it; answers the account's new row.
     ui::IndexPath moveAccount(int from, int to);
 
     const std::vector<std::shared_ptr<AccountRecord>>& accountOrderList_() const { return accounts_; }
     bool isDragging() const { return snapshot_ != nullptr; }
 
 private:
+    // The moves made and not yet saved (each an account and the account whose place it takes),
+    // and whether one is being saved. Shared with the worker's answer, which may come after the
+    // list has gone. Main thread only.
+    struct Moves {
+        std::deque<std::pair<std::string, std::string>> waiting;
+        bool saving = false;
+    };
+    // Saves the first waiting move on a worker, unless one is being saved; its answer starts the
+    // next.
+    static void saveNextMove(const std::shared_ptr<Moves>& moves);
+
     void scrollTableWithCell();
     void createSnapshotForCellAtIndexPath(const ui::IndexPath& indexPath, ui::Point point);
     void updateSnapshotWithPosition(ui::Point point);
@@ -61,4 +76,8 @@ private:
     ui::Point lastTouch_;
     std::shared_ptr<ui::ImageView> snapshot_;
     std::optional<ui::IndexPath> sourceIndexPath_;
+    std::shared_ptr<Moves> moves_ = std::make_shared<Moves>();
+    // The ids of accounts_, row for row: a move reads none of the accounts, whose reads would wait
+    // for a save under way.
+    std::vector<std::string> accountIds_;
 };

@@ -110,6 +110,24 @@ TEST_F(AccountOrder, RefusedMovesChangeNothing)
     EXPECT_FALSE(context->hasChanges());
 }
 
+// A move by account takes the target's place as it is when the move is saved: moves saved one
+// after another each find the positions the ones before them left. An account without a record
+// moves nothing.
+TEST_F(AccountOrder, AMoveByAccountTakesTheTargetsPlaceAsItIsThen)
+{
+    seed({ "A", "B", "C", "D" });
+    ASSERT_TRUE(AccountReordering().moveAccountToPlaceOf("D-id", "A-id").isOk());
+    EXPECT_EQ(order(), "D1 A2 B3 C4");
+    ASSERT_TRUE(AccountReordering().moveAccountToPlaceOf("B-id", "A-id").isOk());
+    EXPECT_EQ(order(), "D1 B2 A3 C4");
+    ASSERT_TRUE(AccountReordering().moveAccountToPlaceOf("D-id", "C-id").isOk());
+    EXPECT_EQ(order(), "B1 A2 C3 D4");
+    for (auto [moved, target] : { std::pair { "gone-id", "A-id" }, { "A-id", "gone-id" } })
+        EXPECT_FALSE(AccountReordering().moveAccountToPlaceOf(moved, target).isOk()) << moved << " to " << target;
+    EXPECT_EQ(order(), "B1 A2 C3 D4");
+    EXPECT_FALSE(context->hasChanges());
+}
+
 TEST_F(AccountOrder, DuplicatesFromARestoreKeepTheNewestRecordEach)
 {
     // Copies of one account that are not next to each other used to survive the clean-up.

@@ -16,6 +16,8 @@
 
 #include "AccountsScreenFixture.h"
 #include "accounts/AccountOpeningBalance.h"
+#include "accounts/screens/AccountReorderTableView.h"
+#include "accounts/screens/AccountSettingsManager.h"
 #include "accounts/screens/AccountSummaryTableView.h"
 #include "accounts/screens/AccountSwipeTableViewCell.h"
 
@@ -187,6 +189,41 @@ TEST_F(AccountsOnASlowDisk, TheCardsChangesAreSavedOffTheWindowsThreadWhichAnswe
         EXPECT_FALSE(driver.find("The account could not be reset."));
         EXPECT_FALSE(driver.find("The account could not be deleted."));
     }
+}
+
+// A drag's moves used to be saved on the window's thread as the finger passed each row, so that
+// the drag stopped on a slow disk. They are saved on a worker in the order they were made, while
+// the list follows the finger at once.
+TEST_F(AccountsOnASlowDisk, TheMovesOfADragAreSavedOffTheWindowsThreadInTheirOrder)
+{
+    AccountSettingsManager::setShowReorderTip("NO");
+    showAccounts();
+    ASSERT_TRUE(driver.tapId("accounts.reorderButton").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    auto& reorder = *screen->accountReorderTableView_();
+    const auto names = [](const std::vector<std::shared_ptr<AccountRecord>>& accounts) {
+        std::string text;
+        for (const auto& account : accounts)
+            text += (text.empty() ? "" : ", ") + account->text("name");
+        return text;
+    };
+    flushes.forget();
+    {
+        HeldCommits commits(context);
+        // Two moves in a row, as a quick drag makes them: the second is made while the first waits.
+        reorder.moveAccount(3, 0);
+        reorder.moveAccount(2, 1);
+        // (The list's accounts are not read here: a read waits for the context, which the held
+        // save holds.)
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_EQ(commits.onWindowsThread(), 0) << "a move was saved on the window's thread";
+        EXPECT_EQ(commits.offWindowsThread(), 2);
+        EXPECT_TRUE(commits.answeredWhileHeld())
+            << "the window's thread did not answer while the move waited for the disk";
+    }
+    EXPECT_EQ(storeFlushesOnWindowsThread(), "") << "the window's thread flushed the store";
+    EXPECT_EQ(names(reorder.accountOrderList_()), "Card, Bank, Home, Cash");
+    EXPECT_EQ(names(AccountManager().getAccountOrder()), "Card, Bank, Home, Cash");
 }
 
 } // namespace

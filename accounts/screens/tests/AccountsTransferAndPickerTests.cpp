@@ -659,8 +659,10 @@ TEST_F(AccountsMore, ReorderingMovesOneAccountAtATimeAlsoAfterADeletion)
     for (const auto& move : moves) {
         reorder.moveAccount(move.from, move.to);
         EXPECT_EQ(names(reorder.accountOrderList_()), move.order) << move.from << "->" << move.to;
-        EXPECT_EQ(names(AccountManager().getAccountOrder()), move.order) << move.from << "->" << move.to;
     }
+    // The store follows, the moves saved in the order they were made.
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(names(AccountManager().getAccountOrder()), "Home, Card, Bank, Cash");
     // Back in summary mode the cards follow the order just made.
     ASSERT_TRUE(driver.tapId("accounts.reorderButton").isOk());
     driver.pumpUntilIdle();
@@ -672,6 +674,7 @@ TEST_F(AccountsMore, ReorderingMovesOneAccountAtATimeAlsoAfterADeletion)
     driver.pumpUntilIdle();
     EXPECT_FALSE(topmost<ReorderingTipView>(*window));
     reorder.moveAccount(2, 0);
+    ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_EQ(names(AccountManager().getAccountOrder()), "Cash, Home, Bank");
 }
 
