@@ -1,17 +1,14 @@
 // The changes the Accounts screen saves (the default, a reset, a deletion, a move of the order)
 // on a disk that takes its time: each is saved off the window's thread, which meanwhile goes on
 // answering, and the store holds it once the screen has been told.
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/base/Dispatch.h"
 #include "platform/data/testing/FlushRecorder.h"
+#include "platform/data/testing/HeldCommits.h"
 #include "platform/ui/TableView.h"
 
 #include "AccountsScreenFixture.h"
@@ -24,61 +21,8 @@
 namespace {
 
 using accountstest::AccountsScreenTest;
+using data::testing::HeldCommits;
 using storetest::dec;
-
-// Holds the first commit of the context made off the window's thread, just before it is made,
-// until the window's thread has run a piece of work handed to it meanwhile (at most 20 s), as a
-// commit waits for a slow disk. Only the first: a screen that follows the store reads it again on
-// the window's thread after each save, and that read waits for the context's lock, which a later
-// commit holds. A commit made on the window's thread cannot wait for that thread: it is counted,
-// and not held.
-class HeldCommits {
-public:
-    explicit HeldCommits(std::shared_ptr<data::Context> context)
-        : context_(std::move(context))
-    {
-        context_->setBeforeCommitForTesting([counts = counts_] {
-            if (base::Dispatch::isMainThread()) {
-                ++counts->onWindowsThread;
-                return;
-            }
-            if (++counts->offWindowsThread > 1)
-                return;
-            struct Answer {
-                std::mutex mutex;
-                std::condition_variable given;
-                bool answered = false;
-            };
-            auto answer = std::make_shared<Answer>();
-            base::Dispatch::main().async([answer] {
-                {
-                    std::lock_guard lock(answer->mutex);
-                    answer->answered = true;
-                }
-                answer->given.notify_all();
-            });
-            std::unique_lock lock(answer->mutex);
-            if (answer->given.wait_for(lock, std::chrono::seconds(20), [&] { return answer->answered; }))
-                counts->answeredWhileHeld = true;
-        });
-    }
-    ~HeldCommits() { context_->setBeforeCommitForTesting({}); }
-    HeldCommits(const HeldCommits&) = delete;
-    HeldCommits& operator=(const HeldCommits&) = delete;
-
-    int onWindowsThread() const { return counts_->onWindowsThread; }
-    int offWindowsThread() const { return counts_->offWindowsThread; }
-    bool answeredWhileHeld() const { return counts_->answeredWhileHeld; }
-
-private:
-    struct Counts {
-        std::atomic<int> onWindowsThread { 0 }; // commits made on the window's thread
-        std::atomic<int> offWindowsThread { 0 }; // commits made on another thread, the first one held
-        std::atomic<bool> answeredWhileHeld { false }; // the window's thread answered while it was
-    };
-    std::shared_ptr<data::Context> context_;
-    std::shared_ptr<Counts> counts_ = std::make_shared<Counts>();
-};
 
 // The Accounts screen over Home (the default), Bank, Cash (20 of opening balance) and Card. The
 // flush recorder is made before the store opens, so that it counts the store's syncs by thread.

@@ -170,7 +170,7 @@ bool CategoryFormView::textFieldShouldChangeCharactersInRange(
 
 void CategoryFormView::cancelButtonTapped()
 {
-    if (!canAnswer())
-        return;
+    if (!canAnswer() || isSaving())
+        return; // a save's answer closes the popup or keeps it
     answerAndClose([this] { catTextField_->resignFirstResponder(); });
 }

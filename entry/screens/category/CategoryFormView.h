@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/ui/BackgroundSave.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/TextField.h"
 
@@ -20,7 +22,9 @@ class ImageView;
 //
 // A subclass names the popup and its accessibility prefix, fills the name field, adds what its row
 // needs beside the name (titleRowWidth() keeps the room), and answers Save and the return key. It
-// calls open() from its create() once the popup is owned. Main thread.
+// calls open() from its create() once the popup is owned. A subclass saves through
+// saveInBackground(): the store's commit runs on a worker, and the popup shows "Saving…" and takes
+// no input until the answer comes back. Main thread.
 class CategoryFormView : public PopupFrameView,
                          public ui::CollectionViewDataSource,
                          public ui::CollectionViewDelegate,
@@ -68,6 +72,28 @@ protected:
     // Called when an icon is tapped, before it becomes the choice.
     virtual void willChooseIcon() { }
 
+    // Runs `work` (a change of the store, no view) on a worker while Done says "Saving…" and the
+    // popup takes no input, then `answer` with its result on the main thread, with the popup kept
+    // alive; nothing is answered when the popup has gone meanwhile. False, starting nothing, while
+    // a save of the popup is under way.
+    template <typename Result>
+    bool saveInBackground(std::function<Result()> work, std::function<void(Result)> answer)
+    {
+        std::weak_ptr<CategoryFormView> weak = std::static_pointer_cast<CategoryFormView>(shared_from_this());
+        if (!save_.start<Result>(std::move(work), [weak, answer = std::move(answer)](Result result) {
+                auto popup = weak.lock();
+                if (!popup)
+                    return;
+                popup->showSaving(false);
+                if (answer)
+                    answer(std::move(result));
+            }))
+            return false;
+        showSaving(true);
+        return true;
+    }
+    bool isSaving() const { return save_.isSaving(); }
+
     std::shared_ptr<ui::View> titleContainerView_;
     std::shared_ptr<ui::ImageView> catImageView_;
     std::shared_ptr<ui::TextField> catTextField_;
@@ -78,4 +104,7 @@ protected:
     const bool isExpense_;
     std::int64_t iconIdx_;
     std::string givenName_; // the name field's text when the popup opened
+
+private:
+    ui::BackgroundSave save_; // the popup's change under way, off the window's thread
 };

@@ -86,32 +86,33 @@ void EditCategoryView::doneToolbarTapped()
     enableSaveBtn();
 }
 
-bool EditCategoryView::saveCategory()
+void EditCategoryView::saveCategory()
 {
     catTextField_->resignFirstResponder();
     auto name = StringUtils::trimString(catTextField_->text());
     auto verdict = CategoryNameCheck::judge(name, isExpense_, record_.name_);
     if (verdict == CategoryNameCheck::Verdict::Empty) {
         answerAndClose(); // nothing stored, nobody told
-        return false;
+        return;
     }
     if (verdict != CategoryNameCheck::Verdict::Accepted) {
         CategoryNameCheck::showAlert(verdict);
-        return false;
+        return;
     }
     auto used = isExpense_ ? ExpenseCategoryControl().transactionCountForCategory(record_.name_)
                            : IncomeCategoryControl().transactionCountForCategory(record_.name_);
-    if (name == record_.name_ || used == 0)
-        return storeChange(name, RenameTransactions::No);
+    if (name == record_.name_ || used == 0) {
+        storeChange(name, RenameTransactions::No);
+        return;
+    }
 
     // Transactions name the old category: the user says whether they follow.
     std::weak_ptr<EditCategoryView> weak = std::static_pointer_cast<EditCategoryView>(shared_from_this());
     auto answer = [weak, name](RenameTransactions transactions) {
         auto popup = weak.lock();
-        if (!popup || popup->hasAnswered())
+        if (!popup || !popup->canAnswer() || popup->isSaving())
             return;
-        if (popup->storeChange(name, transactions))
-            popup->finish(false);
+        popup->storeChange(name, transactions);
     };
     ConfirmAlert::show({ .title = base::L("Rename Transactions"),
         .message = base::L("%1 transactions use the category \"%2\". Should they take the new name \"%3\"?",
@@ -119,36 +120,46 @@ bool EditCategoryView::saveCategory()
         .goAhead = base::L("Rename Them"),
         .confirmed = [answer] { answer(RenameTransactions::Yes); },
         .others = { { base::L("Keep Their Name"), [answer] { answer(RenameTransactions::No); } } } });
-    return false;
 }
 
-bool EditCategoryView::storeChange(const std::string& name, RenameTransactions transactions)
+void EditCategoryView::storeChange(const std::string& name, RenameTransactions transactions)
 {
-    auto outcome = isExpense_ ? ExpenseCategoryControl().renameCategory(record_.name_, name, iconIdx_, transactions)
-                              : IncomeCategoryControl().renameCategory(record_.name_, name, iconIdx_, transactions);
+    std::weak_ptr<EditCategoryView> weak = std::static_pointer_cast<EditCategoryView>(shared_from_this());
+    saveInBackground<RenameOutcome>(
+        [isExpense = isExpense_, oldName = record_.name_, name, iconIdx = iconIdx_, transactions] {
+            return isExpense ? ExpenseCategoryControl().renameCategory(oldName, name, iconIdx, transactions)
+                             : IncomeCategoryControl().renameCategory(oldName, name, iconIdx, transactions);
+        },
+        [weak, name, iconIdx = iconIdx_](RenameOutcome outcome) {
+            if (auto popup = weak.lock())
+                popup->changeEnded(name, iconIdx, outcome);
+        });
+}
+
+void EditCategoryView::changeEnded(const std::string& name, std::int64_t iconIdx, RenameOutcome outcome)
+{
     if (outcome == RenameOutcome::NameTaken) {
         CategoryNameCheck::showAlert(CategoryNameCheck::Verdict::Exists);
-        return false;
+        return;
     }
     if (outcome != RenameOutcome::Renamed) {
         // The store has undone the change; the category keeps its name and icon.
         base::log("The category " + record_.name_ + " could not be changed");
         entryform::showMessage(base::L("The category could not be saved. Please try again."));
-        return false;
+        return;
     }
     // The forms' remembered category follows its new name.
     replaceRememberedCategory(name);
     record_.name_ = name;
-    record_.iconIdx_ = iconIdx_;
-    return true;
+    record_.iconIdx_ = iconIdx;
+    finish(false);
 }
 
 void EditCategoryView::saveButtonTapped()
 {
-    if (!canAnswer())
+    if (!canAnswer() || isSaving())
         return;
-    if (saveCategory())
-        finish(false);
+    saveCategory();
 }
 
 void EditCategoryView::finish(bool deleted)
@@ -167,7 +178,7 @@ void EditCategoryView::finish(bool deleted)
 
 void EditCategoryView::deleteCategoryWithAlert()
 {
-    if (!canAnswer())
+    if (!canAnswer() || isSaving())
         return;
     auto alert = std::make_shared<VXCustomAlertView>();
     std::weak_ptr<EditCategoryView> weak = std::static_pointer_cast<EditCategoryView>(shared_from_this());
@@ -183,10 +194,22 @@ void EditCategoryView::deleteCategoryWithAlert()
 
 void EditCategoryView::deleteCategory()
 {
-    if (hasAnswered())
+    if (hasAnswered() || isSaving())
         return;
-    auto status = isExpense_ ? ExpenseCategoryControl().deleteCategory(record_.name_)
-                             : IncomeCategoryControl().deleteCategory(record_.name_);
+    std::weak_ptr<EditCategoryView> weak = std::static_pointer_cast<EditCategoryView>(shared_from_this());
+    saveInBackground<base::Status>(
+        [isExpense = isExpense_, name = record_.name_] {
+            return isExpense ? ExpenseCategoryControl().deleteCategory(name)
+                             : IncomeCategoryControl().deleteCategory(name);
+        },
+        [weak](base::Status status) {
+            if (auto popup = weak.lock())
+                popup->deleteEnded(status);
+        });
+}
+
+void EditCategoryView::deleteEnded(const base::Status& status)
+{
     if (!status.isOk()) {
         base::log("The category " + record_.name_ + " could not be deleted: " + status.message());
         entryform::showMessage(base::L("The category could not be deleted. Please try again."));

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Status.h"
+
 #include "entry/screens/category/CategoryFormView.h"
 #include "entry/screens/category/EditCategoryViewDelegate.h"
 #include "store/CategoryData.h"
@@ -20,8 +22,9 @@ class Button;
 // category's own name stays allowed) and renames the category in place: group, identity and use
 // counter stay with it. When transactions use the old name, the user is asked whether they should
 // take the new one; yes renames their category text in the same save. An empty name closes without
-// a change. Delete asks first, then removes the category and its use counter at once. Either way
-// the delegate is told and the popup closes. Main thread; made with create() and added to the
+// a change. Delete asks first, then removes the category and its use counter at once. Either
+// change is saved on a worker while the popup shows "Saving…"; once it is saved the delegate is
+// told and the popup closes, and a change that failed keeps the popup open with its alert. Main thread; made with create() and added to the
 // window by the opener.
 class EditCategoryView : public CategoryFormView {
 public:
@@ -30,8 +33,9 @@ public:
 
     void setDelegate_(std::weak_ptr<EditCategoryViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // Checks the name and, when the change needs no question, stores it. True when stored.
-    bool saveCategory();
+    // Checks the name and, when the change needs no question, starts storing it; the popup answers
+    // once it is stored.
+    void saveCategory();
     void saveButtonTapped();
     void deleteCategoryWithAlert();
     void deleteCategory();
@@ -52,8 +56,11 @@ protected:
     void willChooseIcon() override { enableSaveBtn(); }
 
 private:
-    // Renames (or re-icons) the category; the transactions follow when asked.
-    bool storeChange(const std::string& name, RenameTransactions transactions);
+    // Starts renaming (or re-iconing) the category; the transactions follow when asked.
+    void storeChange(const std::string& name, RenameTransactions transactions);
+    // The store's answers: each tells the delegate and closes, or tells the failure.
+    void changeEnded(const std::string& name, std::int64_t iconIdx, RenameOutcome outcome);
+    void deleteEnded(const base::Status& status);
     void finish(bool deleted);
     // When the forms remember this category as the last one chosen, they remember `name` instead.
     void replaceRememberedCategory(const std::string& name);

@@ -54,40 +54,51 @@ bool NewCategoryView::textFieldShouldReturn(ui::TextField&)
     return true;
 }
 
-bool NewCategoryView::saveCategory()
+void NewCategoryView::saveCategory()
 {
     catTextField_->resignFirstResponder();
     auto name = StringUtils::trimString(catTextField_->text());
     auto verdict = CategoryNameCheck::judge(name, isExpense_);
     if (verdict == CategoryNameCheck::Verdict::Empty) {
         closeInAnimation();
-        return false;
+        return;
     }
     if (verdict != CategoryNameCheck::Verdict::Accepted) {
         CategoryNameCheck::showAlert(verdict);
-        return false;
+        return;
     }
-    IncomeExpDBInterface store;
-    auto stored
-        = isExpense_ ? store.saveNewExpenseCategory(name, iconIdx_) : store.saveNewIncomeCategory(name, iconIdx_);
+    std::weak_ptr<NewCategoryView> weak = std::static_pointer_cast<NewCategoryView>(shared_from_this());
+    saveInBackground<base::Status>(
+        [isExpense = isExpense_, name, iconIdx = iconIdx_] {
+            IncomeExpDBInterface store;
+            return isExpense ? store.saveNewExpenseCategory(name, iconIdx) : store.saveNewIncomeCategory(name, iconIdx);
+        },
+        [weak, name](base::Status stored) {
+            if (auto popup = weak.lock())
+                popup->saveEnded(name, stored);
+        });
+}
+
+void NewCategoryView::saveEnded(const std::string& name, const base::Status& stored)
+{
     if (!stored) {
         base::log("New category " + name + " could not be stored: " + stored.message());
         entryform::showFailure(FailureText::Operation::SaveCategory, stored);
-        return false;
+        return;
     }
     categoryName_ = name;
     base::trace(std::string(isExpense_ ? "Expense" : "Income") + " category added to Others: " + name);
-    return true;
-}
-
-void NewCategoryView::saveButtonTapped()
-{
     if (!canAnswer())
-        return;
-    if (!saveCategory())
         return;
     answerAndClose([this] {
         if (auto delegate = delegate_.lock())
             delegate->didEnterCategory(categoryName_, iconIdx_);
     });
+}
+
+void NewCategoryView::saveButtonTapped()
+{
+    if (!canAnswer() || isSaving())
+        return;
+    saveCategory();
 }

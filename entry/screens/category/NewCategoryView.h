@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Status.h"
+
 #include "entry/screens/category/CategoryFormView.h"
 #include "entry/screens/category/NewCategoryViewDelegate.h"
 
@@ -11,8 +13,9 @@
 // preview of the chosen icon, over the grid of every icon of the kind's table (the first icon
 // chosen at the start). Save (shown once a letter is typed; a deletion shows Close again) and the
 // return key check the name (CategoryNameCheck), store the category in the group "Others", tell
-// the delegate the name and icon and close; an empty name just closes; a refused name keeps the
-// popup open with its alert. Close stores nothing. Main thread; made with create() and added by
+// the delegate the name and icon and close once it is saved (on a worker, the popup showing
+// "Saving…"); an empty name just closes; a refused name, or a save that fails, keeps the popup
+// open with its alert. Close stores nothing. Main thread; made with create() and added by
 // the opener to the window (or over another popup).
 class NewCategoryView : public CategoryFormView {
 public:
@@ -20,8 +23,8 @@ public:
 
     void setDelegate_(std::weak_ptr<NewCategoryViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // Checks and stores the typed name; true when a category was stored.
-    bool saveCategory();
+    // Checks the typed name and starts storing it; the popup answers once it is stored.
+    void saveCategory();
     void saveButtonTapped();
     void setColors();
 
@@ -37,6 +40,9 @@ protected:
     void didMoveToWindow() override;
 
 private:
+    // The answer of the store: tells the delegate and closes, or tells the failure.
+    void saveEnded(const std::string& name, const base::Status& stored);
+
     std::string categoryName_;
     std::weak_ptr<NewCategoryViewDelegate> delegate_;
 };

@@ -1,8 +1,12 @@
 #include <cmath>
+#include <functional>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/data/testing/FlushRecorder.h"
+#include "platform/data/testing/HeldCommits.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -292,6 +296,92 @@ TEST_F(CategoryManagement, TheAddButtonFoldsWhileTheGridIsScrolledDown)
     host->driver.advance(0.5);
     EXPECT_EQ(screen->addButton()->text(), "New Category");
     EXPECT_EQ(screen->addButton()->currentWidth(), CategoryAddButton::kWideWidth);
+}
+
+// The category screen with the store's syncs counted by thread: the recorder is made before the
+// store opens.
+class CategoryManagementOnASlowDisk : public CategoryManagement {
+protected:
+    // "PurseApp.sqlite-wal by SQLite, ...": the store's flushes the window's thread made.
+    std::string storeFlushesOnWindowsThread() const
+    {
+        std::string text;
+        for (const auto& flush : flushes.flushes()) {
+            if (flush.thread == std::this_thread::get_id() && flush.file.find("PurseApp.sqlite") != std::string::npos)
+                text += (text.empty() ? "" : ", ") + flush.file + (flush.bySQLite ? " by SQLite" : "");
+        }
+        return text;
+    }
+
+    data::testing::FlushRecorder flushes;
+};
+
+// A new category, a rename and a deletion used to be saved on the window's thread, whose commit
+// waits for the disk: on a slow disk the window froze until each ended. Each is saved on a worker;
+// while its commit waits the window's thread answers, and the popup closes once it is saved.
+TEST_F(CategoryManagementOnASlowDisk, AddRenameAndDeleteAreSavedOffTheWindowsThreadWhichAnswersMeanwhile)
+{
+    seedCategories();
+    openScreen();
+    struct Change {
+        const char* name;
+        std::function<std::shared_ptr<ui::View>()> make; // answers the popup it saved from
+        const char* shown; // the grid once saved
+    };
+    const Change changes[] = {
+        { "a new category",
+            [&]() -> std::shared_ptr<ui::View> {
+                EXPECT_TRUE(host->driver.tapId("CategoryAddButton").isOk());
+                host->driver.advance(1);
+                auto popup = std::dynamic_pointer_cast<NewCategoryView>(host->window->subviews().back());
+                EXPECT_TRUE(popup);
+                EXPECT_TRUE(host->driver.typeText("Snacks").isOk());
+                host->driver.pressKey(ui::Key::Return);
+                return popup;
+            },
+            "Car [Fuel, Parking] Daily [Coffee, Food, Seafood] Others [Café Noir, Gifts, Snacks]" },
+        { "Coffee renamed",
+            [&]() -> std::shared_ptr<ui::View> {
+                auto popup = edit(1, 0);
+                EXPECT_TRUE(popup);
+                if (popup)
+                    rename(*popup, "Tea");
+                return popup;
+            },
+            "Car [Fuel, Parking] Daily [Food, Seafood, Tea] Others [Café Noir, Gifts, Snacks]" },
+        { "Seafood deleted",
+            [&]() -> std::shared_ptr<ui::View> {
+                auto popup = edit(1, 1);
+                EXPECT_TRUE(host->driver.tapId("EditCategoryView.delete").isOk());
+                host->driver.advance(1);
+                EXPECT_TRUE(host->driver.tap("Ok").isOk());
+                return popup;
+            },
+            "Car [Fuel, Parking] Daily [Food, Tea] Others [Café Noir, Gifts, Snacks]" },
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        flushes.forget();
+        std::shared_ptr<ui::View> popup;
+        {
+            data::testing::HeldCommits commits(context);
+            popup = change.make();
+            ASSERT_TRUE(popup);
+            settle();
+            EXPECT_EQ(commits.onWindowsThread(), 0) << "saved on the window's thread";
+            EXPECT_GT(commits.offWindowsThread(), 0) << "nothing was saved: the case shows nothing";
+            EXPECT_TRUE(commits.answeredWhileHeld())
+                << "the window's thread did not answer while the save waited for the disk";
+        }
+        EXPECT_EQ(storeFlushesOnWindowsThread(), "") << "the window's thread flushed the store";
+        EXPECT_FALSE(entrytest::PopupHost::isShown(popup)) << "the popup stayed once saved";
+        EXPECT_FALSE(context->hasChanges());
+        EXPECT_EQ(shown(), change.shown);
+    }
+    EXPECT_TRUE(ExpenseCategoryControl().get("Snacks"));
+    EXPECT_TRUE(ExpenseCategoryControl().get("Tea"));
+    EXPECT_FALSE(ExpenseCategoryControl().get("Coffee"));
+    EXPECT_FALSE(ExpenseCategoryControl().get("Seafood"));
 }
 
 } // namespace
