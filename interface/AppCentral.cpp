@@ -1,11 +1,13 @@
 #include "interface/AppCentral.h"
 
+#include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include "interface/AppFrame.h"
+#include "store/AccountManager.h"
 #include "store/StoreContext.h"
 
 AppCentral& AppCentral::instance()
@@ -30,25 +32,38 @@ std::shared_ptr<data::Context> AppCentral::getContext() const
     return ctx_;
 }
 
-base::Status AppCentral::setDefaultAccount(const std::shared_ptr<AccountRecord>& account)
+void AppCentral::setDefaultAccount(const std::shared_ptr<AccountRecord>& account, DefaultAccountDone done)
 {
-    auto root = rootViewCtrl_.lock();
-    // The default chosen again changes nothing, so nothing is saved: a save would be announced
-    // to every screen that follows the store, the pager that chose it among them.
-    if (auto current = root ? root->defaultAccount() : nullptr; current && current != account)
-        current->setValue("isDefault", std::int64_t(0));
-    if (!account)
-        return base::Status::ok();
-    account->setValue("isDefault", std::int64_t(1));
-    auto context = account->context() ? account->context() : ctx_;
-    if (!context)
-        return base::Status::other("There is no store to save the default account in");
-    auto status = context->save();
-    if (!status) {
-        base::log("The default account could not be saved: " + status.message());
-        context->rollback();
+    if (!account) {
+        if (done)
+            done(base::Status::other("No account to make the default account"));
+        return;
     }
-    return status;
+    defaultAccountSaves_->waiting.emplace(account, std::move(done));
+    saveNextDefaultAccount(defaultAccountSaves_);
+}
+
+void AppCentral::saveNextDefaultAccount(const std::shared_ptr<DefaultAccountSaves>& saves)
+{
+    if (saves->saving || !saves->waiting)
+        return;
+    auto [account, done] = std::move(*saves->waiting);
+    saves->waiting.reset();
+    saves->saving = true;
+    // The default chosen again changes nothing, so nothing is saved: a save would be announced to
+    // every screen that follows the store, the pager that chose it among them.
+    base::Dispatch::globalThenMain(
+        [saves, account = std::move(account), done = std::move(done)]() mutable -> std::function<void()> {
+            auto status = AccountManager().setDefaultAccount(account);
+            return [saves, status = std::move(status), done = std::move(done)] {
+                if (!status)
+                    base::log("The default account could not be saved: " + status.message());
+                saves->saving = false;
+                if (done)
+                    done(status);
+                saveNextDefaultAccount(saves);
+            };
+        });
 }
 
 ui::ViewController* AppCentral::currentTopViewController() const
@@ -67,6 +82,7 @@ void AppCentral::reset()
     ctx_.reset();
     mainWindow_.reset();
     rootViewCtrl_.reset();
+    defaultAccountSaves_ = std::make_shared<DefaultAccountSaves>();
     screenWidth_ = 0;
     screenHt_ = 0;
     isSplitView_ = ui::Screen::main().userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad;

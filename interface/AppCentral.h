@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
@@ -46,11 +49,13 @@ public:
     // True on a tablet: the split view with the side menu is used. Fixed when the registry is made.
     bool isSplitView() const { return isSplitView_; }
 
-    // Moves the default flag: the root controller's current default account gets isDefault 0, the
-    // given one 1, and the context is saved. A failed save is rolled back, logged and answered;
-    // the app goes on. With no account the old flag is only cleared in memory, nothing saved.
-    // The root controller's defaultAccount_ is not changed (processDefaultAccount re-reads it).
-    [[nodiscard]] base::Status setDefaultAccount(const std::shared_ptr<AccountRecord>& account);
+    // Makes the account the only default account (AccountManager's rule, one save), saved on a
+    // worker so that the window never waits for the disk; `done` runs on the main thread with the
+    // outcome once it is saved. A change asked while another is saved waits for it, and of the
+    // changes that wait only the newest is saved: the ones it replaces are dropped, unanswered. A failed save changes nothing and is logged; the app goes on. The root
+    // controller's defaultAccount_ is not changed (processDefaultAccount re-reads it). Main thread.
+    using DefaultAccountDone = std::function<void(const base::Status&)>;
+    void setDefaultAccount(const std::shared_ptr<AccountRecord>& account, DefaultAccountDone done = {});
 
     // The controller on top: the main window's root controller followed down its presented
     // controllers; nothing before the window has a root.
@@ -62,10 +67,20 @@ public:
 private:
     AppCentral();
 
+    // The default account's saves: whether one is under way, and the newest change waiting for it.
+    // Shared with the worker's answer. Main thread only.
+    struct DefaultAccountSaves {
+        bool saving = false;
+        std::optional<std::pair<std::shared_ptr<AccountRecord>, DefaultAccountDone>> waiting;
+    };
+    // Saves the waiting change on a worker, unless a save is under way; its answer starts the next.
+    static void saveNextDefaultAccount(const std::shared_ptr<DefaultAccountSaves>& saves);
+
     std::shared_ptr<data::Context> ctx_;
     std::weak_ptr<ui::Window> mainWindow_;
     float screenWidth_ = 0;
     bool isSplitView_ = false;
     float screenHt_ = 0;
     std::weak_ptr<AppFrame> rootViewCtrl_;
+    std::shared_ptr<DefaultAccountSaves> defaultAccountSaves_ = std::make_shared<DefaultAccountSaves>();
 };

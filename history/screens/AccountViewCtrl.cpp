@@ -341,12 +341,7 @@ void AccountViewCtrl::setDefaultAccount()
     if (!account)
         return;
 
-    // A failed save is rolled back and logged by the registry; the pager goes on showing the page.
-    if (auto status = AppCentral::instance().setDefaultAccount(account); !status.isOk())
-        base::log("AccountViewCtrl -> setDefaultAccount " + status.message());
     selectedAccount_ = account;
-    if (auto root = rootViewCtrl_.lock())
-        root->processDefaultAccount();
 
     defaultAccBal_ = AccountManager::balanceOf(*account);
     const auto text = AmountFormatter::amountText(amountFormatter_->getNumberFormatter(account).get(), defaultAccBal_);
@@ -370,6 +365,16 @@ void AccountViewCtrl::setDefaultAccount()
             label->setText(name);
     });
     fillTableDetails();
+
+    // Saved on a worker once the page has read what it shows (a read waits while a save holds the
+    // store); the frame reads the default again once it is saved. A failed save is rolled back
+    // and logged by the registry; the pager goes on showing the page.
+    AppCentral::instance().setDefaultAccount(account, [root = rootViewCtrl_](const base::Status& status) {
+        if (!status.isOk())
+            base::log("AccountViewCtrl -> setDefaultAccount " + status.message());
+        if (auto frame = root.lock())
+            frame->processDefaultAccount();
+    });
 }
 
 ui::CountingLabel* AccountViewCtrl::amountLabel(int page) const
@@ -543,10 +548,17 @@ void AccountViewCtrl::didAccountSelected(const std::shared_ptr<AccountRecord>& a
         return;
     selectedAccount_ = account;
     viewTitle_->setText(account->text("name"));
-    if (auto status = AppCentral::instance().setDefaultAccount(account); !status.isOk())
-        base::log("AccountViewCtrl -> didAccountSelected " + status.message());
-    // The pager reads the default account back when it appears, so the choice must be in it.
-    if (auto root = rootViewCtrl_.lock())
-        root->processDefaultAccount();
-    viewDidAppear(true);
+    // The pager reads the default account back when it appears, so the choice must be saved and
+    // read again first.
+    std::weak_ptr<AccountViewCtrl> weak = std::static_pointer_cast<AccountViewCtrl>(sharedController());
+    AppCentral::instance().setDefaultAccount(account, [weak](const base::Status& status) {
+        if (!status.isOk())
+            base::log("AccountViewCtrl -> didAccountSelected " + status.message());
+        auto pager = weak.lock();
+        if (!pager)
+            return;
+        if (auto root = pager->rootViewCtrl_.lock())
+            root->processDefaultAccount();
+        pager->viewDidAppear(true);
+    });
 }

@@ -8,6 +8,7 @@
 
 #include "history/screens/AccountBalanceView.h"
 #include "history/screens/AccountsScrollViewDelegate.h"
+#include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "store/AccountManager.h"
 
@@ -119,12 +120,7 @@ void AccountsScrollView::loadAccountBalance()
     const auto account = accountViewList_[std::size_t(accountIdx_)];
     if (!account || account->isDeleted())
         return;
-    // The flag is written only when the settled account is not the stored default already; it
-    // then leaves every other account in the same save.
-    if (account->integer("isDefault") != 1) {
-        if (auto status = AccountManager().setDefaultAccount(account); !status.isOk())
-            base::log("AccountsScrollView -> loadAccountBalance " + status.message());
-    }
+    const bool isDefault = account->integer("isDefault") == 1;
     selectedAccount_ = account;
     auto self = shared_from_this();
     if (auto delegate = accountscrollViewDelegate_.lock())
@@ -132,6 +128,12 @@ void AccountsScrollView::loadAccountBalance()
     if (auto* shown = card(accountIdx_))
         shown->setAccountBalance(account, canAnimateLabel_);
     canAnimateLabel_ = false;
+    // The flag is written only when the settled account is not the stored default already; it
+    // then leaves every other account in the same save, made on a worker (a failure is logged)
+    // once the card and its screen have read what they show: a read waits while a save holds the
+    // store.
+    if (!isDefault)
+        AppCentral::instance().setDefaultAccount(account);
 }
 
 AccountBalanceView* AccountsScrollView::card(int index) const

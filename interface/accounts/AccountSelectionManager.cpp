@@ -1,5 +1,6 @@
 #include "interface/accounts/AccountSelectionManager.h"
 
+#include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "store/AccountManager.h"
 
@@ -28,16 +29,17 @@ std::shared_ptr<AccountRecord> AccountSelectionManager::getDefaultAccount() cons
     return root ? root->defaultAccount() : nullptr;
 }
 
-base::Status AccountSelectionManager::setDefaultAccount(const std::shared_ptr<AccountRecord>& account)
+void AccountSelectionManager::setDefaultAccount(
+    const std::shared_ptr<AccountRecord>& account, std::function<void(const base::Status&)> done)
 {
-    if (!account)
-        return base::Status::other("No account to make the default account");
-    auto status = AccountManager().setDefaultAccount(account);
-    if (!status.isOk())
-        return status;
-    if (auto root = rootViewCtrl_.lock())
-        root->processDefaultAccount();
-    return status;
+    AppCentral::instance().setDefaultAccount(account, [root = rootViewCtrl_, done](const base::Status& status) {
+        if (status.isOk()) {
+            if (auto frame = root.lock())
+                frame->processDefaultAccount();
+        }
+        if (done)
+            done(status);
+    });
 }
 
 void AccountSelectionManager::reset()

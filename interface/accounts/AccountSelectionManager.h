@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,9 +23,11 @@ public:
     // Replaces the list by every account, sorted by name.
     void loadAccountList();
     std::shared_ptr<AccountRecord> getDefaultAccount() const;
-    // Makes the account the only default account in one save and settles the frame's default
-    // again; a failed save changes nothing and says why.
-    [[nodiscard]] base::Status setDefaultAccount(const std::shared_ptr<AccountRecord>& account);
+    // Makes the account the only default account in one save, on a worker (AppCentral), and once
+    // it is saved settles the frame's default again and calls `done` on the main thread; a failed
+    // save changes nothing and says why.
+    void setDefaultAccount(
+        const std::shared_ptr<AccountRecord>& account, std::function<void(const base::Status&)> done);
 
     // Forgets the list and the frame (tests).
     void reset();

@@ -184,16 +184,24 @@ bool AccountSelectionView::gestureRecognizerShouldReceiveTouch(ui::GestureRecogn
 
 void AccountSelectionView::doneButtonTapped()
 {
-    if (closing_ || !selected_)
+    if (closing_ || saving_ || !selected_)
         return;
-    if (auto status = AccountSelectionManager::instance().setDefaultAccount(selected_); !status.isOk()) {
-        base::log("AccountSelectionView -> the default account was not saved: " + status.message());
-        MessageAlert::show("", base::L("The default account could not be changed."));
-        return;
-    }
-    if (auto delegate = selectionDelegate_.lock())
-        delegate->didAccountSelected(selected_);
-    closeInAnimation();
+    saving_ = true;
+    std::weak_ptr<AccountSelectionView> weak = std::static_pointer_cast<AccountSelectionView>(sharedView());
+    AccountSelectionManager::instance().setDefaultAccount(selected_, [weak, chosen = selected_](const base::Status& status) {
+        auto sheet = weak.lock();
+        if (!sheet)
+            return;
+        sheet->saving_ = false;
+        if (!status.isOk()) {
+            base::log("AccountSelectionView -> the default account was not saved: " + status.message());
+            MessageAlert::show("", base::L("The default account could not be changed."));
+            return;
+        }
+        if (auto delegate = sheet->selectionDelegate_.lock())
+            delegate->didAccountSelected(chosen);
+        sheet->closeInAnimation();
+    });
 }
 
 void AccountSelectionView::openInAnimation()
@@ -227,8 +235,8 @@ bool AccountSelectionView::performCancelAction()
 
 void AccountSelectionView::closeInAnimation()
 {
-    if (closing_)
-        return;
+    if (closing_ || saving_)
+        return; // the save's answer closes the sheet or keeps it
     closing_ = true;
     base::trace("Account sheet closed");
     auto self = std::static_pointer_cast<AccountSelectionView>(sharedView());

@@ -25,8 +25,8 @@ public:
 
 // The account switcher: a sheet rising from the bottom that lists every account by name, the
 // shown one ticked. Tapping a row moves the tick; Done makes the ticked account the app's default
-// account (one save; a failure is shown and nobody is told) and tells the delegate; a tap on the
-// dimmed area closes the sheet and changes nothing. Main thread; made with make(), then added to
+// account (one save, on a worker; a failure is shown and nobody is told) and, once it is saved,
+// tells the delegate and closes; a tap on the dimmed area closes the sheet and changes nothing. Main thread; made with make(), then added to
 // the window by the opener.
 class AccountSelectionView : public ui::View,
                              public ui::TableViewDataSource,
@@ -75,4 +75,5 @@ private:
     std::vector<std::shared_ptr<AccountRecord>> accountsArr_;
     std::weak_ptr<AccountSelectionViewDelegate> selectionDelegate_;
     bool closing_ = false;
+    bool saving_ = false; // Done's save is under way: the sheet neither saves again nor closes
 };

@@ -5,6 +5,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/data/testing/HeldCommits.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/CountingLabel.h"
@@ -180,6 +181,28 @@ TEST_F(AccountPagerTest, SwipingToAPageMakesItsAccountTheDefault)
     EXPECT_EQ(pager->pageControl()->currentPage(), 1);
 }
 
+// A settled page used to save its account as the default on the window's thread, whose commit
+// waits for the disk. It is saved on a worker while the window goes on; the frame follows once
+// it is saved.
+TEST_F(AccountPagerTest, ASettledPageSavesTheDefaultOffTheWindowsThread)
+{
+    show();
+    {
+        data::testing::HeldCommits commits(context);
+        ASSERT_TRUE(driver.swipeView(pager->scrollView(), ui::SwipeDirection::Left).isOk());
+        driver.advance(2);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_EQ(commits.onWindowsThread(), 0) << "the default was saved on the window's thread";
+        EXPECT_GT(commits.offWindowsThread(), 0) << "nothing was saved: the case shows nothing";
+        EXPECT_TRUE(commits.answeredWhileHeld())
+            << "the window's thread did not answer while the save waited for the disk";
+    }
+    EXPECT_EQ(pager->currentPage(), 1);
+    EXPECT_EQ(accounts[1]->integer("isDefault"), 1);
+    EXPECT_EQ(accounts[0]->integer("isDefault"), 0);
+    EXPECT_EQ(root->defaultAccount(), accounts[1]);
+}
+
 // A scroll that has not settled used to move the default flag (and save) at every page it crossed.
 TEST_F(AccountPagerTest, OnlyASettledPageMovesTheDefault)
 {
@@ -190,6 +213,7 @@ TEST_F(AccountPagerTest, OnlyASettledPageMovesTheDefault)
     EXPECT_EQ(accounts[0]->integer("isDefault"), 1) << "nothing is written while the pages move";
     EXPECT_EQ(accounts[2]->integer("isDefault"), 0);
     pager->scrollViewDidEndDecelerating(*pager->scrollView());
+    ASSERT_TRUE(driver.pumpUntilIdle()); // the flag is saved on a worker
     EXPECT_EQ(accounts[0]->integer("isDefault"), 0);
     EXPECT_EQ(accounts[2]->integer("isDefault"), 1);
     EXPECT_EQ(root->defaultAccount(), accounts[2]);

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -695,16 +696,25 @@ TEST_F(StartUpTest, TheDefaultAccountMovesAndTheRootReadsItAgain)
     waitForBackgroundWork();
     auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "EUR", 0);
     ASSERT_TRUE(bank);
-    ASSERT_TRUE(AppCentral::instance().setDefaultAccount(bank));
-    EXPECT_EQ(root().defaultAccount()->text("name"), "Home"); // not changed until re-read
+    EXPECT_EQ(root().defaultAccount()->text("name"), "Home");
+    // Saved on a worker and answered on the window's thread, where the root reads it again. (The
+    // answer is where to look: Home's dashboard, in view, then shows its own card's account as
+    // the default again, as it does whenever the store changes under it.)
+    std::optional<base::Status> saved;
+    AppCentral::instance().setDefaultAccount(bank, [&](const base::Status& status) {
+        saved = status;
+        EXPECT_EQ(AccountManager().getDefaultAccount(), bank);
+        root().processDefaultAccount();
+        EXPECT_EQ(root().defaultAccount(), bank);
+        EXPECT_EQ(root().amountFormatter()->currencyCode(), "EUR");
+    });
+    ASSERT_TRUE(driver->pumpUntilIdle());
+    ASSERT_TRUE(saved && saved->isOk()) << "the default account was not saved";
     root().processDefaultAccount();
-    EXPECT_EQ(root().defaultAccount(), bank);
-    EXPECT_EQ(AccountManager().getDefaultAccount(), bank);
-    EXPECT_EQ(root().amountFormatter()->currencyCode(), "EUR");
 
     // An account list without a flagged account falls back to the first by name; the store
     // keeps no flag.
-    bank->setValue("isDefault", std::int64_t(0));
+    AccountManager().getDefaultAccount()->setValue("isDefault", std::int64_t(0));
     ASSERT_TRUE(StoreContext::get()->save());
     root().processDefaultAccount();
     EXPECT_EQ(root().defaultAccount(), bank);

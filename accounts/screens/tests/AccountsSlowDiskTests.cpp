@@ -17,6 +17,7 @@
 #include "accounts/screens/AccountSettingsManager.h"
 #include "accounts/screens/AccountSummaryTableView.h"
 #include "accounts/screens/AccountSwipeTableViewCell.h"
+#include "interface/accounts/AccountSelectionView.h"
 
 namespace {
 
@@ -168,6 +169,48 @@ TEST_F(AccountsOnASlowDisk, TheMovesOfADragAreSavedOffTheWindowsThreadInTheirOrd
     EXPECT_EQ(storeFlushesOnWindowsThread(), "") << "the window's thread flushed the store";
     EXPECT_EQ(names(reorder.accountOrderList_()), "Card, Bank, Home, Cash");
     EXPECT_EQ(names(AccountManager().getAccountOrder()), "Card, Bank, Home, Cash");
+}
+
+// The account switcher's Done used to save the new default account on the window's thread. It is
+// saved on a worker (the app's one saver of the default account, AppCentral); the sheet tells its
+// delegate and closes once it is saved, and takes no second Done meanwhile.
+TEST_F(AccountsOnASlowDisk, TheSwitchersDoneSavesTheDefaultOffTheWindowsThread)
+{
+    showAccounts();
+    struct Listener : AccountSelectionViewDelegate {
+        void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override
+        {
+            ++told;
+            chosen = account;
+        }
+        int told = 0;
+        std::shared_ptr<AccountRecord> chosen;
+    };
+    auto listener = std::make_shared<Listener>();
+    auto sheet = AccountSelectionView::make({ { 0, 0 }, window->bounds().size }, frame, home);
+    sheet->setSelectionDelegate_(listener);
+    window->presentOverlay(sheet);
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    sheet->didSelectRowAtIndexPath(*sheet->tableView_(), { 0, 2 }); // by name: Bank, Card, Cash, Home
+    flushes.forget();
+    {
+        HeldCommits commits(context);
+        sheet->doneButtonTapped();
+        sheet->doneButtonTapped(); // a second Done while the first one saves
+        EXPECT_EQ(listener->told, 0) << "told before the default was saved";
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_EQ(commits.onWindowsThread(), 0) << "saved on the window's thread";
+        EXPECT_EQ(commits.offWindowsThread(), 1);
+        EXPECT_TRUE(commits.answeredWhileHeld())
+            << "the window's thread did not answer while the save waited for the disk";
+    }
+    EXPECT_EQ(storeFlushesOnWindowsThread(), "") << "the window's thread flushed the store";
+    EXPECT_EQ(listener->told, 1);
+    ASSERT_TRUE(listener->chosen);
+    EXPECT_EQ(listener->chosen->text("name"), "Cash");
+    EXPECT_EQ(frame->defaultAccount()->text("name"), "Cash");
+    EXPECT_EQ(accounts(), "Home 0 0, Bank 0 0, Cash 1 20, Card 0 0");
+    EXPECT_FALSE(sheet->window()) << "the sheet stayed once saved";
 }
 
 } // namespace

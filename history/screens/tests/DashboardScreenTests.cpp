@@ -13,6 +13,7 @@
 #include "platform/base/Defaults.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/data/testing/HeldCommits.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CountingLabel.h"
 #include "platform/ui/DrawCounts.h"
@@ -276,6 +277,29 @@ TEST_F(DashboardScreen, ShortTablesShowEightRowsAndOpenTheWholeList)
     EXPECT_EQ(opener->opened[0].items, 15u) << "the expense list, not only its first eight";
 }
 
+// A settled card used to save its account as the default on the window's thread, whose commit
+// waits for the disk. It is saved on a worker while the window goes on.
+TEST_F(DashboardScreen, ASettledCardSavesTheDefaultOffTheWindowsThread)
+{
+    show();
+    auto& strip = *screen->accScrollVIew();
+    const int other = 1 - strip.accountIdx();
+    {
+        data::testing::HeldCommits commits(context);
+        strip.scrollViewWillBeginDragging(*strip.accountBalScrollView());
+        swipeCardsTo(other);
+        strip.scrollViewDidEndDecelerating(*strip.accountBalScrollView());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_EQ(commits.onWindowsThread(), 0) << "the default was saved on the window's thread";
+        EXPECT_GT(commits.offWindowsThread(), 0) << "nothing was saved: the case shows nothing";
+        EXPECT_TRUE(commits.answeredWhileHeld())
+            << "the window's thread did not answer while the save waited for the disk";
+    }
+    EXPECT_EQ(bank->integer("isDefault"), 1);
+    EXPECT_EQ(account->integer("isDefault"), 0);
+    EXPECT_EQ(frame->account, bank);
+}
+
 // The strip moves the default only once the cards settle, and only to another account; each
 // account brings its own remembered period back, and an account without one gets the current month.
 TEST_F(DashboardScreen, SettledCardsMoveTheDefaultAndBringBackTheirOwnPeriod)
@@ -295,6 +319,7 @@ TEST_F(DashboardScreen, SettledCardsMoveTheDefaultAndBringBackTheirOwnPeriod)
     EXPECT_EQ(bank->integer("isDefault"), 0);
     EXPECT_EQ(screen->viewTitle()->text(), "Cash");
     strip.scrollViewDidEndDecelerating(*strip.accountBalScrollView());
+    ASSERT_TRUE(driver.pumpUntilIdle()); // the flag is saved on a worker, and the screens follow the save
     EXPECT_EQ(account->integer("isDefault"), 0);
     EXPECT_EQ(bank->integer("isDefault"), 1);
     EXPECT_EQ(frame->account, bank);
@@ -315,6 +340,7 @@ TEST_F(DashboardScreen, SettledCardsMoveTheDefaultAndBringBackTheirOwnPeriod)
     strip.scrollViewWillBeginDragging(*strip.accountBalScrollView());
     swipeCardsTo(cash);
     strip.scrollViewDidEndDecelerating(*strip.accountBalScrollView());
+    ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_EQ(account->integer("isDefault"), 1);
     EXPECT_EQ(bank->integer("isDefault"), 0);
     EXPECT_EQ(panel().substr(0, 4), "2026") << "Cash's year comes back";
