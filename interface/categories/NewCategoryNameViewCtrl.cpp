@@ -68,8 +68,8 @@ bool NewCategoryNameViewCtrl::textFieldShouldReturn(ui::TextField&)
 
 void NewCategoryNameViewCtrl::saveNewCategory()
 {
-    if (!categoryTxt_)
-        return;
+    if (!categoryTxt_ || save_.isSaving())
+        return; // the save under way leaves the screen or keeps it
     categoryTxt_->resignFirstResponder();
     auto name = StringUtils::trimString(categoryTxt_->text());
     auto verdict = CategoryNameCheck::judge(name, isExpense_);
@@ -81,18 +81,27 @@ void NewCategoryNameViewCtrl::saveNewCategory()
         CategoryNameCheck::showAlert(verdict);
         return;
     }
-    // The name reaches the store before anyone hears of it, so the list that ticks it finds it.
-    IncomeExpDBInterface store;
-    auto stored = isExpense_ ? store.saveNewExpenseCategory(name, 0) : store.saveNewIncomeCategory(name, 0);
-    if (!stored) {
-        base::log("New category " + name + " could not be stored: " + stored.message());
-        MessageAlert::show("", FailureText::of(FailureText::Operation::SaveCategory, stored));
-        return;
-    }
-    auto keep = shared_from_this();
-    report(name);
-    ParentViewRefresher::refresh(presentingViewController());
-    leave();
+    // The name reaches the store before anyone hears of it, so the list that ticks it finds it. It
+    // is stored on a worker, so that the window never waits for the disk.
+    std::weak_ptr<ui::ViewController> weak = sharedController();
+    save_.start<base::Status>(
+        [isExpense = isExpense_, name] {
+            IncomeExpDBInterface store;
+            return isExpense ? store.saveNewExpenseCategory(name, 0) : store.saveNewIncomeCategory(name, 0);
+        },
+        [weak, name](base::Status stored) {
+            auto screen = std::static_pointer_cast<NewCategoryNameViewCtrl>(weak.lock());
+            if (!screen)
+                return;
+            if (!stored) {
+                base::log("New category " + name + " could not be stored: " + stored.message());
+                MessageAlert::show("", FailureText::of(FailureText::Operation::SaveCategory, stored));
+                return;
+            }
+            screen->report(name);
+            ParentViewRefresher::refresh(screen->presentingViewController());
+            screen->leave();
+        });
 }
 
 void NewCategoryNameViewCtrl::cancelNewCategory()

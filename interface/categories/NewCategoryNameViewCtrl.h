@@ -3,14 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/BackgroundSave.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
 // The shared body of the "New Category" screens of the list pickers (NewIncomeCategoryViewCtrl
 // and NewExpenseCategoryViewCtrl): one large name field. "Back" and the return key save: the
 // name is trimmed; an empty name just leaves; a refused name (CategoryNameCheck) keeps the screen
-// with its alert; otherwise the category is stored in the group "Others" (with the "others" icon)
-// and then reported, and the screen leaves. Main thread; presented inside a navigation controller.
+// with its alert; otherwise the category is stored in the group "Others" (with the "others" icon),
+// on a worker, and once it is stored reported, and the screen leaves; a failure is told and keeps
+// the screen. Main thread; presented inside a navigation controller.
 class NewCategoryNameViewCtrl : public ui::ViewController, public ui::TextFieldDelegate {
 public:
     void viewDidLoad() override;
@@ -34,4 +36,5 @@ private:
 
     const bool isExpense_;
     std::shared_ptr<ui::TextField> categoryTxt_;
+    ui::BackgroundSave save_; // the name being stored, off the window's thread
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/data/testing/HeldCommits.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableViewCell.h"
@@ -213,6 +214,31 @@ TEST_F(CategoryListScreens, AFailedSaveOfANewNameIsToldAndNothingIsKept)
     EXPECT_FALSE(ExpenseCategoryControl().get("Snacks"));
     EXPECT_FALSE(context->hasChanges());
     EXPECT_TRUE(opener->heard.empty() || opener->heard.back() != "Snacks");
+}
+
+// The list pickers' "New Category" stored its name on the window's thread, whose commit waits for
+// the disk. It is stored on a worker while the window goes on; the screen leaves and the name is
+// reported once it is stored.
+TEST_F(CategoryListScreens, ANewNameIsStoredOffTheWindowsThread)
+{
+    seedCategories();
+    auto screen = push<SelectExpCatViewController>("Food");
+    ASSERT_TRUE(host->driver.tapId("CategoryList.add").isOk());
+    host->driver.advance(1);
+    ASSERT_TRUE(host->driver.typeText("Snacks").isOk());
+    {
+        data::testing::HeldCommits commits(context);
+        ASSERT_TRUE(host->driver.tap("Back").isOk());
+        host->driver.advance(1);
+        EXPECT_EQ(commits.onWindowsThread(), 0) << "the name was stored on the window's thread";
+        EXPECT_EQ(commits.offWindowsThread(), 1);
+        EXPECT_TRUE(commits.answeredWhileHeld())
+            << "the window's thread did not answer while the save waited for the disk";
+    }
+    EXPECT_TRUE(pumpUntil([&] { return !screen->isLoading(); }));
+    EXPECT_TRUE(ExpenseCategoryControl().get("Snacks"));
+    EXPECT_FALSE(host->driver.findId("NewCategoryName.field"));
+    EXPECT_EQ(screen->selectedIncCat_value(), "Snacks") << "the list was not told the name stored";
 }
 
 TEST_F(CategoryListScreens, NewIncomeScreenLeavesOnAnEmptyNameAndStoresIncome)
