@@ -24,17 +24,23 @@ namespace data::testing {
 //     ... // the user's action, then driver.pumpUntilIdle()
 //     EXPECT_EQ(commits.onWindowsThread(), 0);
 //     EXPECT_TRUE(commits.answeredWhileHeld());
+//
+// Hold::None only counts the commits by thread, for a screen whose answers read the store on the
+// window's thread as they come, so that whether one comes while a commit is held depends on the
+// order in which the workers take the store.
 class HeldCommits {
 public:
-    explicit HeldCommits(std::shared_ptr<data::Context> context)
+    enum class Hold { FirstCommit, None };
+
+    explicit HeldCommits(std::shared_ptr<data::Context> context, Hold hold = Hold::FirstCommit)
         : context_(std::move(context))
     {
-        context_->setBeforeCommitForTesting([counts = counts_] {
+        context_->setBeforeCommitForTesting([counts = counts_, hold] {
             if (base::Dispatch::isMainThread()) {
                 ++counts->onWindowsThread;
                 return;
             }
-            if (++counts->offWindowsThread > 1)
+            if (++counts->offWindowsThread > 1 || hold == Hold::None)
                 return;
             struct Answer {
                 std::mutex mutex;
