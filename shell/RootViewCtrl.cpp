@@ -238,8 +238,14 @@ void RootViewCtrl::addTransaction()
 
 void RootViewCtrl::didCompleteIncomeExpense()
 {
-    if (defaultAccount_)
-        (void)RecurringTransactionsControl().updateRecurringTransForAccount(defaultAccount_);
+    // The account's recurring catch-up books what has come due, with its commit, off the window's
+    // thread (the pass is single-flight and runs on any thread).
+    if (auto account = defaultAccount_) {
+        base::Dispatch::globalThenMain([account]() -> std::function<void()> {
+            (void)RecurringTransactionsControl().updateRecurringTransForAccount(account);
+            return {};
+        });
+    }
 }
 
 void RootViewCtrl::forceRefresh()

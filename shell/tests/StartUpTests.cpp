@@ -34,6 +34,7 @@
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/data/testing/FlushRecorder.h"
+#include "platform/data/testing/HeldCommits.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontWarmUp.h"
@@ -97,6 +98,8 @@
 #include "store/AccountReorderTable.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
+#include "store/IncomeExpDBInterface.h"
+#include "store/RepeatType.h"
 #include "store/IncomeCategoryControl.h"
 #include "store/PurseAppModel.h"
 #include "store/StoreContext.h"
@@ -1206,6 +1209,48 @@ TEST_F(StartUpTest, GoingToTheBackgroundAndQuittingLeaveEverySavedRowInTheMainFi
     EXPECT_FALSE(std::filesystem::exists(wal));
     EXPECT_FALSE(std::filesystem::exists(PurseAppStoreStack::storePath().string() + "-shm"));
     EXPECT_EQ(expensesInMainFileAlone(), 42);
+}
+
+// After an entry was added the root ran the default account's recurring catch-up on the window's
+// thread, so that booking what had come due waited for the disk there. It runs on a worker. (Its
+// commits are counted, not held: the screens of the whole app read the store on the window's
+// thread as the template's save reaches them, and a read waits while a commit holds the store.)
+TEST_F(StartUpTest, TheCatchUpAfterAnEntryBooksOffTheWindowsThread)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    AppTimer::sharedInstance().stopSyncTimer();
+    waitForBackgroundWork();
+    auto home = root().defaultAccount();
+    ASSERT_TRUE(home);
+    auto context = StoreContext::get();
+    // A daily expense that started three days ago, stored as its template alone.
+    ExpenseData record;
+    record.accounts_ = home;
+    record.amount_ = base::Decimal(3);
+    record.category_ = "Food";
+    if (!ExpenseCategoryControl().get("Food")) {
+        SubCategoryData category;
+        category.name_ = "Food";
+        ASSERT_TRUE(ExpenseCategoryControl().add(category, "").isOk());
+    }
+    record.date_ = base::Date(base::Clock::now().timeIntervalSince1970() - 3 * 86400);
+    record.lastRecurringDate_ = record.date_;
+    record.recurringType_ = RepeatType::Daily;
+    record.isRecurring_ = true;
+    context->performAndWait([&] {
+        ASSERT_TRUE(IncomeExpDBInterface().addExpenseRecurring(record));
+        ASSERT_TRUE(context->save().isOk());
+    });
+    const auto before = ExpenseControl().getExpenseTotalForAccount(home);
+    {
+        data::testing::HeldCommits commits(context, data::testing::HeldCommits::Hold::None);
+        root().didCompleteIncomeExpense();
+        ASSERT_TRUE(driver->pumpUntilIdle());
+        EXPECT_EQ(commits.onWindowsThread(), 0) << "the catch-up booked on the window's thread";
+        EXPECT_GT(commits.offWindowsThread(), 0) << "nothing was booked: the case shows nothing";
+    }
+    EXPECT_GT(ExpenseControl().getExpenseTotalForAccount(home), before) << "what came due was not booked";
 }
 
 // Used to go wrong: the store's checkpoint as the window went to the background, and its close
