@@ -123,7 +123,8 @@ HistoryTable tableOfRange(base::Date start, base::Date end, const std::shared_pt
 {
     start = base::Calendar::current().startOfDay(start);
     auto inRange = data::Predicate::format("account = %@ and date >= %@ and date < %@", { account, start, end });
-    return { tableWhere(kIncomeKind, inRange, account), tableWhere(kExpenseKind, inRange, account), std::nullopt, std::nullopt };
+    return { tableWhere(kIncomeKind, inRange, account), tableWhere(kExpenseKind, inRange, account), std::nullopt,
+        std::nullopt };
 }
 
 HistoryTable tableOfPeriod(const PeriodBounds& bounds, const std::shared_ptr<AccountRecord>& account)
@@ -133,8 +134,8 @@ HistoryTable tableOfPeriod(const PeriodBounds& bounds, const std::shared_ptr<Acc
     return table;
 }
 
-// The rows dated at or after `now` (newest first, they lead the table): the first of them when
-// they are kept, and how many lead.
+// How many rows are dated at or after `now` (read newest first, they lead); `first` becomes the
+// earliest of their dates when it is earlier.
 std::size_t rowsFrom(const data::ValueRows& rows, base::Date now, std::optional<base::Date>& first)
 {
     std::size_t count = 0;
@@ -160,7 +161,8 @@ HistoryTable tableOfRunningPeriod(const PeriodBounds& uncapped, const std::share
     for (auto* rows : { &table.income, &table.expense }) {
         const auto held = rowsFrom(*rows, now, table.changesAt);
         if (cap)
-            rows->values.erase(rows->values.begin(), rows->values.begin() + std::ptrdiff_t(held * rows->columns.size()));
+            rows->values.erase(
+                rows->values.begin(), rows->values.begin() + std::ptrdiff_t(held * rows->columns.size()));
     }
     return table;
 }
@@ -384,7 +386,8 @@ HistoryTable HistoryControl::getHistoryTableForMonth(
 HistoryTable HistoryControl::getHistoryTableForWeek(
     base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    return tableOfRunningPeriod(VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, ValidateWithCurrentDate::No), account);
+    return tableOfRunningPeriod(
+        VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, ValidateWithCurrentDate::No), account);
 }
 
 HistoryTable HistoryControl::getHistoryTableForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const

@@ -303,7 +303,8 @@ TEST_F(AddScreenTest, EachFormLoadsItsRowsOnceWhenItFirstShows)
     ASSERT_EQ(screen->spendingType(), "Income");
     checkShown(income, "after the switch");
     EXPECT_EQ(screen->amountText(), "$25.00");
-    EXPECT_EQ(cellsAsked() - before, income.tableView_()->visibleCells().size()) << "cells asked as income first showed";
+    EXPECT_EQ(cellsAsked() - before, income.tableView_()->visibleCells().size())
+        << "cells asked as income first showed";
 
     before = cellsAsked();
     ASSERT_TRUE(driver.tapId("HeaderView.switch").isOk());

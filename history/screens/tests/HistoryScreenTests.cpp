@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/Clock.h"
-#include "platform/base/NotificationCenter.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/base/Clock.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FramePainter.h"
