@@ -136,7 +136,9 @@ HistoryListing HistoryController::getHistoryListing(
     }
     HistoryController controller;
     controller.setAmountFormatter(account);
-    return controller.listingFrom(table, account ? account->context() : nullptr);
+    auto listing = controller.listingFrom(table, account ? account->context() : nullptr);
+    listing.changesAt = table.changesAt;
+    return listing;
 }
 
 HistoryListing HistoryController::listingFrom(const HistoryTable& table, const std::shared_ptr<data::Context>& context)

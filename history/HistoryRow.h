@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ private:
 struct HistoryListing {
     std::vector<HistoryRow> rows;
     HistoryHeaderData header;
+    // When the listing read again may show other rows with nothing saved meanwhile
+    // (HistoryTable::changesAt); none when the period has no row after the moment it was read.
+    std::optional<base::Date> changesAt;
 };
 
 // Copies of the rows' values, in the same order.

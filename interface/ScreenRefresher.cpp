@@ -33,13 +33,14 @@ void ScreenRefresher::changed(Watch& watch)
         watch.redraw();
 }
 
-void ScreenRefresher::redrawIfStale()
+bool ScreenRefresher::redrawIfStale()
 {
     if (!watch_ || !watch_->stale)
-        return;
+        return false;
     watch_->stale = false;
     if (watch_->redraw)
         watch_->redraw();
+    return true;
 }
 
 bool ScreenRefresher::isStale() const

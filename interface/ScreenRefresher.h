@@ -29,8 +29,9 @@ public:
     ScreenRefresher(std::weak_ptr<ui::ViewController> screen, std::function<void()> redraw,
         std::vector<std::string> notificationNames = { StoreEvents::kStoreDidChangeNotificationName });
 
-    // Runs the redraw when a change was announced while the screen was out of view.
-    void redrawIfStale();
+    // Runs the redraw when a change was announced while the screen was out of view; says whether
+    // it ran.
+    bool redrawIfStale();
     bool isStale() const;
 
 private:

@@ -123,13 +123,47 @@ HistoryTable tableOfRange(base::Date start, base::Date end, const std::shared_pt
 {
     start = base::Calendar::current().startOfDay(start);
     auto inRange = data::Predicate::format("account = %@ and date >= %@ and date < %@", { account, start, end });
-    return { tableWhere(kIncomeKind, inRange, account), tableWhere(kExpenseKind, inRange, account), std::nullopt };
+    return { tableWhere(kIncomeKind, inRange, account), tableWhere(kExpenseKind, inRange, account), std::nullopt,
+        std::nullopt };
 }
 
 HistoryTable tableOfPeriod(const PeriodBounds& bounds, const std::shared_ptr<AccountRecord>& account)
 {
     auto table = tableOfRange(bounds.startDate, bounds.endDate, account);
     table.datestring = bounds.datestring;
+    return table;
+}
+
+// How many rows are dated at or after `now` (read newest first, they lead); `first` becomes the
+// earliest of their dates when it is earlier.
+std::size_t rowsFrom(const data::ValueRows& rows, base::Date now, std::optional<base::Date>& first)
+{
+    std::size_t count = 0;
+    while (count < rows.size()) {
+        const auto* date = rows.at(count, HistoryTable::Date).date();
+        if (!date || *date < now)
+            break;
+        if (!first || *date < *first)
+            first = *date;
+        ++count;
+    }
+    return count;
+}
+
+// A period read whole (`uncapped`), then, unless upcoming rows are shown, ended at now: the rows
+// held back still tell when the table changes (HistoryTable::changesAt). The same two fetches as
+// the capped period, and the same rows.
+HistoryTable tableOfRunningPeriod(const PeriodBounds& uncapped, const std::shared_ptr<AccountRecord>& account)
+{
+    const auto now = base::Clock::now();
+    auto table = tableOfPeriod(uncapped, account);
+    const bool cap = capUnlessUpcoming() == ValidateWithCurrentDate::Yes;
+    for (auto* rows : { &table.income, &table.expense }) {
+        const auto held = rowsFrom(*rows, now, table.changesAt);
+        if (cap)
+            rows->values.erase(
+                rows->values.begin(), rows->values.begin() + std::ptrdiff_t(held * rows->columns.size()));
+    }
     return table;
 }
 
@@ -340,28 +374,35 @@ std::vector<std::shared_ptr<Expense>> HistoryControl::getExpenseByCategoryForDat
 HistoryTable HistoryControl::getHistoryTableForYear(
     base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    return tableOfPeriod(VXDateTimeUtils().getYearStartEndForDate(date, capUnlessUpcoming()), account);
+    return tableOfRunningPeriod(VXDateTimeUtils().getYearStartEndForDate(date, ValidateWithCurrentDate::No), account);
 }
 
 HistoryTable HistoryControl::getHistoryTableForMonth(
     base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    return tableOfPeriod(VXDateTimeUtils().getMonthStartEndForDate(date, capUnlessUpcoming()), account);
+    return tableOfRunningPeriod(VXDateTimeUtils().getMonthStartEndForDate(date, ValidateWithCurrentDate::No), account);
 }
 
 HistoryTable HistoryControl::getHistoryTableForWeek(
     base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    return tableOfPeriod(VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, capUnlessUpcoming()), account);
+    return tableOfRunningPeriod(
+        VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, ValidateWithCurrentDate::No), account);
 }
 
 HistoryTable HistoryControl::getHistoryTableForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    return tableOfPeriod(cappedDayBounds(date), account);
+    return tableOfRunningPeriod(dayBounds(date), account);
 }
 
 HistoryTable HistoryControl::getAllHistoryTableForAccount(const std::shared_ptr<AccountRecord>& account) const
 {
     auto byAccount = data::Predicate::format("account = %@", { account });
-    return { tableWhere(kIncomeKind, byAccount, account), tableWhere(kExpenseKind, byAccount, account), std::nullopt };
+    HistoryTable table { tableWhere(kIncomeKind, byAccount, account), tableWhere(kExpenseKind, byAccount, account),
+        std::nullopt, std::nullopt };
+    // Never ended at now: only the upcoming rows' becoming past ones changes it.
+    const auto now = base::Clock::now();
+    for (const auto* rows : { &table.income, &table.expense })
+        (void)rowsFrom(*rows, now, table.changesAt);
+    return table;
 }

@@ -27,6 +27,10 @@ struct HistoryTable {
     data::ValueRows income;
     data::ValueRows expense;
     std::optional<std::string> datestring;
+    // The date of the period's first row after the moment it was read, if any: a row that a period
+    // ended at now held back comes in then, and an upcoming row becomes a past one. Until then, the
+    // table read again gives the same rows unless the store changes.
+    std::optional<base::Date> changesAt;
 
     enum Column { Key = 0, Identity, Amount, Category, Date, Comments };
 };

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -34,6 +35,7 @@
 #include "interface/PurseAppShortcuts.h"
 #include "interface/TextContrast.h"
 #include "store/CategoryCache.h"
+#include "store/StorePreferences.h"
 
 namespace {
 
@@ -120,7 +122,7 @@ void HistoryViewController::loadView()
 void HistoryViewController::viewDidLoad()
 {
     std::weak_ptr<HistoryViewController> weak = self();
-    // Out of view, viewWillAppear loads anyway.
+    // Out of view, the change is noted and viewWillAppear loads.
     storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
         if (auto screen = weak.lock())
             screen->loadTableView();
@@ -298,8 +300,38 @@ void HistoryViewController::viewWillAppear(bool animated)
         selectedAccount_ = root->defaultAccount();
     selectedAmountFormatter_ = selectedAccount_ ? amountFormatter_->getNumberFormatter(selectedAccount_) : nullptr;
     accountNameLabel_->setText(selectedAccount_ ? selectedAccount_->text("name") : std::string());
-    loadTableView();
+    // Back in view (a tab switch, a screen closed over it), the rows are read again only when
+    // what they show may have changed meanwhile: a save, another account, period or theme.
+    if (!storeRefresher_.redrawIfStale()) {
+        if (!holdsCurrentRows())
+            loadTableView();
+        else if (!shownTrace_.empty())
+            base::trace(shownTrace_);
+    }
     setNextButton();
+}
+
+bool HistoryViewController::LoadedFor::operator==(const LoadedFor& other) const
+{
+    return account.lock() == other.account.lock() && date == other.date && kind == other.kind
+        && theme.lock() == other.theme.lock() && upcoming == other.upcoming;
+}
+
+HistoryViewController::LoadedFor HistoryViewController::loadingFor() const
+{
+    auto& filter = FilterOptions::instance();
+    return { selectedAccount_, filter.date_(), filter.type_(), AppThemeConfig::instance().getTheme(),
+        StorePreferences::canShowUpcomingTransactions() };
+}
+
+bool HistoryViewController::holdsCurrentRows() const
+{
+    if (!loadedFor_ || !(*loadedFor_ == loadingFor()))
+        return false;
+    // A load on its way reads what the screen would read now.
+    if (isLoading())
+        return true;
+    return !changesAt_ || base::Clock::now() < *changesAt_;
 }
 
 void HistoryViewController::viewWillDisappear(bool animated)
@@ -382,6 +414,7 @@ void HistoryViewController::loadTableView()
 {
     if (!isViewLoaded())
         return;
+    loadedFor_ = loadingFor();
     const auto generation = ++loadGeneration_;
     ++loadsInFlight_;
     auto answer = std::make_shared<HistoryAnswer>();
@@ -440,6 +473,7 @@ void HistoryViewController::install(const HistoryListing& listing)
     }
     installedAccount_ = selectedAccount_;
     installedDate_ = listing.header.historyDate_;
+    changesAt_ = listing.changesAt;
     transactionsArr_ = listing.rows;
     if (selectedAccount_ && selectedAmountFormatter_) {
         const auto balance = selectedAccount_->decimal("totalIncome") - selectedAccount_->decimal("totalExpense");
@@ -467,9 +501,10 @@ void HistoryViewController::install(const HistoryListing& listing)
     } else if (samePeriod) {
         bringAddedRowIntoSight(shownBefore);
     }
-    base::trace("History shown: " + listing.header.historyDate_ + ": income " + listing.header.totalIncomeAmount_ + " ("
-        + listing.header.totalIncomeCount_ + "), expense " + listing.header.totalExpenseAmount_ + " ("
-        + listing.header.totalExpenseCount_ + "), rows " + std::to_string(listing.rows.size()));
+    shownTrace_ = "History shown: " + listing.header.historyDate_ + ": income " + listing.header.totalIncomeAmount_
+        + " (" + listing.header.totalIncomeCount_ + "), expense " + listing.header.totalExpenseAmount_ + " ("
+        + listing.header.totalExpenseCount_ + "), rows " + std::to_string(listing.rows.size());
+    base::trace(shownTrace_);
     std::weak_ptr<ui::ActivityIndicatorView> loader = loaderView_;
     base::Dispatch::after(0.1, [loader] {
         if (auto view = loader.lock())

@@ -28,6 +28,7 @@ class Button;
 class Label;
 }
 class AppFrame;
+class AppTheme;
 class NoResultsLabel;
 class AmountFormatter;
 class HistoryController;
@@ -46,6 +47,8 @@ class HistoryViewControllerDelegate;
 // value copies, and every deletion names the row captured when it was asked for, never a row
 // number that a reload may have moved. Any change of the store (a save elsewhere, a catch-up, a
 // restore) loads the period again while the screen is in view; out of view it loads on appearing.
+// Coming back into view with nothing changed (no save, the same account, period and theme, no row
+// come of age since the read: HistoryListing::changesAt), the screen shows the rows it holds.
 //
 // The creator sets the root controller before the screen is first shown, and may set a delegate
 // that opens the editor. Main thread; made with std::make_shared.
@@ -202,6 +205,23 @@ private:
     // What the rows on show were read for: their account and period.
     std::weak_ptr<AccountRecord> installedAccount_;
     std::string installedDate_;
+    // What the last load was asked for: while the screen would ask the same, nothing was saved
+    // (storeRefresher_ is not stale) and the listing's changesAt has not come, the screen coming
+    // back into view shows the rows it holds without reading them again.
+    struct LoadedFor {
+        std::weak_ptr<AccountRecord> account;
+        base::Date date;
+        int kind = 0;
+        std::weak_ptr<const AppTheme> theme; // the rows take their colours from it as they are made
+        bool upcoming = false; // whether rows after now are shown
+        bool operator==(const LoadedFor& other) const;
+    };
+    LoadedFor loadingFor() const;
+    // Whether the rows held (or being read) are those the screen would read now.
+    bool holdsCurrentRows() const;
+    std::optional<LoadedFor> loadedFor_;
+    std::optional<base::Date> changesAt_; // of the listing installed last
+    std::string shownTrace_; // what the last installed listing logged
     bool appearing_ = false; // between viewWillAppear and viewDidAppear
     ScreenRefresher storeRefresher_;
 };

@@ -78,8 +78,18 @@ void EntryTableView::setup(const std::shared_ptr<AppFrame>& rootViewCtrl)
     bottomMargin_ = entryform::keyWindowBottomMargin();
     setDefaultValues();
     // The rows are loaded once, with the values they show: the table reloads as it is given its
-    // data source, and not before (the setters above reload a table that has none yet).
-    tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
+    // data source, and not before (the setters above reload a table that has none yet). A hidden
+    // form (the kind the Add screen does not show) makes its cells when it first shows, if ever.
+    if (!isHidden())
+        showRows();
+}
+
+void EntryTableView::showRows()
+{
+    if (!tableView_value_ || rowsShown_)
+        return;
+    rowsShown_ = true;
+    tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
 }
 
 void EntryTableView::layoutSubviews()

@@ -78,8 +78,12 @@ public:
 
     // Builds the table, sets the defaults: amount 0 (unless one is set), the default category,
     // now, no repetition, "Forever", no reminder, no comment; the frame's amount formatter; and
-    // loads the rows once, with those values.
+    // loads the rows once, with those values. A form hidden then loads them when showRows is
+    // first called.
     void setup(const std::shared_ptr<AppFrame>& rootViewCtrl);
+    // Gives the table its rows, the first time only (later changes reload it): a form coming into
+    // sight calls it. Nothing before setup.
+    void showRows();
     void setDefaultValues();
     // The last category saved from this kind of form; else the most used one; else the first
     // category of the store; else the empty text.
@@ -199,6 +203,7 @@ private:
     const bool isExpense_;
     const std::string prefix_;
     std::shared_ptr<ui::TableView> tableView_value_;
+    bool rowsShown_ = false; // whether the table was given its data source
     std::weak_ptr<AppFrame> rootViewCtrl_;
     std::weak_ptr<EntryTableViewDelegate> delegate_;
     std::shared_ptr<base::NumberFormatter> numFormatter_;

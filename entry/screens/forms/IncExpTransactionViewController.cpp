@@ -69,9 +69,7 @@ void IncExpTransactionViewController::viewDidLoad()
     setup();
     setDefaultValues();
     headerView_->setup(forms_.selectedAccount());
-    auto root = rootViewCtrl_.lock();
-    forms_.expense()->setup(root);
-    forms_.income()->setup(root);
+    forms_.setup(rootViewCtrl_.lock());
     showForm();
 }
 
@@ -178,11 +176,12 @@ void IncExpTransactionViewController::showForm()
 void IncExpTransactionViewController::didSpendingTypeChanged(const std::string& spendingType)
 {
     forms_.setSpendingType(spendingType);
-    showForm();
+    // The amount first: a form shown for the first time then makes its rows once, with it.
     if (forms_.isExpense())
         forms_.expense()->setAmount(forms_.income()->amount_());
     else
         forms_.income()->setAmount(forms_.expense()->amount_());
+    showForm();
 }
 
 void IncExpTransactionViewController::didAccountSelected(const std::shared_ptr<AccountRecord>& account)

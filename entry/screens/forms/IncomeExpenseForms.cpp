@@ -36,10 +36,18 @@ void IncomeExpenseForms::setSpendingType(const std::string& spendingType)
     spendingType_ = spendingType == "Expense" ? "Expense" : "Income";
 }
 
+void IncomeExpenseForms::setup(const std::shared_ptr<AppFrame>& root)
+{
+    showForm();
+    for (auto* form : both())
+        form->setup(root);
+}
+
 void IncomeExpenseForms::showForm()
 {
     expense_->setHidden(!isExpense());
     income_->setHidden(isExpense());
+    visibleForm().showRows();
 }
 
 void IncomeExpenseForms::selectAccount(const std::shared_ptr<AccountRecord>& account)

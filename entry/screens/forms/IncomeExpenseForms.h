@@ -36,7 +36,10 @@ public:
     void setDefaultValues(const std::shared_ptr<AppFrame>& root);
     // "Expense" is the expense type, anything else the income type. Does not change what shows.
     void setSpendingType(const std::string& spendingType);
-    // Shows the form of the spending type and hides the other.
+    // Builds both forms (EntryTableView::setup) with the form of the spending type shown: only
+    // that one makes its rows now, the other as it first shows.
+    void setup(const std::shared_ptr<AppFrame>& root);
+    // Shows the form of the spending type, with its rows, and hides the other.
     void showForm();
     // Makes `account` the one saved into and gives both forms its formatter; an empty account
     // changes nothing.

@@ -42,8 +42,7 @@ void IncomeExpenseView::build(const std::shared_ptr<AppFrame>& rootViewCtrl)
     forms_.expense()->setExpenseTableDelegate_(std::static_pointer_cast<ExpenseTableViewDelegate>(self));
     forms_.income()->setIncomeTableDelegate_(std::static_pointer_cast<IncomeTableViewDelegate>(self));
     headerView_->setup(forms_.selectedAccount());
-    forms_.expense()->setup(rootViewCtrl);
-    forms_.income()->setup(rootViewCtrl);
+    forms_.setup(rootViewCtrl);
     showForm();
     navLabel_->setAccessibilityIdentifier("IncomeExpenseView.title");
     doneView_->setAccessibilityIdentifier("IncomeExpenseDone");

@@ -273,23 +273,45 @@ TEST_F(AddScreenTest, OpensOnTheLastUsedSpendingTypeWithTheDefaults)
 
 // The screen's two forms each loaded their rows three times as the screen was built (as each
 // table's row height, data source and delegate were set, then again for the defaults), each time
-// formatting every row's text anew. Each loads them once, with the defaults.
-TEST_F(AddScreenTest, EachFormLoadsItsRowsOnceAsTheScreenOpens)
+// formatting every row's text anew; and the form the screen does not show made its cells too. The
+// shown form loads its rows once, with the defaults; the other loads them once as the switch first
+// shows it, with the amount it carries over, and the switch back reloads only the form it shows.
+TEST_F(AddScreenTest, EachFormLoadsItsRowsOnceWhenItFirstShows)
 {
-    const auto asked = ui::DrawCounts::current().cellsAsked;
-    open();
-    std::size_t shown = 0;
-    for (auto* form : { static_cast<EntryTableView*>(screen->expenseTableView().get()),
-             static_cast<EntryTableView*>(screen->incomeTableView().get()) }) {
-        auto& table = *form->tableView_();
-        auto cells = table.visibleCells();
-        EXPECT_EQ(cells.size(), std::size_t(table.numberOfRowsInSection(0))) << form->identifierPrefix();
-        shown += cells.size();
+    auto cellsAsked = [] { return ui::DrawCounts::current().cellsAsked; };
+    auto checkShown = [](EntryTableView& form, const char* when) {
+        auto& table = *form.tableView_();
+        EXPECT_EQ(table.visibleCells().size(), std::size_t(table.numberOfRowsInSection(0)))
+            << form.identifierPrefix() << ", " << when;
         auto date = table.cellForRowAtIndexPath({ 0, 2 });
-        ASSERT_TRUE(date) << form->identifierPrefix();
-        EXPECT_EQ(date->detailTextLabel().text(), "14-Mar-2026") << form->identifierPrefix();
-    }
-    EXPECT_EQ(ui::DrawCounts::current().cellsAsked - asked, shown) << "cells asked as the screen opened";
+        ASSERT_TRUE(date) << form.identifierPrefix() << ", " << when;
+        EXPECT_EQ(date->detailTextLabel().text(), "14-Mar-2026") << form.identifierPrefix() << ", " << when;
+    };
+    auto before = cellsAsked();
+    open();
+    auto& expense = static_cast<EntryTableView&>(*screen->expenseTableView());
+    auto& income = static_cast<EntryTableView&>(*screen->incomeTableView());
+    ASSERT_EQ(screen->spendingType(), "Expense");
+    checkShown(expense, "as the screen opened");
+    EXPECT_TRUE(income.tableView_()->visibleCells().empty()) << "the hidden income form made its cells";
+    EXPECT_EQ(cellsAsked() - before, expense.tableView_()->visibleCells().size()) << "cells asked as the screen opened";
+
+    screen->visibleForm().didAmountEntered(base::Decimal(25));
+    before = cellsAsked();
+    ASSERT_TRUE(driver.tapId("HeaderView.switch").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_EQ(screen->spendingType(), "Income");
+    checkShown(income, "after the switch");
+    EXPECT_EQ(screen->amountText(), "$25.00");
+    EXPECT_EQ(cellsAsked() - before, income.tableView_()->visibleCells().size())
+        << "cells asked as income first showed";
+
+    before = cellsAsked();
+    ASSERT_TRUE(driver.tapId("HeaderView.switch").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_EQ(screen->spendingType(), "Expense");
+    checkShown(expense, "after the switch back");
+    EXPECT_EQ(cellsAsked() - before, expense.tableView_()->visibleCells().size()) << "cells asked on the switch back";
 }
 
 // Amount on the keypad, a category and a repetition, Done: one expense with its template, the

@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Clock.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FramePainter.h"
 #include "platform/ui/KeyCommands.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -37,6 +40,7 @@
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/RepeatType.h"
+#include "store/StoreEvents.h"
 
 namespace {
 
@@ -499,6 +503,67 @@ protected:
         return HistoryViewController::fetchListing(account, date, kind);
     }
 };
+
+// Each switch back to the History tab read the period again and made its rows anew, though
+// nothing had changed. Back in view, the period is read only when what it shows may have changed:
+// a save, another period, theme or choice of upcoming rows, or the time of a row held back until
+// then (the running month ends at now).
+TEST_F(HistoryScreen, BackInViewReadsThePeriodOnlyWhenWhatItShowsMayHaveChanged)
+{
+    expense("7", at(2026, 1, 15, 18), "Taxi"); // this evening
+    ASSERT_TRUE(context->save().isOk());
+    CustomThemes::setCustomThemes();
+    AppThemeConfig::instance().setTheme("Tallibo Light");
+    auto counting = std::make_shared<CountingScreen>();
+    counting->setRootViewCtrl_(frame);
+    screen = counting;
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({ counting, std::make_shared<ui::ViewController>() });
+    window = std::make_shared<ui::Window>();
+    ui::setRootViewController(*window, tabs);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(counting->loads.load(), 1);
+    const auto taxiShown = [this] { return rowsText().find("Taxi $7.00") != std::string::npos; };
+    ASSERT_FALSE(taxiShown()) << "this evening's expense shows at noon";
+
+    auto& filter = FilterOptions::instance();
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        bool reads;
+    };
+    const Case cases[] = {
+        { "nothing changed", [] {}, false },
+        { "a save",
+            [] { base::NotificationCenter::defaultCenter().post(StoreEvents::kStoreDidChangeNotificationName); },
+            true },
+        { "nothing changed since the save", [] {}, false },
+        { "another period", [&] { filter.setHistoryFilterDate(at(2025, 12, 10, 12)); }, true },
+        { "the period back", [&] { filter.setHistoryFilterDate(at(2026, 1, 15, 12)); }, true },
+        { "another theme", [] { AppThemeConfig::instance().setTheme("Tallibo Dark"); }, true },
+        { "upcoming rows shown", [] { AutoTransactionController::setShowUpcomingTransactions(true); }, true },
+        { "upcoming rows hidden", [] { AutoTransactionController::setShowUpcomingTransactions(false); }, true },
+        { "an hour on", [] { base::Clock::set(at(2026, 1, 15, 13)); }, false },
+        { "this evening come", [] { base::Clock::set(at(2026, 1, 15, 18, 1)); }, true },
+        { "nothing changed at last", [] {}, false },
+    };
+    for (const auto& c : cases) {
+        tabs->setSelectedIndex(1);
+        driver.pumpUntilIdle();
+        c.meanwhile();
+        const int before = counting->loads.load();
+        tabs->setSelectedIndex(0);
+        ASSERT_TRUE(settle()) << c.name;
+        driver.pumpUntilIdle();
+        EXPECT_EQ(counting->loads.load() - before, c.reads ? 1 : 0) << c.name;
+        if (std::string(c.name) == "upcoming rows shown")
+            EXPECT_TRUE(taxiShown()) << c.name;
+        if (std::string(c.name) == "upcoming rows hidden")
+            EXPECT_FALSE(taxiShown()) << c.name;
+    }
+    EXPECT_TRUE(taxiShown()) << "this evening's expense never came in";
+}
 
 // Tabbing past the search field with nothing typed used to end the search as its Cancel does: the
 // list was read again from the store and scrolled to its top, and the answer, landing after the
