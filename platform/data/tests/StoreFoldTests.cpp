@@ -543,6 +543,10 @@ TEST_F(StoreFold, ASaveWaitingForTheDiskKeepsNoReaderWaiting)
     data::testing::FlushRecorder flushes(
         [disk](const std::filesystem::path& file) { disk->flush(file.filename().string()); },
         [disk](const std::string& file) { disk->flush(file); });
+    // Opened again, the store's connections flush through the recorder's seam.
+    context.reset();
+    store.reset();
+    ASSERT_NO_FATAL_FAILURE(open());
 
     base::Status saved;
     std::thread saving([&] {
