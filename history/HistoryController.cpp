@@ -67,7 +67,9 @@ template <typename Control>
 void deleteInBackground(const std::shared_ptr<data::Object>& row,
     void (Control::*remove)(const std::shared_ptr<data::Object>&) const, HistoryController::DeleteDone done)
 {
-    base::Dispatch::global().async([row, remove, done = std::move(done)] {
+    // Awaited by the main queue until it ends, as every save handed to a worker is: a driver that
+    // pumps the queue until idle waits for its answer.
+    base::Dispatch::globalThenMain([row, remove, done = std::move(done)]() -> std::function<void()> {
         auto context = row ? row->context() : nullptr;
         base::Status saved;
         if (context) {
@@ -83,6 +85,7 @@ void deleteInBackground(const std::shared_ptr<data::Object>& row,
         }
         if (done)
             done(saved);
+        return {};
     });
 }
 
@@ -356,12 +359,13 @@ bool HistoryController::isTransferLeg(const HistoryRow& row) const
 
 void HistoryController::deleteTransfer(const HistoryRow& row, HistoryController::DeleteDone done) const
 {
-    base::Dispatch::global().async([row = row.object(), done = std::move(done)] {
+    base::Dispatch::globalThenMain([row = row.object(), done = std::move(done)]() -> std::function<void()> {
         // Both sides go in one save, or neither does: one side alone would leave the money nowhere.
         auto status = TransferLegs::deleteWithTwin(row);
         if (!status.isOk())
             base::log("The transfer was not deleted: " + status.message());
         if (done)
             done(status);
+        return {};
     });
 }

@@ -908,8 +908,6 @@ base::Status Context::commit(bool& committed)
                                                                  "the file, and this change was not written");
         return refused.withPrefix("cannot save: ").withSuffix("; the unsaved changes were discarded");
     }
-    // No commit reaches the disk before the record that admits its log.
-    (void)store_->flushRecord();
     if (beforeCommit_)
         beforeCommit_();
     if (auto status = store_->writer().execute("COMMIT"); !status) {
@@ -923,11 +921,9 @@ base::Status Context::commit(bool& committed)
         return status.withPrefix("cannot save: ").withSuffix("; the unsaved changes were discarded");
     }
     inTransaction_ = false;
+    const std::uint64_t commit = store_->noteCommit();
+    const std::uint64_t generation = store_->fileGeneration();
     store_->recordLog();
-    // The file takes the commit at once, so that no save lives only in the log. One that cannot
-    // (a reader of another program is in the way) stays in the log, beside its file, and goes into
-    // the file at a later look.
-    (void)store_->foldCommits();
     keepSavedKeys();
     rowsInserted_ = false;
     for (const auto& object : inserted_)
@@ -937,11 +933,30 @@ base::Status Context::commit(bool& committed)
     deleted_.clear();
     for (auto& [entity, state] : entities_)
         state->pendingDeleted.clear();
+    // The commit is flushed to disk, and goes into the file, with every level of the lock this
+    // thread holds let go: a slow disk keeps no reader of the context waiting meanwhile, the
+    // window's included. The save is not answered before the disk holds it.
+    const int levels = mutex_.unlockAll();
+    auto flushed = store_->flushCommits(commit);
+    mutex_.relock(levels);
+    // The log is emptied, with no flush, so that no save lives only in the log. One that cannot be
+    // (a reader of another program is in the way) stays in the log, flushed, beside its file, and
+    // goes into the file at a later look. A commit that could not be flushed outside the lock (the
+    // files at the path were not the store's own) is flushed here.
+    const bool unflushed = !flushed && flushed.kind() == base::Status::Kind::Unavailable;
+    if (auto folded = store_->foldCommits(unflushed); unflushed)
+        flushed = folded;
     // A log removed meanwhile is folded into the file now, with this commit. A file put at the
-    // path meanwhile (after the look above) did not get the commit: that is no save.
+    // path meanwhile (after the look above) did not get the commit: that is no save, also when
+    // another thread followed the files while the lock was let go.
     if (auto followed = followFiles(); !followed)
         return followed.withPrefix("cannot save: ");
+    if (store_->fileGeneration() != generation)
+        return base::Status::replaced("cannot save: another program replaced the store file " + store_->path().string()
+            + " as the change was saved; the store has the new file open now, and " + "the change is not in it");
     committed = true;
+    if (!flushed)
+        return flushed.withPrefix("cannot save: the disk did not take the change: ");
     return {};
 }
 

@@ -62,9 +62,10 @@ struct ValueRows {
 //
 // Threads: any. One recursive lock guards every call on the context and on its objects;
 // performAndWait(f) runs f under it (nesting is fine), perform(f) runs f later, in order, on
-// the context's own thread. Owns its objects' rows; returned objects stay valid as long as
-// the caller holds them. A store has at most one context. Changes still unsaved when the
-// context goes are discarded.
+// the context's own thread. The one wait for the disk, a save's flush, is made with the lock let
+// go (see save()): a slow disk keeps no other thread's reads waiting. Owns its objects' rows;
+// returned objects stay valid as long as the caller holds them. A store has at most one context.
+// Changes still unsaved when the context goes are discarded.
 class Context : public std::enable_shared_from_this<Context> {
 public:
     // Requires: no other context was made for `store`.
@@ -158,6 +159,11 @@ public:
     // when the file at the path is not the one that took them, looked at once more after the
     // commit. The store file holds them when it answers ok, unless a reader of another program
     // kept them in the log beside it (they go into the file at a later look).
+    // The commit is made under the lock; its flush to disk (Store::flushCommits()) with every level
+    // of the lock the calling thread holds let go, performAndWait()'s included, and taken back
+    // before save() answers. Meanwhile other threads read the committed changes, and a save of
+    // theirs commits after this one and is answered only once its own commit holds on disk. Not
+    // ok, with the changes committed, when the disk fails to take them.
     [[nodiscard]] base::Status save();
     // For tests of what happens between the save's last look at the files and its commit: runs
     // `hook` under the lock just before each COMMIT. An empty function removes it.

@@ -219,6 +219,49 @@ namespace {
         return failure;
     }
 
+    // A connection of a flush's own to the store file at `path` (Store::flushCommits()): read-write,
+    // never making the file, and leaving the log as it is when it closes.
+    struct FlushConnection {
+        sqlite3* db = nullptr;
+
+        explicit FlushConnection(const std::filesystem::path& path)
+        {
+            if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+                sqlite3_close_v2(db);
+                db = nullptr;
+                return;
+            }
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
+        ~FlushConnection() { sqlite3_close_v2(db); }
+        FlushConnection(const FlushConnection&) = delete;
+        FlushConnection& operator=(const FlushConnection&) = delete;
+
+        base::Status failure(int result, const std::string& what) const
+        {
+            const int code = db ? sqlite3_extended_errcode(db) : result;
+            const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(result);
+            return base::Status::error(
+                what + ": " + message, Connection::kindOf(code, db ? sqlite3_system_errno(db) : 0));
+        }
+    };
+
+    // Flushes the log of `db`'s file to disk, through the descriptor SQLite has open for it.
+    int syncLogOf(sqlite3* db)
+    {
+        sqlite3_file* log = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+            return SQLITE_IOERR_FSYNC;
+        return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    }
+
+    // The writer's commits make no flush; its checkpoints flush as FULL does (see Store::noteCommit()).
+    void setWriterFlushes(Connection& writer, bool flushes)
+    {
+        (void)writer.execute(flushes ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
+    }
+
     // A marker holds one line of numbers (fileIdentity); anything longer is not one of ours.
     constexpr std::size_t kLargestMarker = 255;
 
@@ -598,8 +641,13 @@ base::Status Store::close()
         base::log("Store " + path_.string()
             + " was written by another program while it was open; it is not marked closed cleanly, so that its next "
               "open checks it whole");
-    isOpen_ = false;
-    closeLeavingFiles(*reader_, *writer_);
+    {
+        std::lock_guard flushing(flushMutex_);
+        if (folded)
+            commitsFlushed_ = commitsInFile_ = commitsMade_.load();
+        isOpen_ = false;
+        closeLeavingFiles(*reader_, *writer_);
+    }
     unregisterOpenStore(path_);
     if (!atPath) {
         if (change == FileChange::Displaced)
@@ -627,15 +675,102 @@ base::Status Store::close()
     return status;
 }
 
-base::Status Store::foldCommits()
+base::Status Store::flushCommits(std::uint64_t commit)
 {
-    if (!isOpen_ || writer_->isClosed() || writer_->isInTransaction() || !foldsCommits_)
+    std::lock_guard flushing(flushMutex_);
+    if (commitsFlushed_ >= commit)
+        return {}; // a flush of another save took this one along
+    if (!isOpen_)
+        return base::Status::other("store " + path_.string() + " is closed");
+    // Every commit made so far is in the log: this flush takes them all.
+    const std::uint64_t target = commitsMade_.load();
+    (void)flushRecord();
+    const OwnFiles own = ownFiles();
+    const std::string log = path_.string() + "-wal";
+    const std::string sharedMemory = path_.string() + "-shm";
+    auto filesAreOwn = [&] {
+        return isSameFile(path_, own.file) && own.log && isSameFile(log, own.log) && own.sharedMemory
+            && isSameFile(sharedMemory, own.sharedMemory);
+    };
+    const auto leftToTheLook
+        = base::Status::unavailable("the files at " + path_.string() + " are no longer the store's own");
+    if (!filesAreOwn())
+        return leftToTheLook;
+    FlushConnection connection(path_);
+    if (!connection.db)
+        return leftToTheLook;
+    // A read opens the log and its index as the store's connections have them; the files are
+    // looked at again, so that what was opened is the store's own.
+    if (sqlite3_exec(connection.db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK || !filesAreOwn())
+        return leftToTheLook;
+    bool inFile = false;
+    if (foldsCommits_) {
+        // A passive checkpoint flushes the log before it copies from it, then the file.
+        int logged = -1;
+        int copied = -1;
+        const int result
+            = sqlite3_wal_checkpoint_v2(connection.db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+        // A copy that failed (a full disk) changed nothing the log does not hold.
+        if (result != SQLITE_OK && result != SQLITE_BUSY)
+            base::log("Store " + path_.string() + " keeps commits in its log until a later fold: "
+                + connection.failure(result, "the copy into the file failed").message());
+        inFile = result == SQLITE_OK && logged >= 0 && copied == logged;
+    }
+    if (!inFile) {
+        // A reader of another program (or a failed copy) keeps commits in the log: they hold on
+        // disk there, and the next open replays them should the process end first.
+        if (const int result = syncLogOf(connection.db); result != SQLITE_OK)
+            return connection.failure(result, "cannot flush the log of store " + path_.string());
+        if (const int failure = syncFile(path_.parent_path()); failure != 0)
+            return base::Status::other(
+                "cannot flush the folder of store " + path_.string() + ": " + std::generic_category().message(failure));
+    }
+    commitsFlushed_ = std::max(commitsFlushed_, target);
+    if (inFile)
+        commitsInFile_ = std::max(commitsInFile_, target);
+    return {};
+}
+
+base::Status Store::foldCommits(bool unflushed)
+{
+    std::unique_lock flushing(flushMutex_, std::defer_lock);
+    if (unflushed)
+        flushing.lock();
+    else if (!flushing.try_lock())
+        return {}; // another thread's flush is under way: its own fold follows it
+    const std::uint64_t made = commitsMade_.load();
+    if (!isOpen_ || writer_->isClosed()) {
+        if (unflushed && commitsFlushed_ < made)
+            return base::Status::other("store " + path_.string() + " closed before its last commits were flushed");
         return {};
+    }
+    if (!unflushed && (!foldsCommits_ || commitsInFile_ < made)) {
+        // Flushed, and kept in the log by a reader of another program; or commits of other threads
+        // whose flush is still to come, and folds after it.
+        if (foldsCommits_ && commitsFlushed_ >= made)
+            logHoldsCommits_ = true;
+        return {};
+    }
     const bool heldBefore = logHoldsCommits_;
-    auto status = foldLog(ReaderWait::No);
-    if (!status && !heldBefore)
+    auto status = foldsCommits_ && !writer_->isInTransaction() ? foldLogFlushing(ReaderWait::No)
+                                                               : base::Status::unavailable("the log is not folded now");
+    if (status) {
+        commitsFlushed_ = commitsInFile_ = made;
+        return {};
+    }
+    if (!heldBefore && foldsCommits_)
         base::log("Store " + path_.string() + " keeps commits in its log until a later fold: " + status.message());
-    return status;
+    if (!unflushed)
+        return status;
+    // The commits stay in the log, which holds them on disk.
+    if (const int result = syncLogOf(writer_->handle()); result != SQLITE_OK)
+        return base::Status::error("cannot flush the log of store " + path_.string() + ": " + sqlite3_errstr(result),
+            Connection::kindOf(result, 0));
+    if (const int failure = syncFile(path_.parent_path()); failure != 0)
+        return base::Status::other(
+            "cannot flush the folder of store " + path_.string() + ": " + std::generic_category().message(failure));
+    commitsFlushed_ = made;
+    return {};
 }
 
 base::Status Store::flushRecord()
@@ -846,16 +981,28 @@ bool Store::isFileReplaced() const
 
 base::Status Store::foldLog(ReaderWait wait, Flush flush)
 {
+    std::lock_guard flushing(flushMutex_);
+    auto status = foldLogFlushing(wait, flush);
+    if (status)
+        commitsFlushed_ = commitsInFile_ = commitsMade_.load();
+    return status;
+}
+
+base::Status Store::foldLogFlushing(ReaderWait wait, Flush flush)
+{
     if (writer_->isClosed())
         return base::Status::other("the store has no connection to its file");
     if (wait == ReaderWait::No)
         writer_->setWaitSlice(Connection::Clock::now());
     // Frames in the log and frames copied into the file; -1 when no checkpoint could run at all
-    // (another connection was checkpointing).
+    // (another connection was checkpointing). The checkpoint flushes the log before it copies from
+    // it, and the file after; with every commit in the file already it copies and flushes nothing.
     int logged = -1;
     int copied = -1;
+    setWriterFlushes(*writer_, true);
     const int result
         = sqlite3_wal_checkpoint_v2(writer_->handle(), "main", SQLITE_CHECKPOINT_TRUNCATE, &logged, &copied);
+    setWriterFlushes(*writer_, false);
     writer_->clearWaitSlice();
     base::Status status;
     if (result != SQLITE_OK && result != SQLITE_BUSY)
@@ -950,8 +1097,10 @@ Store::FileChange Store::followFiles()
     const std::string sharedMemory = path_.string() + "-shm";
     if (isSameFile(log, own.log) && isSameFile(sharedMemory, own.sharedMemory)) {
         // Commits a reader of another program kept in the log go into the file once it lets go.
-        if (logHoldsCommits_)
-            (void)foldLog(ReaderWait::No);
+        if (std::unique_lock flushing(flushMutex_, std::try_to_lock); logHoldsCommits_ && flushing) {
+            if (foldLogFlushing(ReaderWait::No))
+                commitsFlushed_ = commitsInFile_ = commitsMade_.load();
+        }
         return FileChange::None;
     }
     if (!own.log || !own.sharedMemory) {
@@ -1104,6 +1253,10 @@ std::shared_ptr<Store> Store::open(
                started.kind() == base::Status::Kind::ReadOnly || started.kind() == base::Status::Kind::Refused) {
         store->writeProblem_ = started.withPrefix("store " + path.string() + " cannot be written: ");
     }
+    // From here on the writer's commits make no flush: each is flushed by flushCommits() (or its
+    // fold), with no lock of the context held. Nor does it checkpoint on its own, unflushed.
+    (void)store->writer_->execute("PRAGMA wal_autocheckpoint = 0");
+    setWriterFlushes(*store->writer_, false);
     store->seenDataVersion_ = store->dataVersion();
     store->openedDataVersion_ = store->seenDataVersion_;
     store->recordOwnFiles();

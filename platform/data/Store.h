@@ -49,7 +49,7 @@ enum class Overwrite { No, Yes };
 //   them again when the record no longer admits the log or the file changed, and records the log
 //   as folded in when a checkpoint or a clean close copied all of it into the file. The record is
 //   written at once and flushed to disk later, off the writing thread (flushRecord()), but always
-//   before the next commit can reach the disk. Beside the file
+//   before the next commit is flushed (flushCommits()). Beside the file
 //   it was written against, the record admits only the recorded log, or the one that restarts
 //   it; none once it was folded in; any other log is not the log this store wrote, unless
 //   replaying it changes nothing (a session killed before its first salts were recorded). A record
@@ -131,19 +131,42 @@ public:
     // fails with "the store is closed". For quitting. Flushes to disk: call it off the main thread,
     // under the context's lock (Context::performAndWait) or with no context.
     [[nodiscard]] base::Status close();
-    // Copies the commits of the log into the file (flushed) and empties the log when no reader of
-    // another program is in the way, so that the file alone holds every save: the context calls it
-    // after each commit, under its lock. Waits for no reader: commits that a reader still reads from
-    // the log stay there until a later followFiles() folds them. Ok when the file holds every
-    // commit; Unavailable while a reader keeps some of them in the log; the failure (a full disk)
-    // otherwise, the commits staying in the log, which the next open replays.
-    [[nodiscard]] base::Status foldCommits();
+    // The flush of each commit is made with no lock of the context held, so that a slow disk keeps
+    // no reader of the context waiting (Context::save()). The writer's own commits make no flush
+    // (PRAGMA synchronous = OFF, no automatic checkpoint): after each commit the context notes it
+    // (noteCommit()), lets go of its lock, has flushCommits() make it hold on disk and go into the
+    // file, takes its lock again, and has foldCommits() empty the log. Every checkpoint made through
+    // the writer flushes as SQLite's FULL level does.
+    //
+    // Under the context's lock, right after a commit: counts it, and answers its number for
+    // flushCommits().
+    std::uint64_t noteCommit() { return ++commitsMade_; }
+    // Makes every commit up to number `commit` hold on disk, on the calling thread, without the
+    // context's lock: the record of the log first (flushRecord()), then, through a connection of
+    // its own to the files the store has open, the commits are copied into the file, flushed (a
+    // passive checkpoint: it waits for no reader and takes no lock a write needs), or, where a
+    // reader of another program keeps some of them in the log, the log is flushed. One flush at a
+    // time; one that meets its commit already flushed by another returns at once. Ok once the
+    // commits hold on disk; Unavailable, having flushed nothing, when the files at the path are no
+    // longer the store's own (foldCommits() makes the commits hold then, under the lock); the
+    // failure (a disk that fails) otherwise. Any thread, holding no lock of the context.
+    [[nodiscard]] base::Status flushCommits(std::uint64_t commit);
+    // Under the context's lock, after flushCommits(): empties the log when every commit is in the
+    // file, which then makes no flush. Commits that flushCommits() could not flush (`unflushed`:
+    // the files at the path were not the store's own) are copied into the file through the writer
+    // here, flushed, or the log flushed where a reader of another program is in the way: ok when
+    // they hold on disk. Waits for no reader: commits that a reader still reads from the log stay
+    // there until a later followFiles() folds them (Unavailable then, with the commits on disk). A
+    // flush of another thread under way is not waited for, unless `unflushed`: it empties the log
+    // after it. Also when the file at the path is no longer the store's: the commits go into the
+    // file the store holds.
+    [[nodiscard]] base::Status foldCommits(bool unflushed = false);
     // For tests of what a process killed between a commit and its fold leaves behind: while off,
-    // foldCommits() folds nothing and the commits stay in the log.
+    // the commits stay in the log (flushed there, not copied into the file).
     void setFoldsCommitsForTesting(bool folds) { foldsCommits_ = folds; }
     // Flushes to disk the record of the log written last (see above), when that was not done yet:
-    // the context calls it before each commit, so that no commit reaches the disk before the record
-    // that admits its log. Any thread. Fails when the flush fails.
+    // each flush of commits (flushCommits()) calls it first, so that no commit is flushed before the
+    // record that admits its log. Any thread. Fails when the flush fails.
     [[nodiscard]] base::Status flushRecord();
     // Where the record's flushes are sent soon after it is written: the context's thread for the
     // store's files (`post` runs a flush there). Without one, a record is flushed by the next
@@ -282,7 +305,7 @@ private:
     bool tookUpFile_ = false; // followFiles() took up another file, not told by takeChangesElsewhere() yet
     bool logHoldsCommits_ = false; // the last fold left commits in the log (a reader was in the way)
     bool reopenPending_ = false; // a removed log was folded, and the file could not be opened again yet
-    bool foldsCommits_ = true; // see setFoldsCommitsForTesting()
+    std::atomic<bool> foldsCommits_ { true }; // see setFoldsCommitsForTesting()
     base::Status foldFailure_; // see foldFailure()
 
     // The files the store has open, as device and inode: recorded by open() and followFiles().
@@ -309,6 +332,14 @@ private:
     base::Status displaced_; // see displaced()
     std::optional<FileId> displacedBy_; // what was at the path when it could not be opened
 
+    // The flushes of commits: one at a time (flushCommits()), and none while the writer checkpoints
+    // or the store closes. Always taken after the context's lock, never the other way round: a
+    // flush holds no lock of the context.
+    std::mutex flushMutex_;
+    std::atomic<std::uint64_t> commitsMade_ { 0 }; // see noteCommit(); changed under the context's lock
+    std::uint64_t commitsFlushed_ = 0; // guarded by flushMutex_: the commits up to this one hold on disk
+    std::uint64_t commitsInFile_ = 0; // guarded by flushMutex_: the commits up to this one are in the file
+
     struct RecordFlush;
     // The flush of the record written last; shared with the work that does it elsewhere.
     const std::shared_ptr<RecordFlush> recordFlush_;
@@ -323,6 +354,8 @@ private:
     // when a reader kept part of the log from it. Records the log afresh when the log at the path
     // is the store's own, flushing that record as `flush` says.
     base::Status foldLog(ReaderWait wait, Flush flush = Flush::Later);
+    // foldLog() with flushMutex_ held.
+    base::Status foldLogFlushing(ReaderWait wait, Flush flush = Flush::Later);
     // recordLog(), with the record flushed as `flush` says.
     void recordLog(Flush flush);
     // Copies the log into the file through the writer and closes the connections without touching

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,15 +33,20 @@ public:
     };
 
     // `beforeAtomicFlush`, when given, runs on the flushing thread before each of AtomicFile's
-    // flushes (after it is recorded), as a slow disk would: it may wait.
+    // flushes (after it is recorded), as a slow disk would: it may wait. `beforeSQLiteFlush` does
+    // the same before each of SQLite's, with the name of the file (as Flush::file has it).
     // A flush of another thread may still be in the seam as the recorder goes: the seam reaches the
-    // recorder only through the shim, under its lock, and keeps its own copy of `beforeAtomicFlush`.
-    explicit FlushRecorder(std::function<void(const std::filesystem::path&)> beforeAtomicFlush = {})
+    // recorder only through the shim, under its lock, and keeps its own copy of either function.
+    explicit FlushRecorder(std::function<void(const std::filesystem::path&)> beforeAtomicFlush = {},
+        std::function<void(const std::string& file)> beforeSQLiteFlush = {})
     {
         Shim& shim = Shim::installed();
         {
             std::lock_guard lock(shim.mutex);
             shim.recorder = this;
+            if (beforeSQLiteFlush)
+                shim.beforeSQLiteFlush
+                    = std::make_shared<std::function<void(const std::string&)>>(std::move(beforeSQLiteFlush));
         }
         base::AtomicFile::setBeforeFlushForTesting(
             [&shim, beforeAtomicFlush = std::move(beforeAtomicFlush)](const std::filesystem::path& flushed) {
@@ -55,6 +61,7 @@ public:
         Shim& shim = Shim::installed();
         std::lock_guard lock(shim.mutex);
         shim.recorder = nullptr;
+        shim.beforeSQLiteFlush.reset();
     }
     FlushRecorder(const FlushRecorder&) = delete;
     FlushRecorder& operator=(const FlushRecorder&) = delete;
@@ -88,12 +95,26 @@ private:
         sqlite3_vfs vfs {};
         std::mutex mutex;
         FlushRecorder* recorder = nullptr; // guarded by mutex
+        std::shared_ptr<std::function<void(const std::string&)>> beforeSQLiteFlush; // guarded by mutex
 
         void add(Flush flush)
         {
             std::lock_guard lock(mutex);
             if (recorder)
                 recorder->flushes_.push_back(std::move(flush));
+        }
+        // Records one of SQLite's flushes, then runs the recorder's hook for it, outside the lock.
+        void addBySQLite(const std::string& file)
+        {
+            std::shared_ptr<std::function<void(const std::string&)>> hook;
+            {
+                std::lock_guard lock(mutex);
+                if (recorder)
+                    recorder->flushes_.push_back({ file, std::this_thread::get_id(), true });
+                hook = beforeSQLiteFlush;
+            }
+            if (hook)
+                (*hook)(file);
         }
 
         static Shim& installed()
@@ -179,7 +200,7 @@ private:
     static int sync(sqlite3_file* opened, int flags)
     {
         auto* file = reinterpret_cast<File*>(opened);
-        file->shim->add({ file->name, std::this_thread::get_id(), true });
+        file->shim->addBySQLite(file->name);
         auto* real = file->real();
         return real->pMethods->xSync(real, flags);
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -492,6 +493,127 @@ TEST_F(StoreFold, AStoreClosedCleanlyOpensWithoutAFlushAndItsRecordIsFlushedBefo
     EXPECT_TRUE(commit.starts_with("Test.sqlite-wal-salts, ")) << commit;
     EXPECT_NE(commit.find("Test.sqlite-wal by SQLite"), std::string::npos) << commit;
     EXPECT_EQ(accountsShown(), "Mine, Later");
+}
+
+// Used to go wrong: a save held the context's lock while the disk took its commit, so that on a
+// slow disk every reader of the context waited for the flushes: the window's thread, reading for
+// Home or History while a worker saved, stopped drawing until the disk was done. The flushes of a
+// save are made with the lock let go. Each flush of the saving thread is held here as a slow disk
+// holds it: meanwhile a read on another thread is answered, the save is not, and a second save of
+// another thread is not answered either before its own commit holds on disk. Once let go, the file
+// alone holds both saves.
+TEST_F(StoreFold, ASaveWaitingForTheDiskKeepsNoReaderWaiting)
+{
+    saveAccount("First");
+    // The saving thread's flushes (SQLite's and the record's) wait, one at a time, until the test
+    // lets them go; every other thread's go through. (A flush of another thread may reach the seam
+    // late: what it uses is its own.)
+    struct Disk {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::thread::id saver; // guarded by mutex, as the rest
+        std::vector<std::string> held; // the saver's flushes, in order
+        std::size_t letGo = 0; // how many of them may be made
+        bool saverAnswered = false;
+
+        void flush(const std::string& file)
+        {
+            std::unique_lock lock(mutex);
+            if (std::this_thread::get_id() != saver)
+                return;
+            held.push_back(file);
+            const std::size_t mine = held.size();
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(60), [&] { return letGo >= mine; });
+        }
+        void letGoOf(std::size_t count)
+        {
+            {
+                std::lock_guard lock(mutex);
+                letGo = count;
+            }
+            changed.notify_all();
+        }
+    };
+    auto disk = std::make_shared<Disk>();
+    struct LetGoAtTheEnd {
+        std::shared_ptr<Disk> disk;
+        ~LetGoAtTheEnd() { disk->letGoOf(SIZE_MAX); }
+    } letGoAtTheEnd { disk };
+    data::testing::FlushRecorder flushes(
+        [disk](const std::filesystem::path& file) { disk->flush(file.filename().string()); },
+        [disk](const std::string& file) { disk->flush(file); });
+    // Opened again, the store's connections flush through the recorder's seam.
+    context.reset();
+    store.reset();
+    ASSERT_NO_FATAL_FAILURE(open());
+
+    base::Status saved;
+    std::thread saving([&] {
+        {
+            std::lock_guard lock(disk->mutex);
+            disk->saver = std::this_thread::get_id();
+        }
+        // As the app's saves run: the change and its save in one unit, under the lock.
+        context->performAndWait([&] {
+            auto row = context->insertNewObject("Account");
+            row->setValue("name", std::string("Second"));
+            saved = context->save();
+        });
+        std::lock_guard lock(disk->mutex);
+        disk->saverAnswered = true;
+        disk->changed.notify_all();
+    });
+    std::atomic<bool> secondAnswered = false;
+    base::Status secondSaved;
+    std::thread second;
+    for (std::size_t flush = 1;; ++flush) {
+        std::string file;
+        {
+            std::unique_lock lock(disk->mutex);
+            disk->changed.wait_for(
+                lock, std::chrono::seconds(60), [&] { return disk->held.size() >= flush || disk->saverAnswered; });
+            if (disk->held.size() < flush)
+                break;
+            file = disk->held[flush - 1];
+            EXPECT_FALSE(disk->saverAnswered) << "the save was answered before its flush of " << file;
+        }
+        if (flush == 1) {
+            second = std::thread([&] {
+                context->performAndWait([&] {
+                    auto row = context->insertNewObject("Account");
+                    row->setValue("name", std::string("Third"));
+                    secondSaved = context->save();
+                });
+                secondAnswered = true;
+            });
+        } else {
+            EXPECT_FALSE(secondAnswered) << "a second save was answered while the disk held the first one's " << file
+                                         << " and its own commit waited behind it";
+        }
+        auto read = std::async(std::launch::async, [this] { return accountsShown(); });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "a read on another thread waited for the save's flush of " << file;
+            disk->letGoOf(SIZE_MAX);
+            read.wait();
+            break;
+        }
+        const std::string shown = read.get();
+        EXPECT_TRUE(shown.starts_with("First, Second")) << "while the disk held " << file << ": " << shown;
+        disk->letGoOf(flush);
+    }
+    saving.join();
+    if (second.joinable())
+        second.join();
+    EXPECT_TRUE(saved.isOk()) << saved.message();
+    EXPECT_TRUE(secondSaved.isOk()) << secondSaved.message();
+    std::lock_guard lock(disk->mutex);
+    std::string held;
+    for (const auto& file : disk->held)
+        held += (held.empty() ? "" : ", ") + file;
+    EXPECT_NE(held.find("Test.sqlite-wal"), std::string::npos)
+        << "the disk held no flush of the log, so the test shows nothing: " << held;
+    EXPECT_EQ(accountsInFileAlone(path()), "First, Second, Third") << "flushes held: " << held;
 }
 
 } // namespace fold_tests
