@@ -14,8 +14,8 @@
 #   app_stop "after a close request"
 #
 # A wait for the app is for a line of its trace (the app runs with TALLIBO_LOG=trace; "Frames
-# settled" tells that its frames have come to rest), with one generous bound, or, after a click
-# that logs nothing and may draw nothing, for its window's pixels to stop changing (app_settle).
+# settled" tells that its frames have come to rest), with one generous bound; after a click that
+# logs nothing and may draw nothing, for its release and the frames after it (app_settle).
 #
 # Points are the app's 375 × 667 points; the window may be scaled to fit the screen.
 #
@@ -132,31 +132,28 @@ app_click_until() {
 }
 
 # Clicks the point ($1, $2) once, for a row that logs nothing (a second click could hit a row of
-# the screen it opened), and lets the push or animation that follows run to its end: the frames
-# the click led to come to rest (a click draws at least its highlight), and the window's pixels
-# stop changing, for a push that starts only when the button is let go.
+# the screen it opened), and lets the push or animation that follows run to its end (app_settle).
 app_click() {
     local x y
     read -r x y <<<"$(app_at "$1" "$2")"
-    app_mark_frames
+    app_mark_release
     xvfb_pointer_at "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
-    app_settled "a click at ($1, $2)"
-    app_settle
+    app_settle "a click at ($1, $2)"
 }
 
-# Lets what a click or key started (a push, a slide, a fade) run to its end: waits a second, then
-# until two dumps of the window half a second apart are the same (at most eight seconds more), so
-# that a loaded machine, on which an animation takes longer, is waited for as long as it needs.
+# Notes how many pointer releases the app has taken so far; app_settle waits for the next one.
+app_mark_release() {
+    app_release_mark=$(app_count 'Pointer released$')
+}
+
+# Lets what a click started (a push that starts only when the button is let go, a slide, a fade)
+# run to its end: waits for the app to take the release that came after app_mark_release ("Pointer
+# released", traced once the views have had it, also when it was held while an animation ran),
+# then for the frames it led to to come to rest ("Frames settled", which follows every release,
+# one that drew nothing too). $1 says what was clicked, for a failure.
 app_settle() {
-    local last now
-    sleep 1
-    last=$(xwd -silent -id "$window" 2>/dev/null | md5sum)
-    for _ in $(seq 16); do
-        sleep 0.5
-        now=$(xwd -silent -id "$window" 2>/dev/null | md5sum)
-        [ "$now" = "$last" ] && return 0
-        last=$now
-    done
+    app_wait_for_more 'Pointer released$' "${app_release_mark:-0}" "the app never took the release${1:+ of $1}"
+    app_settled_after 'Pointer released$'
 }
 
 # Types the text $1 on the keyboard, $2 milliseconds apart (100 when not given). Keys go to the
