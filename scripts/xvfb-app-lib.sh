@@ -233,10 +233,11 @@ app_press_for() {
     app_mark_frames_before "$pattern"
 }
 
-# Waits up to a minute for Home's balance card to show $1; $2 says when, for the failure.
+# Waits up to a minute for Home's balance card of the latest start to show $1; $2 says when, for
+# the failure.
 app_wait_for_balance() {
-    local pattern="Balance card shows: Home ${1//$/\\$}"
-    xvfb_wait_for_line "$log" "$pattern" 600 >/dev/null || fail "Home's balance card never showed $1 ($2)"
+    # A line of the latest start only: an earlier start may have shown the same balance.
+    app_wait_for_line_of_start "Balance card shows: Home ${1//$/\\$}" "Home's balance card never showed $1 ($2)"
 }
 
 # Ends the app as a crash does.
@@ -340,9 +341,12 @@ app_add_expense_by_clicks() {
     app_settled_after 'Add screen shown' # the screen slides in
     app_click_until 187 209 'Amount popup opened' "the Amount row never opened the popup"
     app_settled_after 'Amount popup opened' # the popup springs open
+    # An expense booked before in the same log showed an amount too: only a new line counts.
+    local shown
+    shown=$(app_count 'Amount row shows: ')
     app_type "$1"
     xdotool key Return
-    xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
+    app_wait_for_more 'Amount row shows: ' "$shown" "the amount popup never reported an amount"
     app_settled_after 'Amount row shows: ' # the popup closes
     app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
 }
