@@ -319,6 +319,28 @@ app_open_transfer_sheet() {
     app_settled
 }
 
+# Fills the transfer sheet app_open_transfer_sheet opened, by keys alone, from Cash to Home with
+# the amount $1 ("2.50"): the sheet's list rings its first row, From, whose popup rings its first
+# account, Cash; Down and Space open To, where Down rings Home; the keypad gives the sheet each
+# key's amount, and Enter puts it away. Returns once the sheet has come to rest.
+app_fill_transfer_sheet() {
+    app_tab_to "Account Transfer"
+    message="Space on From opened no popup" app_press_for 'Transfer row opened: From' space
+    app_settled
+    message="Enter in the account popup never chose Cash" app_press_for 'Transfer sheet shows: From \[Cash\] To \[\]' Return
+    app_settled
+    message="Space on To opened no popup" app_press_for 'Transfer row opened: To' Down space
+    app_settled
+    app_press Down
+    message="Enter in the account popup never chose Home" app_press_for 'Transfer sheet shows: From \[Cash\] To \[Home\]' Return
+    app_settled
+    message="Space on Amount opened no keypad" app_press_for 'Transfer row opened: Amount' Down space
+    app_settled
+    message="typing never reached the keypad" app_type_for "$1" "Amount \\[\\\$${1//./\\.}\\]"
+    app_press Return
+    app_settled
+}
+
 # Books an expense of $1 by keys (app_book) where the save may be refused instead, with a message
 # matching $2: the refusal is answered by Enter, and the next Ctrl+S saves what the form kept. Sets
 # $app_refused to 1 when the save was refused first, else to 0.
