@@ -14,8 +14,8 @@
 #   app_stop "after a close request"
 #
 # A wait for the app is for a line of its trace (the app runs with TALLIBO_LOG=trace; "Frames
-# settled" tells that its frames have come to rest), with one generous bound, or, after a click
-# that logs nothing and may draw nothing, for its window's pixels to stop changing (app_settle).
+# settled" tells that its frames have come to rest), with one generous bound; after a click that
+# logs nothing and may draw nothing, for its release and the frames after it (app_settle).
 #
 # Points are the app's 375 × 667 points; the window may be scaled to fit the screen.
 #
@@ -132,31 +132,28 @@ app_click_until() {
 }
 
 # Clicks the point ($1, $2) once, for a row that logs nothing (a second click could hit a row of
-# the screen it opened), and lets the push or animation that follows run to its end: the frames
-# the click led to come to rest (a click draws at least its highlight), and the window's pixels
-# stop changing, for a push that starts only when the button is let go.
+# the screen it opened), and lets the push or animation that follows run to its end (app_settle).
 app_click() {
     local x y
     read -r x y <<<"$(app_at "$1" "$2")"
-    app_mark_frames
+    app_mark_release
     xvfb_pointer_at "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
-    app_settled "a click at ($1, $2)"
-    app_settle
+    app_settle "a click at ($1, $2)"
 }
 
-# Lets what a click or key started (a push, a slide, a fade) run to its end: waits a second, then
-# until two dumps of the window half a second apart are the same (at most eight seconds more), so
-# that a loaded machine, on which an animation takes longer, is waited for as long as it needs.
+# Notes how many pointer releases the app has taken so far; app_settle waits for the next one.
+app_mark_release() {
+    app_release_mark=$(app_count 'Pointer released$')
+}
+
+# Lets what a click started (a push that starts only when the button is let go, a slide, a fade)
+# run to its end: waits for the app to take the release that came after app_mark_release ("Pointer
+# released", traced once the views have had it, also when it was held while an animation ran),
+# then for the frames it led to to come to rest ("Frames settled", which follows every release,
+# one that drew nothing too). $1 says what was clicked, for a failure.
 app_settle() {
-    local last now
-    sleep 1
-    last=$(xwd -silent -id "$window" 2>/dev/null | md5sum)
-    for _ in $(seq 16); do
-        sleep 0.5
-        now=$(xwd -silent -id "$window" 2>/dev/null | md5sum)
-        [ "$now" = "$last" ] && return 0
-        last=$now
-    done
+    app_wait_for_more 'Pointer released$' "${app_release_mark:-0}" "the app never took the release${1:+ of $1}"
+    app_settled_after 'Pointer released$'
 }
 
 # Types the text $1 on the keyboard, $2 milliseconds apart (100 when not given). Keys go to the
@@ -236,10 +233,11 @@ app_press_for() {
     app_mark_frames_before "$pattern"
 }
 
-# Waits up to a minute for Home's balance card to show $1; $2 says when, for the failure.
+# Waits up to a minute for Home's balance card of the latest start to show $1; $2 says when, for
+# the failure.
 app_wait_for_balance() {
-    local pattern="Balance card shows: Home ${1//$/\\$}"
-    xvfb_wait_for_line "$log" "$pattern" 600 >/dev/null || fail "Home's balance card never showed $1 ($2)"
+    # A line of the latest start only: an earlier start may have shown the same balance.
+    app_wait_for_line_of_start "Balance card shows: Home ${1//$/\\$}" "Home's balance card never showed $1 ($2)"
 }
 
 # Ends the app as a crash does.
@@ -321,6 +319,28 @@ app_open_transfer_sheet() {
     app_settled
 }
 
+# Fills the transfer sheet app_open_transfer_sheet opened, by keys alone, from Cash to Home with
+# the amount $1 ("2.50"): the sheet's list rings its first row, From, whose popup rings its first
+# account, Cash; Down and Space open To, where Down rings Home; the keypad gives the sheet each
+# key's amount, and Enter puts it away. Returns once the sheet has come to rest.
+app_fill_transfer_sheet() {
+    app_tab_to "Account Transfer"
+    message="Space on From opened no popup" app_press_for 'Transfer row opened: From' space
+    app_settled
+    message="Enter in the account popup never chose Cash" app_press_for 'Transfer sheet shows: From \[Cash\] To \[\]' Return
+    app_settled
+    message="Space on To opened no popup" app_press_for 'Transfer row opened: To' Down space
+    app_settled
+    app_press Down
+    message="Enter in the account popup never chose Home" app_press_for 'Transfer sheet shows: From \[Cash\] To \[Home\]' Return
+    app_settled
+    message="Space on Amount opened no keypad" app_press_for 'Transfer row opened: Amount' Down space
+    app_settled
+    message="typing never reached the keypad" app_type_for "$1" "Amount \\[\\\$${1//./\\.}\\]"
+    app_press Return
+    app_settled
+}
+
 # Books an expense of $1 by keys (app_book) where the save may be refused instead, with a message
 # matching $2: the refusal is answered by Enter, and the next Ctrl+S saves what the form kept. Sets
 # $app_refused to 1 when the save was refused first, else to 0.
@@ -343,9 +363,12 @@ app_add_expense_by_clicks() {
     app_settled_after 'Add screen shown' # the screen slides in
     app_click_until 187 209 'Amount popup opened' "the Amount row never opened the popup"
     app_settled_after 'Amount popup opened' # the popup springs open
+    # An expense booked before in the same log showed an amount too: only a new line counts.
+    local shown
+    shown=$(app_count 'Amount row shows: ')
     app_type "$1"
     xdotool key Return
-    xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
+    app_wait_for_more 'Amount row shows: ' "$shown" "the amount popup never reported an amount"
     app_settled_after 'Amount row shows: ' # the popup closes
     app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
 }

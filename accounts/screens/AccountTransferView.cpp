@@ -528,19 +528,19 @@ void AccountTransferView::didCommentsEntered(const std::string& comments)
     traceRows();
 }
 
-void AccountTransferView::showMessage(const std::string& message) const
+void AccountTransferView::showMessage(const std::string& message)
 {
     MessageAlert::show("", message);
 }
 
-void AccountTransferView::showFailure(const base::Status& failure) const
+void AccountTransferView::showFailure(const base::Status& failure)
 {
     MessageAlert::show("", FailureText::of(FailureText::Operation::SaveTransfer, failure));
 }
 
 void AccountTransferView::doneButtonTapped()
 {
-    if (closing_ || save_.isSaving())
+    if (closing_ || booking_.isSaving())
         return; // one save at a time: the first one's answer decides
     closeDecimalPad();
     TransferDraft draft;
@@ -557,32 +557,11 @@ void AccountTransferView::doneButtonTapped()
         showMessage(refusal);
         return;
     }
-    // The booking commits and flushes on a worker; the sheet says it is saving until the answer.
-    std::weak_ptr<AccountTransferView> weak = std::static_pointer_cast<AccountTransferView>(sharedView());
-    const bool started = save_.start<TransferDraft::Booking>([draft] { return draft.book(); },
-        [weak](TransferDraft::Booking booked) {
-            if (auto sheet = weak.lock())
-                sheet->transferEnded(booked);
-        });
-    if (!started)
-        return;
-    showSaving(true);
-    base::trace("Account transfer saving");
+    (void)booking_.start(draft, std::static_pointer_cast<AccountTransferView>(sharedView()), "AccountTransferView");
 }
 
-void AccountTransferView::transferEnded(const TransferDraft::Booking& booked)
+void AccountTransferView::transferBooked()
 {
-    showSaving(false);
-    // An account another program deleted is named; the sheet keeps what was typed.
-    if (!booked.status) {
-        base::log("AccountTransferView -> the transfer was not saved: " + booked.status.message());
-        if (booked.words.empty())
-            showFailure(booked.status);
-        else
-            showMessage(booked.words);
-        return;
-    }
-    base::trace("Account transfer booked");
     closeInAnimation();
 }
 
@@ -596,7 +575,7 @@ void AccountTransferView::showSaving(bool saving)
 
 void AccountTransferView::cancelButtonTapped()
 {
-    if (save_.isSaving())
+    if (booking_.isSaving())
         return; // the save under way ends within the store's bound, and then says how it went
     closeDecimalPad();
     // What the user typed (an amount, a comment) is not thrown away without a word, as in the

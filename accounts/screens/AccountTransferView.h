@@ -9,12 +9,12 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
-#include "platform/ui/BackgroundSave.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 
 #include "accounts/TransferDraft.h"
 #include "accounts/screens/SelectAccountView.h"
+#include "accounts/screens/TransferBooking.h"
 #include "interface/keypads/VXDeciBoardViewDelegate.h"
 #include "store/PurseAppModel.h"
 #include "store/ReminderOffsets.h"
@@ -43,7 +43,8 @@ class AccountTransferView : public ui::View,
                             public ui::TableViewDataSource,
                             public ui::TableViewDelegate,
                             public SelectAccountViewDelegate,
-                            public VXDeciBoardViewDelegate {
+                            public VXDeciBoardViewDelegate,
+                            public TransferBookingForm {
 public:
     static constexpr const char* kTransferCategory = TransferDraft::kTransferCategory;
 
@@ -133,13 +134,13 @@ private:
     void traceRows() const;
     void openInAnimation();
     void closeInAnimation();
-    void showMessage(const std::string& message) const;
+    void showMessage(const std::string& message) override;
     // An alert that says the transfer was not saved, in the words of the failure's kind.
-    void showFailure(const base::Status& failure) const;
-    // The answer of the booking Done started: closes on success, else says why and keeps the sheet.
-    void transferEnded(const TransferDraft::Booking& booked);
+    void showFailure(const base::Status& failure) override;
+    // The booking Done started went through: the sheet closes.
+    void transferBooked() override;
     // Done shows "Saving…" and the sheet takes no input while the booking is under way.
-    void showSaving(bool saving);
+    void showSaving(bool saving) override;
     // An action sheet of `options`, opening on `current`.
     void chooseFromList(const std::string& title, const std::vector<std::string>& options, const std::string& current,
         void (AccountTransferView::*chosen)(const std::string&));
@@ -163,5 +164,5 @@ private:
     std::shared_ptr<base::NumberFormatter> receivedFormatter_;
     std::optional<Row> selectedRow_;
     bool closing_ = false;
-    ui::BackgroundSave save_; // the booking Done started, off the window's thread
+    TransferBooking booking_; // the booking Done started
 };

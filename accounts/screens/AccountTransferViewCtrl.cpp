@@ -394,7 +394,7 @@ void AccountTransferViewCtrl::showMissingInput(const std::string& message)
 
 void AccountTransferViewCtrl::commitTransfer()
 {
-    if (save_.isSaving())
+    if (booking_.isSaving())
         return; // one save at a time: the first one's answer decides
     // Leaving a form nothing was entered in is leaving without a transfer; anything entered is
     // never dropped without a word.
@@ -419,32 +419,11 @@ void AccountTransferViewCtrl::commitTransfer()
             showMessage(refusal);
         return;
     }
-    // The booking commits and flushes on a worker; the screen takes no input until the answer.
-    std::weak_ptr<AccountTransferViewCtrl> weak = self();
-    const bool started = save_.start<TransferDraft::Booking>([draft] { return draft.book(); },
-        [weak](TransferDraft::Booking booked) {
-            if (auto screen = weak.lock())
-                screen->transferEnded(booked);
-        });
-    if (!started)
-        return;
-    showSaving(true);
-    base::trace("Account transfer saving");
+    (void)booking_.start(draft, self(), "AccountTransferViewCtrl");
 }
 
-void AccountTransferViewCtrl::transferEnded(const TransferDraft::Booking& booked)
+void AccountTransferViewCtrl::transferBooked()
 {
-    showSaving(false);
-    // An account another program deleted is named; the screen keeps what was typed.
-    if (!booked.status) {
-        base::log("AccountTransferViewCtrl -> the transfer was not saved: " + booked.status.message());
-        if (booked.words.empty())
-            showFailure(booked.status);
-        else
-            showMessage(booked.words);
-        return;
-    }
-    base::trace("Account transfer booked");
     ParentViewRefresher::refresh(presentingViewController());
     close();
 }

@@ -10,11 +10,11 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
-#include "platform/ui/BackgroundSave.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 #include "accounts/TransferDraft.h"
+#include "accounts/screens/TransferBooking.h"
 #include "interface/accounts/AccountPickerViewCtrl.h"
 #include "interface/pickers/AmountViewCtrlDelegate.h"
 #include "interface/pickers/CommentViewDelegate.h"
@@ -51,7 +51,8 @@ class AccountTransferViewCtrl : public ui::ViewController,
                                 public AmountViewCtrlDelegate,
                                 public SelectDateViewDelegate,
                                 public NotificationViewDelegate,
-                                public CommentViewDelegate {
+                                public CommentViewDelegate,
+                                public TransferBookingForm {
 public:
     static constexpr int kTableTag = 100;
     static constexpr double kRowHeight = 50;
@@ -116,7 +117,7 @@ private:
     std::shared_ptr<ui::TableView> tableView_;
     std::weak_ptr<AppFrame> rootViewCtrl_;
     std::shared_ptr<ui::Button> backBtn_; // commits the transfer
-    ui::BackgroundSave save_; // the booking Back started, off the window's thread
+    TransferBooking booking_; // the booking Back started
 
     std::shared_ptr<AccountTransferViewCtrl> self();
     std::vector<Row> visibleRows() const;
@@ -124,14 +125,14 @@ private:
     bool isUntouched() const;
     void refreshFormatter();
     void refreshAmountTexts();
-    void showMessage(const std::string& message);
+    void showMessage(const std::string& message) override;
     // An alert that says the transfer was not saved, in the words of the failure's kind.
-    void showFailure(const base::Status& failure);
+    void showFailure(const base::Status& failure) override;
     void showMissingInput(const std::string& message);
-    // The answer of the booking Back started: leaves on success, else says why and keeps the form.
-    void transferEnded(const TransferDraft::Booking& booked);
+    // The booking Back started went through: the screen leaves.
+    void transferBooked() override;
     // The screen takes no input while the booking is under way.
-    void showSaving(bool saving);
+    void showSaving(bool saving) override;
     void showSelectAccount(const std::string& side);
     void push(const std::shared_ptr<ui::ViewController>& editor);
     void popToThis();

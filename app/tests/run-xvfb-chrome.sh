@@ -62,12 +62,14 @@ home_bar=$(region digest 110 22 155 40)
 open_recent "for its Back"
 app_click 50 42
 wait_for_bar "$home_bar" "Recent's Back did not lead back to Home"
+# Each key's pop has come to rest before the bar is read.
 open_recent "for Escape"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key Escape
+app_press Escape
+app_settled "Escape on Recent"
 wait_for_bar "$home_bar" "Escape did not leave Recent"
 open_recent "for Alt+Left"
-xdotool key alt+Left
+app_press alt+Left
+app_settled "Alt+Left on Recent"
 wait_for_bar "$home_bar" "Alt+Left did not leave Recent"
 
 # 2. A dark theme picked in Settings > App Themes recolours the bars already made: the Themes

@@ -38,8 +38,11 @@ app_click_until 187 242 "History shown: $today: income \\\$0\\.00 \\(0 items\\),
 app_click_until 150 227 'History search editing' "a click on the search field never reached it"
 app_type "Fo" 100
 xvfb_wait_for_line "$log" 'History search "Fo": rows 1' 600 >/dev/null || fail "the search for Fo did not find the row"
+# The period was shown before the search: only a line after Cancel tells that it came back.
+period="History shown: $today: .*rows 1"
+shown=$(app_count "$period")
 app_click_until 345 227 'History search cancelled' "Cancel never ended the search"
-xvfb_wait_for_line "$log" "History shown: $today: .*rows 1" 600 >/dev/null || fail "the period did not come back after Cancel"
+app_wait_for_more "$period" "$shown" "the period did not come back after Cancel"
 searches=$(grep -c 'History search editing' "$log")
 xdotool key --window "$window" ctrl+f
 for _ in $(seq 150); do

@@ -124,16 +124,11 @@ background=$(colour_at "$beside_x" "$beside_y")
     keep_picture start
     fail "the lock's background is the black of an empty cover"
 }
-# The lock's picture once the window has stopped changing (the keypad slides in): two dumps alike.
-lock=""
-for attempt in $(seq 100); do
-    dump
-    now=$(picture)
-    [ "$now" = "$lock" ] && break
-    [ "$attempt" -lt 100 ] || fail "the locked window never stopped changing"
-    lock=$now
-    sleep 0.3
-done
+# The lock's picture once its frames have come to rest (the keypad slides in): two dumps alike
+# some time apart could both fall in a slide that a loaded machine holds up.
+app_settled_after 'Passcode step shown: kPasscodeViewTypeLogin'
+dump
+lock=$(picture)
 
 # 2. Each key that goes back elsewhere, and a click beside the boxes, reaches the lock (it says so)
 # and the window stays what it was, meanwhile and after.

@@ -101,23 +101,7 @@ app_settled
 #    comment, from Settings → Utilities → Account Transfer.
 app_open_transfer_sheet
 opened=$(sheet_date)
-# The sheet's list rings its first row, From; the From popup rings its first account, Cash.
-app_tab_to "Account Transfer"
-message="Space on From opened no popup" app_press_for 'Transfer row opened: From' space
-app_settled
-message="Enter in the account popup never chose Cash" app_press_for 'Transfer sheet shows: From \[Cash\] To \[\]' Return
-app_settled
-message="Space on To opened no popup" app_press_for 'Transfer row opened: To' Down space
-app_settled
-app_press Down
-message="Enter in the account popup never chose Home" app_press_for 'Transfer sheet shows: From \[Cash\] To \[Home\]' Return
-app_settled
-message="Space on Amount opened no keypad" app_press_for 'Transfer row opened: Amount' Down space
-app_settled
-# The keypad gives the sheet each key's amount; Enter puts it away.
-message="typing never reached the keypad" app_type_for "2.50" 'Amount \[\$2\.50\]'
-app_press Return
-app_settled
+app_fill_transfer_sheet 2.50
 message="Space on Date opened no popup" app_press_for 'Transfer row opened: Date' Down space
 app_settled
 app_press Up Up Up

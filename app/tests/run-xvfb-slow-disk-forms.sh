@@ -84,21 +84,7 @@ no_main_thread_flushes "at the start"
 
 # 1. The transfer: From Cash, To Home, Amount 2.50, booked by Ctrl+S on the held disk.
 app_open_transfer_sheet
-app_tab_to "Account Transfer"
-message="Space on From opened no popup" app_press_for 'Transfer row opened: From' space
-app_settled
-message="Enter in the account popup never chose Cash" app_press_for 'Transfer sheet shows: From \[Cash\] To \[\]' Return
-app_settled
-message="Space on To opened no popup" app_press_for 'Transfer row opened: To' Down space
-app_settled
-app_press Down
-message="Enter in the account popup never chose Home" app_press_for 'Transfer sheet shows: From \[Cash\] To \[Home\]' Return
-app_settled
-message="Space on Amount opened no keypad" app_press_for 'Transfer row opened: Amount' Down space
-app_settled
-message="typing never reached the keypad" app_type_for "2.50" 'Amount \[\$2\.50\]'
-app_press Return
-app_settled
+app_fill_transfer_sheet 2.50
 save_on_held_disk 'Account transfer saving' 'Account transfer booked' 40 "the transfer"
 
 # 2. An expense of 8, the newest row, edited to 9.25 in History's editor on the held disk.

@@ -42,15 +42,7 @@ fresh_log() {
 
 # Books an expense of $1 through the Add screen, as a user does.
 add_expense() {
-    app_click_until 187 645 'Add screen shown' "the + tab never opened the add screen"
-    app_settle
-    app_click_until 187 209 'Amount popup opened' "the Amount row never opened the popup"
-    app_settle
-    app_type "$1"
-    xdotool key Return
-    xvfb_wait_for_line "$log" 'Amount row shows: ' 600 >/dev/null || fail "the amount popup never reported an amount"
-    app_settle
-    app_click_until 187 625 'Save Expense: True' "Done never saved the expense"
+    app_add_expense_by_clicks "$1"
 }
 
 # 1. 11 booked and closed; 33 booked by the app, killed, its log kept; replayed; 44 booked, closed.

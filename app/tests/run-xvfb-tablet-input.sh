@@ -44,12 +44,13 @@ click_until() { # x y pattern what
     app_settled_after "$3"
 }
 # One click, for a place that says nothing in the log (a second click could hit what it opened);
-# it may draw nothing either, so the window's pixels tell when it has come to rest.
+# it may draw nothing either: its release and the frames after it tell when it has come to rest.
 click_once() { # x y
     local x y
     read -r x y <<<"$(at "$1" "$2")"
+    app_mark_release
     xvfb_pointer_at "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
-    app_settle
+    app_settle "a click at ($1, $2)"
 }
 # Presses the key $1 with the window focused.
 press() {
@@ -144,7 +145,7 @@ escape)
     asked=$(count 'Asked to discard the add screen')
     press Escape
     wait_for_more 'Asked to discard the add screen' "$asked" "Escape did not offer to discard the typed form"
-    app_settle
+    app_settled_after 'Asked to discard the add screen'
     click_once "$keep_x" "$keep_y"
     [ "$(count 'Add screen (discarded|closed)')" -eq 0 ] || fail "Keep Editing left the form"
     asked=$(count 'Asked to discard the add screen')

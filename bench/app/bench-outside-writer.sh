@@ -118,22 +118,23 @@ series() {
     for run in $(seq 0 "$runs"); do
         answer=$(timed_key ctrl+n 'Add screen shown: New Expense')
         read -r n kind <<<"$answer"
-        app_settle
+        app_settled_after 'Add screen shown: New Expense'
         before=$(count 'Amount row shows: ')
         app_type 5 50
         xdotool key Return
         wait_for_more 'Amount row shows: ' "$before" "the amount was never taken"
-        app_settle
+        app_settled_after 'Amount row shows: '
         while true; do
             answer=$(timed_key ctrl+s 'Add screen saved: ' "$refused_line")
             read -r s kind <<<"$answer"
             [ "$kind" = answered ] && break
             echo "$name $s" >>"$work/refused"
-            app_settle
+            app_settled_after "$refused_line"
+            app_mark_frames
             xdotool key Return # the alert's Ok
-            app_settle
+            app_settled "the alert's Ok"
         done
-        app_settle
+        app_settled_after 'Add screen saved: '
         if [ "$run" -gt 0 ]; then
             echo "$n" >>"$work/$name-n"
             echo "$s" >>"$work/$name-s"

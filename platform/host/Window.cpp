@@ -27,6 +27,7 @@
 #include "platform/ui/HeldInput.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -162,14 +163,18 @@ void Window::traceWhenSettled()
     // What the window tests wait for after a key or a click, instead of a time: the frames it led
     // to have come to rest, and what they set off has run (nothing animates, nothing waits to be
     // drawn, and no delayed step, such as a popup that closes a moment after a choice, is due
-    // within kSettledHorizon). A timer further off does not count.
+    // within kSettledHorizon). A timer further off does not count. A pointer release delivered
+    // since counts as a frame: a click that drew nothing when let go has come to rest too.
     constexpr double kSettledHorizon = 1;
-    if (framesPresented_ == framesWhenSettled_ || ui::RunLoop::main().hasDirtyWindows())
+    const std::uint64_t releases = ui::PointerInput::releasesDelivered();
+    if ((framesPresented_ == framesWhenSettled_ && releases == releasesWhenSettled_)
+        || ui::RunLoop::main().hasDirtyWindows())
         return;
     auto next = ui::RunLoop::main().nextDeadline();
     if (next && next->timeIntervalSinceDate(base::Clock::now()) <= kSettledHorizon)
         return;
     framesWhenSettled_ = framesPresented_;
+    releasesWhenSettled_ = releases;
     base::trace("Frames settled");
 }
 

@@ -144,7 +144,8 @@ private:
     // Calls a life-cycle hook, unless the program ends (waitWhileClosing()).
     void callUnlessClosing(const std::function<void()>& hook);
     void redrawIfNeeded();
-    // Traces "Frames settled" once the frames presented since the last such line have come to rest.
+    // Traces "Frames settled" once the frames presented (or the pointer releases delivered) since
+    // the last such line have come to rest.
     void traceWhenSettled();
     // Shows the painter's frame (drawn already) in the window again.
     void presentFrame();
@@ -174,6 +175,7 @@ private:
     bool textInputActive_ = false;
     int framesPresented_ = 0;
     int framesWhenSettled_ = 0; // framesPresented_ when the last "Frames settled" was traced
+    std::uint64_t releasesWhenSettled_ = 0; // ui::PointerInput::releasesDelivered() then
     int timesRaised_ = 0;
     int sleepsRunOut_ = 0;
 };

@@ -304,6 +304,11 @@ namespace {
         // Notes `view` as the first that an animation moves, fades or scales on the screen, if it
         // is; call before it takes its place in the order.
         void noteAnimated(const View& view);
+        // Notes where `view`, drawn at `order` on the screen, hides what lies below it
+        // (opaqueArea), when that is large enough to count (kSmallestCover); answers that cover,
+        // empty when there is none.
+        Rect noteCover(const View& view, const DrawnStyle& style, const AffineTransform& toSurface, const Rect& clip,
+            std::uint64_t order, const Was& was);
 
         // A view drawn over a scroll: its area, and the scroll whose moved pixels it must be drawn over.
         struct OverScroll {
@@ -519,13 +524,8 @@ namespace {
         if (above.surface == nullptr)
             damageOverScrolls(oldOwn, own, order);
         Rect cover;
-        if (above.plain && above.surface == nullptr) {
-            Rect opaque = opaqueArea(view, style, toSurface, above.clip);
-            if (opaque.width() * opaque.height() >= kSmallestCover) {
-                cover = opaque;
-                tracker().covers.push_back({ opaque, order, was.placed ? was.order : 0 });
-            }
-        }
+        if (above.plain && above.surface == nullptr)
+            cover = noteCover(view, style, toSurface, above.clip, order, was);
 
         Above below { toSurface, above.clip, above.surface, true, reachesSubviews, above.plain, above.scroll,
             above.former };
@@ -692,13 +692,8 @@ namespace {
         // A picture put down pixel for pixel hides what lies below it where its view paints an
         // opaque background, as the view drawn there directly does.
         drawn.cover = Rect();
-        if (above.plain && above.surface == nullptr && toSurface.a == 1 && toSurface.d == 1) {
-            Rect opaque = opaqueArea(view, style, toSurface, above.clip);
-            if (opaque.width() * opaque.height() >= kSmallestCover) {
-                drawn.cover = opaque;
-                tracker().covers.push_back({ opaque, order, was.placed ? was.order : 0 });
-            }
-        }
+        if (above.plain && above.surface == nullptr && toSurface.a == 1 && toSurface.d == 1)
+            drawn.cover = noteCover(view, style, toSurface, above.clip, order, was);
         if (!drawn.pictureStale)
             drawn.pictureChanges.add(changedInside);
 
@@ -791,6 +786,16 @@ namespace {
             if (auto owned = lastPlaced_->weak_from_this().lock())
                 drawnBeforeAnimated_ = std::static_pointer_cast<View>(owned);
         }
+    }
+
+    Rect Walk::noteCover(const View& view, const DrawnStyle& style, const AffineTransform& toSurface, const Rect& clip,
+        std::uint64_t order, const Was& was)
+    {
+        Rect opaque = opaqueArea(view, style, toSurface, clip);
+        if (opaque.width() * opaque.height() < kSmallestCover)
+            return {};
+        tracker().covers.push_back({ opaque, order, was.placed ? was.order : 0 });
+        return opaque;
     }
 
     std::vector<Rect> Walk::keepCovers(const Rect& screen)

@@ -21,6 +21,7 @@ namespace {
         bool seen = false;
     };
     LastRelease lastRelease;
+    std::uint64_t releases = 0;
 
     bool continuesAClick(Point point, base::Date now, std::optional<std::uint32_t> sourceMilliseconds)
     {
@@ -60,6 +61,7 @@ namespace {
             // only now): the window tests wait for this before they look at what a click did, or
             // did not do.
             base::trace("Pointer released");
+            ++releases;
             return touching;
         }
         case TouchPhase::Cancelled:
@@ -106,6 +108,11 @@ bool PointerInput::deliver(TouchPhase phase, Point point, std::optional<std::uin
     if (held)
         return true;
     return deliverNow(phase, point);
+}
+
+std::uint64_t PointerInput::releasesDelivered()
+{
+    return releases;
 }
 
 void PointerInput::reset()

@@ -35,6 +35,10 @@ public:
     // Forgets the touches and the last click (EventDispatcher::reset): the next press starts anew,
     // a double click of nothing. For a test that starts a new window where another test left one.
     static void reset();
+
+    // How many releases have been delivered to the views so far (held ones once delivered): the
+    // window's "Frames settled" follows each, also one that drew nothing.
+    static std::uint64_t releasesDelivered();
 };
 
 } // namespace ui

@@ -382,6 +382,15 @@ TEST_F(DriveRestoreByKeysTest, ABackupRestoredFromTheDriveKeepsTheRingOnIt)
 
         ASSERT_EQ(play({ "to:Backup", "right" }), "");
         ASSERT_EQ(ring(), "Restore");
+        // The Restore pane asks the Drive for its backups: their rows come once it has answered
+        // ("Backups on the Drive: "), which a loaded machine may take a while to do.
+        ASSERT_TRUE(waitFor([&] {
+            for (auto* stop : focus().chain()) {
+                if (stop->focusName().starts_with("Restore TalliboBackup, "))
+                    return true;
+            }
+            return false;
+        })) << chainNames();
         key(ui::Key::Tab);
         const std::string backup = ring();
         EXPECT_TRUE(backup.starts_with("Restore TalliboBackup, ")) << backup;

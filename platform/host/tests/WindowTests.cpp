@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -13,6 +16,8 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/Log.h"
+#include "platform/base/Paths.h"
 #include "platform/host/Window.h"
 #include "platform/host/detail/SdlDisplay.h"
 #include "platform/ui/Animator.h"
@@ -378,6 +383,46 @@ TEST_F(HostWindowTest, WorkAddedFromAnotherThreadWakesTheLoop)
     ASSERT_EQ(sleeps.size(), 1u) << "the work ended the first sleep";
     EXPECT_GT(sleeps[0], 0) << "nothing was due: the loop had no reason to come back at once";
     EXPECT_EQ(window->sleepsRunOut(), 0) << "the loop slept its whole sleep before it ran the work";
+}
+
+// The window tests wait, after a click, for the "Frames settled" that follows its "Pointer
+// released": that line must come also when the release (and its press) drew nothing, else such a
+// wait has nothing to end it but a time.
+TEST_F(HostWindowTest, AClickThatDrawsNothingComesToRestAfterItsRelease)
+{
+    const bool tracing = base::Log::tracing();
+    base::Log::setTracing(true);
+    // One turn of the loop: it runs what is pending, traces, and is woken from its sleep to stop.
+    auto turn = [this] {
+        bool asked = false;
+        window->onSleep = [&](int) {
+            if (std::exchange(asked, true))
+                return;
+            std::thread helper([&] { base::Dispatch::main().async([&] { window->quit(); }); });
+            helper.join();
+        };
+        window->run();
+        window->onSleep = nullptr;
+    };
+    auto logText = [] {
+        std::ifstream in(base::Paths::logs() / std::string(base::Log::fileName()));
+        return std::string { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    };
+    turn(); // the first frame, come to rest
+    const int frames = window->framesPresented();
+    const std::string before = logText();
+    ASSERT_NE(before.rfind("Frames settled"), std::string::npos) << before;
+
+    // On the plain window: nothing to highlight, nothing to draw.
+    pushButton(SDL_MOUSEBUTTONDOWN, 20, 20);
+    pushButton(SDL_MOUSEBUTTONUP, 20, 20);
+    turn();
+    base::Log::setTracing(tracing);
+    EXPECT_EQ(window->framesPresented(), frames) << "the click drew something: it shows nothing here";
+    const std::string after = logText().substr(before.size());
+    const auto released = after.find("Pointer released");
+    ASSERT_NE(released, std::string::npos) << after;
+    EXPECT_NE(after.find("Frames settled", released), std::string::npos) << after;
 }
 
 namespace {
