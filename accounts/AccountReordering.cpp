@@ -275,14 +275,15 @@ base::Status AccountReordering::moveAccountToPlaceOf(const std::string& accountI
         if (!read)
             return unreadableOrder();
         const auto positionOf = [&rows = *read](const std::string& id) {
-            auto found = std::find_if(
-                rows.begin(), rows.end(), [&](const auto& row) { return row->text("accountId") == id; });
+            auto found
+                = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row->text("accountId") == id; });
             return found == rows.end() ? 0 : int(found - rows.begin()) + 1;
         };
         const int from = positionOf(accountId);
         const int to = positionOf(targetId);
         if (from == 0 || to == 0)
-            return base::Status::other("The account " + (from == 0 ? accountId : targetId) + " has no place in the order");
+            return base::Status::other(
+                "The account " + (from == 0 ? accountId : targetId) + " has no place in the order");
         return moveRow(*read, from, to);
     });
 }

@@ -52,8 +52,9 @@ public:
     // Makes the account the only default account (AccountManager's rule, one save), saved on a
     // worker so that the window never waits for the disk; `done` runs on the main thread with the
     // outcome once it is saved. A change asked while another is saved waits for it, and of the
-    // changes that wait only the newest is saved: the ones it replaces are dropped, unanswered. A failed save changes nothing and is logged; the app goes on. The root
-    // controller's defaultAccount_ is not changed (processDefaultAccount re-reads it). Main thread.
+    // changes that wait only the newest is saved: the ones it replaces are dropped, unanswered. A
+    // failed save changes nothing and is logged; the app goes on. The root controller's
+    // defaultAccount_ is not changed (processDefaultAccount re-reads it). Main thread.
     using DefaultAccountDone = std::function<void(const base::Status&)>;
     void setDefaultAccount(const std::shared_ptr<AccountRecord>& account, DefaultAccountDone done = {});
 

@@ -188,20 +188,21 @@ void AccountSelectionView::doneButtonTapped()
         return;
     saving_ = true;
     std::weak_ptr<AccountSelectionView> weak = std::static_pointer_cast<AccountSelectionView>(sharedView());
-    AccountSelectionManager::instance().setDefaultAccount(selected_, [weak, chosen = selected_](const base::Status& status) {
-        auto sheet = weak.lock();
-        if (!sheet)
-            return;
-        sheet->saving_ = false;
-        if (!status.isOk()) {
-            base::log("AccountSelectionView -> the default account was not saved: " + status.message());
-            MessageAlert::show("", base::L("The default account could not be changed."));
-            return;
-        }
-        if (auto delegate = sheet->selectionDelegate_.lock())
-            delegate->didAccountSelected(chosen);
-        sheet->closeInAnimation();
-    });
+    AccountSelectionManager::instance().setDefaultAccount(
+        selected_, [weak, chosen = selected_](const base::Status& status) {
+            auto sheet = weak.lock();
+            if (!sheet)
+                return;
+            sheet->saving_ = false;
+            if (!status.isOk()) {
+                base::log("AccountSelectionView -> the default account was not saved: " + status.message());
+                MessageAlert::show("", base::L("The default account could not be changed."));
+                return;
+            }
+            if (auto delegate = sheet->selectionDelegate_.lock())
+                delegate->didAccountSelected(chosen);
+            sheet->closeInAnimation();
+        });
 }
 
 void AccountSelectionView::openInAnimation()

@@ -26,8 +26,8 @@ public:
 // The account switcher: a sheet rising from the bottom that lists every account by name, the
 // shown one ticked. Tapping a row moves the tick; Done makes the ticked account the app's default
 // account (one save, on a worker; a failure is shown and nobody is told) and, once it is saved,
-// tells the delegate and closes; a tap on the dimmed area closes the sheet and changes nothing. Main thread; made with make(), then added to
-// the window by the opener.
+// tells the delegate and closes; a tap on the dimmed area closes the sheet and changes nothing. Main thread; made with
+// make(), then added to the window by the opener.
 class AccountSelectionView : public ui::View,
                              public ui::TableViewDataSource,
                              public ui::TableViewDelegate,

@@ -126,9 +126,9 @@ protected:
 };
 
 // Add: 12.50 on the keypad, a category, Monthly, Done: one expense with its template, the
-// change announced by the store (the save, made on a worker, and then the recurring pass its
-// completion runs on the window's thread: two announcements), the row in the recent queue. Edit to 15 and close:
-// unchanged. Edit and Done: changed.
+// change announced by the store (the save, and then the recurring pass its completion runs: one
+// announcement or more, as the pass books in slices of a few milliseconds each), the row in the
+// recent queue. Edit to 15 and close: unchanged. Edit and Done: changed.
 TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
 {
     int completions = 0;
@@ -157,7 +157,7 @@ TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
     waitForBackgroundWork();
 
     EXPECT_FALSE(root().presentedViewController());
-    EXPECT_EQ(completions, 2);
+    EXPECT_GE(completions, 2);
     // One expense today; the recurring pass the completion runs books the template's later months.
     auto expenses = rowsUpTo("Expense", base::Clock::now());
     ASSERT_EQ(expenses.size(), 1u);

@@ -98,10 +98,10 @@
 #include "store/AccountReorderTable.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
-#include "store/IncomeExpDBInterface.h"
-#include "store/RepeatType.h"
 #include "store/IncomeCategoryControl.h"
+#include "store/IncomeExpDBInterface.h"
 #include "store/PurseAppModel.h"
+#include "store/RepeatType.h"
 #include "store/StoreContext.h"
 
 namespace {

@@ -76,8 +76,7 @@ protected:
     // popup takes no input, then `answer` with its result on the main thread, with the popup kept
     // alive; nothing is answered when the popup has gone meanwhile. False, starting nothing, while
     // a save of the popup is under way.
-    template <typename Result>
-    bool saveInBackground(std::function<Result()> work, std::function<void(Result)> answer)
+    template <typename Result> bool saveInBackground(std::function<Result()> work, std::function<void(Result)> answer)
     {
         std::weak_ptr<CategoryFormView> weak = std::static_pointer_cast<CategoryFormView>(shared_from_this());
         if (!save_.start<Result>(std::move(work), [weak, answer = std::move(answer)](Result result) {

@@ -24,8 +24,8 @@ class Button;
 // take the new one; yes renames their category text in the same save. An empty name closes without
 // a change. Delete asks first, then removes the category and its use counter at once. Either
 // change is saved on a worker while the popup shows "Saving…"; once it is saved the delegate is
-// told and the popup closes, and a change that failed keeps the popup open with its alert. Main thread; made with create() and added to the
-// window by the opener.
+// told and the popup closes, and a change that failed keeps the popup open with its alert. Main thread; made with
+// create() and added to the window by the opener.
 class EditCategoryView : public CategoryFormView {
 public:
     static std::shared_ptr<EditCategoryView> create(
