@@ -651,15 +651,28 @@ void PurseAppDelegate::updateVersion()
 {
     auto current = base::Bundle::shortVersion();
     auto previous = AppSettingManager::getPreviousAppVersion();
-    if (!previous)
+    if (!previous) {
         freshInstallVersion(current);
-    else if (*previous != current)
+    } else if (*previous != current) {
         overInstallVersion(current);
-    if (auto status = DuplicateCategoryRemover().removeFrequentCategoryDuplicates(); !status)
-        base::log("Duplicate frequent categories could not be removed: " + status.message());
+    } else {
+        categoryWorkRunning_->store(true);
+        base::Dispatch::global().async([running = categoryWorkRunning_] {
+            removeFrequentCategoryDuplicates();
+            running->store(false);
+        });
+    }
     AppSettingManager::setCurrentAppVersion(current);
     bool light = ui::Screen::main().userInterfaceStyle() == ui::UserInterfaceStyle::Light;
     services::Analytics::logEvent(light ? "Device_Light" : "Device_Dark");
+}
+
+// The tidy-up of the frequent lists after a version's category work, on that work's worker: it
+// saves when it finds duplicates, and the window's thread never waits for the disk.
+void PurseAppDelegate::removeFrequentCategoryDuplicates()
+{
+    if (auto status = DuplicateCategoryRemover().removeFrequentCategoryDuplicates(); !status)
+        base::log("Duplicate frequent categories could not be removed: " + status.message());
 }
 
 void PurseAppDelegate::freshInstallVersion(const std::string& version)
@@ -679,6 +692,7 @@ void PurseAppDelegate::freshInstallVersion(const std::string& version)
             upgrade.updateGroupedCategories();
         else
             upgrade.createGroupedCategories();
+        removeFrequentCategoryDuplicates();
         running->store(false);
     });
 }
@@ -693,6 +707,7 @@ void PurseAppDelegate::overInstallVersion(const std::string& version)
     categoryWorkRunning_->store(true);
     base::Dispatch::global().async([running = categoryWorkRunning_] {
         UpgradeAppInstall().updateGroupedCategories();
+        removeFrequentCategoryDuplicates();
         running->store(false);
     });
 }

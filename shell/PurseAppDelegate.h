@@ -168,6 +168,7 @@ private:
     // can do about it.
     static std::string storeFailureText(const base::Status& failure);
     void updateVersion();
+    static void removeFrequentCategoryDuplicates();
     void freshInstallVersion(const std::string& version);
     void overInstallVersion(const std::string& version);
 
