@@ -33,6 +33,30 @@ app_begin() {
     store="$work/home/Documents/PurseApp.sqlite"
 }
 
+# app_begin for a script whose app runs on a disk that holds every flush (the FsyncGate library
+# preloaded under it, with TALLIBO_TEST_HOLD_FLUSHES="$gate" TALLIBO_TEST_FSYNC_LOG="$flushes"):
+# each fsync and fdatasync waits while $gate exists and is written down in $flushes with its
+# thread. A script that fails lets the disk go first, so that the app it ends can close.
+app_begin_held_disk() {
+    app_begin
+    gate="$work/disk-held"
+    flushes="$work/flushes"
+    trap 'rm -f "$gate"; xvfb_cleanup' EXIT
+}
+
+# The flushes the window's thread made, of any file: those the disk saw, and those of the app's
+# own files that the app holds itself before they reach the disk (its "Flush ..." lines).
+main_thread_flush_lines() {
+    grep -h -E '\(main thread\)$' "$flushes" "$log" 2>/dev/null || true
+}
+
+# Fails when the window's thread made any flush; $1 says when.
+no_main_thread_flushes() {
+    local lines
+    lines=$(main_thread_flush_lines)
+    [ -z "$lines" ] || fail "the window's thread flushed files ($1): $lines"
+}
+
 # Says what went wrong, followed by the app's log (its last $app_log_lines lines when that is set),
 # and ends the script. A script with more to show or to undo defines its own after sourcing this.
 fail() {

@@ -26,23 +26,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
 xvfb_label="xvfb slow disk forms"
 xvfb_run_privately 3 "$0" "$@"
 
-app_begin
+app_begin_held_disk
 app_log_lines=80
-gate="$work/disk-held"
-flushes="$work/flushes"
-# A test that fails lets the disk go first, so that the app it ends can close.
-trap 'rm -f "$gate"; xvfb_cleanup' EXIT
-
-# Flushes the window's thread made, of any file: those the disk saw, and those of the app's own
-# files that the app holds itself before they reach the disk (its "Flush ..." lines).
-main_thread_flush_lines() {
-    grep -h -E '\(main thread\)$' "$flushes" "$log" 2>/dev/null || true
-}
-no_main_thread_flushes() {
-    local lines
-    lines=$(main_thread_flush_lines)
-    [ -z "$lines" ] || fail "the window's thread flushed files ($1): $lines"
-}
 # How many flushes of the store's files the disk has held so far.
 store_flushes_held() {
     grep -c -E '^held .*/Documents/PurseApp\.sqlite' "$flushes" 2>/dev/null || true

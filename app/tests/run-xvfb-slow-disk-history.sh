@@ -22,16 +22,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
 xvfb_label="xvfb slow disk history"
 xvfb_run_privately 3 "$0" "$@"
 
-app_begin
+app_begin_held_disk
 app_log_lines=80
-gate="$work/disk-held"
-flushes="$work/flushes"
-# A test that fails lets the disk go first, so that the app it ends can close.
-trap 'rm -f "$gate"; xvfb_cleanup' EXIT
-
-main_thread_flushes() {
-    grep -h -E '\(main thread\)$' "$flushes" "$log" 2>/dev/null || true
-}
 # How many flushes of the store's files the disk has held so far.
 store_flushes_held() {
     grep -c -E '^held .*/Documents/PurseApp\.sqlite' "$flushes" 2>/dev/null || true
@@ -81,8 +73,7 @@ done
 app_settled
 app_press ctrl+q
 app_wait_for_exit "Ctrl+Q"
-lines=$(main_thread_flushes)
-[ -z "$lines" ] || fail "the window's thread flushed files: $lines"
+no_main_thread_flushes "deleting and quitting"
 left=$(app_stored_amounts)
 expected=$(echo "1.10 2.20 3.30" | tr ' ' '\n' | grep -v -x -F "$amount" | tr '\n' ' ')
 [ "$left" = "$expected" ] || fail "deleting $chosen left [$left] in the store, not [$expected]"

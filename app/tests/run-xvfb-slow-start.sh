@@ -27,23 +27,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
 xvfb_label="xvfb slow start"
 xvfb_run_privately 3 "$0" "$@"
 
-app_begin
+app_begin_held_disk
 app_log_lines=80
 passcode=4827
-gate="$work/disk-held"
-flushes="$work/flushes"
 reminders="$work/home/Preferences/LocalNotifications.json"
-# A test that fails lets the disk go first, so that the app it ends can close.
-trap 'rm -f "$gate"; xvfb_cleanup' EXIT
-
-# Flushes the window's thread made, of any file: those the disk saw, and those of the app's own
-# files that the app holds itself before they reach the disk (its "Flush ..." lines).
-main_thread_flushes() {
-    main_thread_flush_lines | grep -c . || true
-}
-main_thread_flush_lines() {
-    grep -h -E '\(main thread\)$' "$flushes" "$log" 2>/dev/null || true
-}
 
 # Starts the app on the held disk, types the passcode the moment the window shows, and waits for
 # the lock to lift while the disk still holds the writes of the start; $1 says which start.
@@ -55,8 +42,7 @@ start_and_unlock() {
     app_wait_for_more 'Lock lifted' 0 "the passcode typed as the window showed never lifted the lock ($1)"
     [ -e "$gate" ] || fail "the disk was let go before the lock lifted ($1)"
     grep -q 'Passcode step shown: kPasscodeViewTypeLogin' "$log" || fail "the lock screen never showed ($1)"
-    [ "$(main_thread_flushes)" -eq 0 ] ||
-        fail "the window's thread flushed files while it started ($1): $(main_thread_flush_lines)"
+    no_main_thread_flushes "while it started: $1"
 }
 
 # Lets the disk go, waits for the screens behind the lock, quits by Ctrl+Q and waits for the end;
@@ -66,8 +52,7 @@ release_and_quit() {
     app_wait_for_more 'Screens built behind the lock' 0 "the screens were never built once the disk let go ($1)"
     app_press ctrl+q
     app_wait_for_exit "Ctrl+Q ($1)"
-    [ "$(main_thread_flushes)" -eq 0 ] ||
-        fail "the window's thread flushed files ($1): $(main_thread_flush_lines)"
+    no_main_thread_flushes "$1"
 }
 
 # 1. A new home whose passcode is set, as the Passcode Lock screen sets it.
