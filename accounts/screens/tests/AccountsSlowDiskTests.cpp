@@ -43,12 +43,7 @@ protected:
     // "PurseApp.sqlite-wal by SQLite, ...": the store's flushes the window's thread made.
     std::string storeFlushesOnWindowsThread() const
     {
-        std::string text;
-        for (const auto& flush : flushes.flushes()) {
-            if (flush.thread == std::this_thread::get_id() && flush.file.find("PurseApp.sqlite") != std::string::npos)
-                text += (text.empty() ? "" : ", ") + flush.file + (flush.bySQLite ? " by SQLite" : "");
-        }
-        return text;
+        return flushes.describeOn(std::this_thread::get_id(), "PurseApp.sqlite");
     }
 
     // "Home 0 0, Bank 1 0, ...": the accounts in the user's order, each with its default flag and

@@ -305,12 +305,7 @@ protected:
     // "PurseApp.sqlite-wal by SQLite, ...": the store's flushes the window's thread made.
     std::string storeFlushesOnWindowsThread() const
     {
-        std::string text;
-        for (const auto& flush : flushes.flushes()) {
-            if (flush.thread == std::this_thread::get_id() && flush.file.find("PurseApp.sqlite") != std::string::npos)
-                text += (text.empty() ? "" : ", ") + flush.file + (flush.bySQLite ? " by SQLite" : "");
-        }
-        return text;
+        return flushes.describeOn(std::this_thread::get_id(), "PurseApp.sqlite");
     }
 
     data::testing::FlushRecorder flushes;

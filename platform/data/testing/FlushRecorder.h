@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -71,12 +72,13 @@ public:
         std::lock_guard lock(Shim::installed().mutex);
         return flushes_;
     }
-    // "Test.sqlite-wal by SQLite, Test.sqlite-wal-salts": the flushes `thread` made, in order.
-    std::string describeOn(std::thread::id thread) const
+    // "Test.sqlite-wal by SQLite, Test.sqlite-wal-salts": the flushes `thread` made, in order; only
+    // those of files whose path holds `part`, when it is given.
+    std::string describeOn(std::thread::id thread, std::string_view part = {}) const
     {
         std::string text;
         for (const auto& flush : flushes()) {
-            if (flush.thread == thread)
+            if (flush.thread == thread && flush.file.find(part) != std::string::npos)
                 text += (text.empty() ? "" : ", ") + flush.file + (flush.bySQLite ? " by SQLite" : "");
         }
         return text;
